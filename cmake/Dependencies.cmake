@@ -1,0 +1,86 @@
+find_package(JUCE CONFIG REQUIRED)
+find_package(Boost REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CODECS REQUIRED IMPORTED_TARGET zlib libpng libjpeg flac vorbis vorbisenc vorbisfile ogg)
+pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+
+# Third-party code rarely changes and takes minutes to compile.
+find_program(CCACHE_PROGRAM ccache)
+function(nuvra_cache_compiler target)
+    if(CCACHE_PROGRAM)
+        set_target_properties(${target} PROPERTIES
+            C_COMPILER_LAUNCHER ${CCACHE_PROGRAM} CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    endif()
+endfunction()
+
+# --- JUCE -------------------------------------------------------------------------------------------------------------
+
+# JUCE's targets make every program that links them compile the modules again. Take their sources away, so that they
+# are compiled once.
+function(nuvra_take_juce_sources result)
+    set(sources)
+    foreach(module IN LISTS ARGN)
+        get_target_property(module_sources juce::${module} INTERFACE_SOURCES)
+        list(FILTER module_sources INCLUDE REGEX "/${module}/${module}\\.cpp$")
+        list(APPEND sources ${module_sources})
+        set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "")
+    endforeach()
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+nuvra_take_juce_sources(juce_sources
+    juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+    juce_audio_basics juce_audio_devices juce_audio_formats)
+nuvra_take_juce_sources(juce_processor_sources juce_audio_processors juce_audio_utils)
+
+add_library(nuvra_juce STATIC ${juce_sources})
+target_link_libraries(nuvra_juce PUBLIC juce::juce_audio_utils PkgConfig::CODECS)
+target_include_directories(nuvra_juce SYSTEM PUBLIC ${JUCE_MODULES_DIR})
+target_compile_definitions(nuvra_juce PUBLIC
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    $<IF:$<CONFIG:Debug>,DEBUG=1,NDEBUG=1>)
+nuvra_cache_compiler(nuvra_juce)
+
+add_library(nuvra_juce_processors STATIC ${juce_processor_sources})
+target_link_libraries(nuvra_juce_processors PUBLIC nuvra_juce)
+nuvra_cache_compiler(nuvra_juce_processors)
+
+# The same modules with the hosting classes, for the program that loads the built bundle.
+add_library(nuvra_juce_hosting STATIC EXCLUDE_FROM_ALL ${juce_processor_sources})
+target_link_libraries(nuvra_juce_hosting PUBLIC nuvra_juce)
+target_compile_definitions(nuvra_juce_hosting PUBLIC JUCE_PLUGINHOST_VST3=1)
+nuvra_cache_compiler(nuvra_juce_hosting)
+
+# --- Lua 5.1, BitOp and luabind, from the sources that scripts/setup.sh fetches -----------------------------------------
+
+set(NUVRA_DEPS_DIR ${PROJECT_SOURCE_DIR}/.deps CACHE PATH "Where the Lua and luabind sources are")
+if(NOT EXISTS ${NUVRA_DEPS_DIR}/lua5.1 OR NOT EXISTS ${NUVRA_DEPS_DIR}/luabind)
+    message(FATAL_ERROR "The Lua and luabind sources are missing: run scripts/setup.sh first.")
+endif()
+set(generated_dir ${PROJECT_BINARY_DIR}/generated)
+
+file(GLOB lua_sources ${NUVRA_DEPS_DIR}/lua5.1/src/*.c)
+list(FILTER lua_sources EXCLUDE REGEX "/(lua|luac|print)\\.c$")
+file(CONFIGURE OUTPUT ${generated_dir}/lua5.1-deb-multiarch.h
+    CONTENT "#define DEB_HOST_MULTIARCH \"${CMAKE_LIBRARY_ARCHITECTURE}\"\n")
+find_library(BITOP_LIBRARY liblua5.1-bitop.a REQUIRED)
+
+add_library(nuvra_lua STATIC ${lua_sources})
+target_include_directories(nuvra_lua SYSTEM PUBLIC ${NUVRA_DEPS_DIR}/lua5.1/src ${generated_dir})
+target_compile_definitions(nuvra_lua PRIVATE LUA_USE_POSIX LUA_USE_DLOPEN)
+target_compile_options(nuvra_lua PRIVATE -w)
+target_link_libraries(nuvra_lua PUBLIC m ${CMAKE_DL_LIBS})
+nuvra_cache_compiler(nuvra_lua)
+
+file(GLOB luabind_sources ${NUVRA_DEPS_DIR}/luabind/src/*.cpp)
+configure_file(${NUVRA_DEPS_DIR}/luabind/build_information.hpp.cmake_in ${generated_dir}/luabind/build_information.hpp)
+
+add_library(nuvra_luabind STATIC ${luabind_sources})
+target_include_directories(nuvra_luabind SYSTEM PUBLIC ${NUVRA_DEPS_DIR}/luabind)
+target_compile_definitions(nuvra_luabind PUBLIC BOOST_BIND_GLOBAL_PLACEHOLDERS BOOST_ALLOW_DEPRECATED_HEADERS)
+target_compile_options(nuvra_luabind PRIVATE -w)
+target_link_libraries(nuvra_luabind PUBLIC ${BITOP_LIBRARY} nuvra_lua Boost::headers)
+nuvra_cache_compiler(nuvra_luabind)

@@ -1,0 +1,1 @@
+add_library(nuvra_resources INTERFACE)

@@ -1,0 +1,326 @@
+#pragma once
+
+#include "ids/NuvraIdentifiers.h"
+#include "lua/NuvraLuaMethodSlot.h"
+#include "lua/NuvraLuaObject.h"
+#include "midi/NuvraMidiMessageOwner.h"
+#include "midi/NuvraMidiTypes.h"
+#include "shared/NuvraMidiQueue.h"
+
+class NuvraComponent;
+class NuvraGlobalEvaluationScope;
+class NuvraHostValueSender;
+class NuvraLuaManager;
+class NuvraLuaMethodManager;
+class NuvraMIDIDevice;
+class NuvraManager;
+class NuvraMidiInputComparator;
+class NuvraMidiMessage;
+class NuvraModulator;
+class NuvraPanelCanvas;
+class NuvraPanelEditor;
+class NuvraPanelEvaluationScope;
+class NuvraPanelMIDIInputThread;
+class NuvraPanelMIDISnapshot;
+class NuvraPanelProcessor;
+class NuvraPanelResourceManager;
+class NuvraPanelUndoManager;
+class NuvraPanelWindowManager;
+class NuvraSysexProcessor;
+class NuvraSysexProcessorOwned;
+
+enum NuvraNotificationType
+{
+    NotifySuccess,
+    NotifyFailure,
+    NotifyInformation,
+    NotifyWarning
+};
+
+enum NuvraPanelFileType
+{
+    PanelFileXML,
+    PanelFileXMLCompressed,
+    PanelFileBinary,
+    PanelFileBinaryCompressed,
+    PanelFileExport
+};
+
+/** One open panel: the document behind a screen of controls. Message thread only, except where noted. */
+class NuvraPanel : public juce::ValueTree::Listener,
+                   public juce::ChangeListener,
+                   public NuvraLuaObject,
+                   public juce::AsyncUpdater,
+                   public NuvraMidiMessageOwner,
+                   public juce::LookAndFeel_V4
+{
+public:
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void modulatorChanged(NuvraModulator*) {}
+        virtual void modulatorAdded(NuvraModulator*) {}
+        virtual void modulatorRemoved(NuvraModulator*) {}
+        virtual void midiReceived(const juce::MidiMessage&, int /*source*/) {}
+    };
+
+    /** Keeps the panel's modulators from being deleted. Another thread holds one from before it looks a modulator up
+        until it is done with it. Never blocks.
+    */
+    class ScopedModulatorUse
+    {
+    public:
+        explicit ScopedModulatorUse(NuvraPanel& owner) : panel(owner) { ++panel.modulatorUses; }
+        ~ScopedModulatorUse();
+
+    private:
+        NuvraPanel& panel;
+        JUCE_DECLARE_NON_COPYABLE(ScopedModulatorUse)
+    };
+
+    NuvraPanel(NuvraManager& owner, const juce::String& name);
+
+    /** The manager's placeholder: no properties, no undo manager, no Lua, no running threads. */
+    explicit NuvraPanel(NuvraManager& owner);
+
+    ~NuvraPanel() override;
+
+    // --- The document (NuvraPanel.cpp) ---
+
+    void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
+    const juce::var& getProperty(const juce::Identifier& name) const override { return panelTree.getProperty(name); }
+    juce::ValueTree& getObjectTree() override { return panelTree; }
+
+    NuvraManager& getManager() const { return manager; }
+    NuvraPanelUndoManager* getUndoManager() const { return undoManager.get(); } // null for the placeholder
+    NuvraLuaManager* getLuaManager() const { return luaManager.get(); }         // null for the placeholder
+    NuvraLuaMethodManager& getMethodManager() const;                            // not for the placeholder
+    NuvraPanelWindowManager& getWindowManager() const { return *windowManager; }
+    NuvraPanelResourceManager& getResourceManager() const { return *resourceManager; }
+    NuvraPanelProcessor& getPanelProcessor() const { return *panelProcessor; }
+    NuvraPanelMIDISnapshot& getSnapshot() const { return *snapshot; }
+    NuvraPanelEvaluationScope& getPanelEvaluationScope() const { return *panelScope; }
+    NuvraGlobalEvaluationScope& getGlobalEvaluationScope() const { return *globalScope; }
+    NuvraPanelMIDIInputThread& getMidiInputThread(NuvraMIDIDeviceType type = inputDevice) const;
+    NuvraMidiInputComparator& getInputComparator() const;
+
+    /** The document area takes the editor over. One that nobody took is deleted with the panel. */
+    NuvraPanelEditor* getEditor(bool create = true);
+    NuvraPanelCanvas* getCanvas();
+
+    void addPanelListener(Listener* listener);
+    void removePanelListener(Listener* listener);
+
+    bool getShowDialogs() const { return getProperty(Ids::panelShowDialogs); }
+    juce::String getPanelName() const { return getProperty(Ids::name); }
+    juce::String getPanelInstanceUID();
+    juce::String getVersionString(bool withName, bool withTime, const juce::String& separator = {}) const;
+    void notify(const juce::String& message, NuvraNotificationType type);
+    void dumpComparatorTables();
+    void dumpDebugData() {}
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void handleAsyncUpdate() override;
+
+    // --- Property reactions (NuvraPanelReactions.cpp) ---
+
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void setMidiChannel(int channelKind, int channel);
+    int getMidiChannel(int channelKind) const; // any thread
+
+    // --- Modulators and global variables (NuvraPanelModulators.cpp) ---
+
+    NuvraModulator* createNewModulator(const juce::Identifier& componentType);
+    void addModulator(NuvraModulator* modulatorToOwn);
+    void removeModulator(NuvraModulator* modulator);
+    juce::String getUniqueModulatorName(const juce::String& proposedName) const;
+
+    // Other threads may use these four under a ScopedModulatorUse.
+    int getNumModulators() const { return modulators.size(); }
+    NuvraModulator* getModulatorByIndex(int index) const { return modulators[index]; }
+    juce::Array<NuvraModulator*> getModulators() const;
+    NuvraModulator* getModulatorByName(const juce::String& name) const;
+
+    juce::Array<NuvraModulator*> getModulatorsWithProperty(const juce::Identifier& name, const juce::var& value) const;
+    juce::Array<NuvraModulator*> getModulatorsByUIType(const juce::Identifier& componentType) const;
+    juce::Array<NuvraModulator*> getSysExModulators() const;
+
+    // What a modulator tells its panel.
+    void modulatorRenamed(NuvraModulator& modulator);
+    void modulatorValueChanged(NuvraModulator& modulator); // calls luaPanelModulatorValueChanged and the listeners
+    void modulatorMessageChanged();                        // the comparators follow shortly
+    void deferHostValue(NuvraModulator& modulator);        // audio thread
+
+    bool checkRadioGroup(NuvraComponent* component, bool toggleState);
+    void registerComponent(NuvraComponent* component, bool add);
+    void performComponentInternalFunction(NuvraComponent* component);
+
+    /** Any thread but the audio thread. The value shows at once; the property and Lua follow on the message thread. */
+    void setGlobalVariable(int index, int value);
+    int getGlobalVariable(int index) const { return globalVariables[index]; } // any thread
+
+    /** In midi/NuvraExpressionFunctions.cpp. */
+    double evaluateExpressionFunction(const juce::String& function, const double* arguments, int numArguments);
+
+    // --- MIDI (NuvraPanelMidi.cpp); from any thread but the audio thread ---
+
+    int getOwnerMidiChannel() override { return getMidiChannel(panelMidiOutputChannelDevice); }
+    NuvraSysexProcessor* getSysexProcessor() override;
+    juce::Array<int, juce::CriticalSection>& getGlobalVariables() override { return globalVariables; }
+
+    static juce::Identifier getMidiOptionIdentifier(int option);
+    bool getMidiOption(int option) const { return (midiOptions & option) != 0; } // audio thread too
+
+    void sendMidi(const NuvraMidiMessage& message, double timeMs = 0.0);
+    void sendMidi(const juce::MidiMessage& message, double timeMs = 0.0);
+    void sendMidi(const juce::MidiBuffer& buffer, double timeMs = 0.0);
+    void sendMidiFromAudioThread(const juce::uint8* data, int size);
+
+    /** Received MIDI, for Lua and the listeners. */
+    void queueMidiBuffer(const juce::MidiBuffer& buffer);
+    void queueMidiMessage(const juce::uint8* data, int size);
+    void queueMultiMidiMessage(const NuvraMidiMessage& message);
+
+    void sendPanelProgramChange(); // message thread
+    void sendSnapshot();
+
+    // --- Restore, bootstrap and programs (NuvraPanelState.cpp); the flags may be read from any thread ---
+
+    /** Returns the reason when it fails. */
+    juce::String restoreState(const juce::ValueTree& saved);
+    void bootstrapPanel(bool restoreProgram);
+
+    void setRestoreState(bool isRestoring);
+    bool getRestoreState() const { return restoring; }
+    bool getBootstrapState() const { return bootstrapping; }
+    void setProgramState(bool isLoading) { loadingProgram = isLoading; }
+    bool getProgramState() const { return loadingProgram; }
+    void setEditMode(bool isEditing);
+    bool getEditMode() const { return editMode; }
+
+    void setProgram(const juce::ValueTree& tree);
+    juce::ValueTree getProgram(juce::ValueTree target = {});
+    void addProgramValue(const juce::String& modulatorName, const juce::var& value);
+    void restoreMidiOptions(const juce::ValueTree& saved);
+    juce::ValueTree getCustomData();
+    void saveCustomData();
+    void prepareSave(NuvraPanelFileType type, const juce::File& file);
+
+    /** Brings the tree up to date with values that other threads have changed. */
+    void deliverPendingValues();
+
+    // --- Unsaved changes (NuvraPanelChanges.cpp) ---
+
+    bool isPanelDirty() const { return getProperty(Ids::panelIsDirty); }
+    void setPanelDirty(bool dirty);
+    void markPanelDirty();
+    int getChangeCount() const { return changeCount; }
+    void addToChangeCount(int difference);
+    void markChangeCountSaved() { savedChangeCount = changeCount; }
+    bool hasChangedSinceSave() const { return changeCount != savedChangeCount; }
+    bool hasUnsavedChanges() const { return isPanelDirty() || hasChangedSinceSave(); }
+    juce::String getPanelWindowTitle() const;
+    void updatePanelWindowTitle();
+
+    // --- Files (NuvraPanelFiles.cpp, NuvraPanelSaving.cpp, NuvraPanelExport.cpp); texts returned are errors ---
+
+    static juce::ValueTree openPanel(const juce::File& file);
+    static juce::ValueTree openXmlPanel(const juce::File& file);
+    static juce::ValueTree openBinPanel(const juce::File& file);
+
+    juce::String savePanel();
+    void savePanelAs(int commandId);
+    void saveVersioned();
+    bool askSaveChanges(bool ask);
+
+    static juce::String exportPanel(NuvraPanel* panel, const juce::File& startFolder, const juce::File& destination,
+                                    juce::MemoryBlock* panelData, juce::MemoryBlock* resourcesData, bool restricted);
+
+private:
+    enum Method
+    {
+        midiReceivedMethod,
+        midiMultiReceivedMethod,
+        loadedMethod,
+        beforeLoadMethod,
+        savedMethod,
+        programChangedMethod,
+        globalChangedMethod,
+        messageHandlerMethod,
+        midiChannelChangedMethod,
+        resourcesLoadedMethod,
+        modulatorValueChangedMethod,
+        saveStateMethod,
+        restoreStateMethod,
+        numMethods
+    };
+
+    void writeDefaultProperties();
+    void refreshEditor();
+    void deleteEditor();
+
+    NuvraLuaMethodSlot* findMethodSlot(const juce::Identifier& property);
+    void setInputDevice(NuvraMIDIDeviceType type, const juce::String& name);
+    void setOutputDevice(const juce::String& name);
+    void reportDeviceOpened(const juce::String& name, bool opened);
+    void setMidiOption(int option, bool on);
+
+    void rebuildComparators();
+    void deleteRetiredModulators();
+    void setGlobalVariablesFromText(const juce::String& text);
+    void deliverGlobalChanges();
+    void deliverReceivedMidi();
+    bool sendsToHost() const { return !midiPausedIn && getMidiOption(panelMidiOutputToHost); }
+
+    juce::String restoreResources(const juce::ValueTree& saved);
+
+    NuvraManager& manager;
+    juce::ValueTree panelTree{Ids::panel};
+    juce::ValueTree programState;
+
+    // Mirrors of properties, for the other threads.
+    std::atomic<int> midiOptions{0};
+    std::array<std::atomic<int>, 5> midiChannels{};
+    std::atomic<bool> midiPausedOut{false}, midiPausedIn{false};
+    std::atomic<double> globalMidiDelay{0.0};
+    std::atomic<NuvraMIDIDevice*> midiOutput{nullptr};
+
+    std::atomic<bool> restoring{true}, bootstrapping{false}, loadingProgram{false}, editMode{false};
+    int changeCount = 0, savedChangeCount = -1;
+
+    juce::Array<Listener*> listeners;
+    juce::Component::SafePointer<juce::Component> editor;
+
+    juce::OwnedArray<NuvraModulator, juce::CriticalSection> modulators;
+    mutable std::unordered_map<juce::String, NuvraModulator*> modulatorsByName; // under the array's lock
+    juce::OwnedArray<NuvraModulator> retiredModulators;
+    std::atomic<int> modulatorUses{0};
+    std::atomic<bool> hasRetiredModulators{false}, comparatorsAreStale{false};
+    juce::Array<juce::Component::SafePointer<juce::Component>> radioComponents;
+
+    juce::Array<int, juce::CriticalSection> globalVariables;
+    std::vector<std::pair<int, int>> globalChanges; // under the array's lock
+    bool writingGlobalVariables = false;
+
+    std::array<NuvraLuaMethodSlot, numMethods> methods;
+
+    NuvraMidiQueue receivedMidi;
+    juce::CriticalSection multiMessagesLock;
+    std::vector<std::unique_ptr<NuvraMidiMessage>> multiMessages;
+    bool deliveringMidi = false;
+
+    std::unique_ptr<NuvraPanelWindowManager> windowManager;
+    std::unique_ptr<NuvraSysexProcessorOwned> sysexProcessor;
+    std::unique_ptr<NuvraPanelMIDIInputThread> inputThread, controllerThread;
+    std::unique_ptr<NuvraHostValueSender> hostValueSender;
+    std::unique_ptr<NuvraPanelProcessor> panelProcessor;
+    std::unique_ptr<NuvraPanelMIDISnapshot> snapshot;
+    std::unique_ptr<NuvraPanelUndoManager> undoManager;
+    std::unique_ptr<NuvraPanelEvaluationScope> panelScope;
+    std::unique_ptr<NuvraGlobalEvaluationScope> globalScope;
+    std::unique_ptr<NuvraPanelResourceManager> resourceManager;
+    std::unique_ptr<NuvraLuaManager> luaManager;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraPanel)
+    JUCE_DECLARE_NON_COPYABLE(NuvraPanel)
+};

@@ -1,0 +1,72 @@
+#include "shared/NuvraDialogs.h"
+
+namespace
+{
+/** Hosts also run without a screen (scanning, rendering), where opening a window would crash. */
+bool hasScreen()
+{
+    return !juce::Desktop::getInstance().isHeadless();
+}
+
+juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
+{
+    auto options =
+        juce::MessageBoxOptions().withIconType(message.icon).withTitle(message.title).withMessage(message.text);
+    for (const auto& button : message.buttons)
+        options = options.withButton(button);
+    return options;
+}
+
+class ScreenDialogs final : public NuvraDialogs
+{
+public:
+    void showAlert(const Message& message, std::function<void()> onClosed) override
+    {
+        // Always posted: JUCE would block another thread until the message thread had built the window.
+        juce::MessageManager::callAsync(
+            [message, onClosed]
+            {
+                const auto closed = [onClosed](int) { juce::NullCheckedInvocation::invoke(onClosed); };
+                if (hasScreen())
+                    juce::AlertWindow::showAsync(toOptions(message), closed);
+                else
+                    closed(0);
+            });
+    }
+
+    int ask(const Message& message) override
+    {
+        // JUCE numbers the buttons from 1, except that the last is 0.
+        const int result = hasScreen() ? juce::AlertWindow::show(toOptions(message)) : 0;
+        return result == 0 ? message.buttons.size() - 1 : result - 1;
+    }
+
+    juce::File chooseFile(const FileRequest& request) override
+    {
+        if (!hasScreen())
+            return {};
+
+        juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
+        const bool chosen = request.kind == FileRequest::openFile   ? chooser.browseForFileToOpen()
+                            : request.kind == FileRequest::saveFile ? chooser.browseForFileToSave(true)
+                                                                    : chooser.browseForDirectory();
+        return chosen ? chooser.getResult() : juce::File();
+    }
+
+    int runModal(juce::DialogWindow::LaunchOptions& options) override { return hasScreen() ? options.runModal() : 0; }
+};
+
+std::atomic<NuvraDialogs*> replacementDialogs{nullptr};
+} // namespace
+
+NuvraDialogs& NuvraDialogs::get()
+{
+    static ScreenDialogs screenDialogs;
+    auto* replacement = replacementDialogs.load();
+    return replacement != nullptr ? *replacement : screenDialogs;
+}
+
+void NuvraDialogs::replaceWith(NuvraDialogs* replacement)
+{
+    replacementDialogs = replacement;
+}

@@ -1,0 +1,71 @@
+#include "shared/NuvraMidiQueue.h"
+
+namespace
+{
+constexpr size_t maxBacklogInBytes = 16 * 1024 * 1024;
+
+size_t storedSize(const NuvraMidiQueue::Event& event)
+{
+    return sizeof(event) + (size_t) event.size;
+}
+} // namespace
+
+NuvraMidiQueue::NuvraMidiQueue(size_t capacityInBytes)
+{
+    writing.reserve(capacityInBytes);
+    reading.reserve(capacityInBytes);
+}
+
+bool NuvraMidiQueue::push(const Event& event)
+{
+    if (event.size <= 0)
+        return true;
+
+    const juce::ScopedLock scopedLock(lock);
+    if (writing.size() + storedSize(event) > writing.capacity())
+        return false;
+
+    const auto* header = reinterpret_cast<const juce::uint8*>(&event);
+    writing.insert(writing.end(), header, header + sizeof(event));
+    writing.insert(writing.end(), event.data, event.data + event.size);
+    return true;
+}
+
+bool NuvraMidiQueue::pushGrowing(const Event& event)
+{
+    while (!push(event))
+    {
+        size_t backlog;
+        {
+            const juce::ScopedLock scopedLock(lock);
+            backlog = writing.size();
+        }
+        if (backlog > maxBacklogInBytes)
+            return false;
+
+        // Allocated and freed outside the lock, which the audio thread may be waiting for.
+        std::vector<juce::uint8> larger;
+        larger.reserve(2 * (backlog + storedSize(event)));
+
+        const juce::ScopedLock scopedLock(lock);
+        if (larger.capacity() > writing.capacity())
+        {
+            larger.assign(writing.begin(), writing.end());
+            writing.swap(larger);
+        }
+    }
+    return true;
+}
+
+void NuvraMidiQueue::clear()
+{
+    const juce::ScopedLock scopedLock(lock);
+    writing.clear();
+}
+
+void NuvraMidiQueue::takeWaiting()
+{
+    reading.clear();
+    const juce::ScopedLock scopedLock(lock);
+    writing.swap(reading);
+}

@@ -1,0 +1,32 @@
+#include "shared/Threading.h"
+
+NuvraWakeSignal::NuvraWakeSignal()
+{
+    sem_init(&semaphore, 0, 0);
+}
+
+NuvraWakeSignal::~NuvraWakeSignal()
+{
+    sem_destroy(&semaphore);
+}
+
+void NuvraWakeSignal::signal()
+{
+    if (!signalled.exchange(true))
+        sem_post(&semaphore);
+}
+
+void NuvraWakeSignal::wait(double timeoutMs)
+{
+    constexpr juce::int64 nanosPerSecond = 1'000'000'000;
+
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const auto nanos = deadline.tv_nsec + (juce::int64)(juce::jmax(0.0, timeoutMs) * 1.0e6);
+    deadline.tv_sec += nanos / nanosPerSecond;
+    deadline.tv_nsec = nanos % nanosPerSecond;
+
+    // An exchange rather than a store: it makes the work of a signaller that did not post visible here.
+    if (sem_clockwait(&semaphore, CLOCK_MONOTONIC, &deadline) == 0)
+        signalled.exchange(false);
+}

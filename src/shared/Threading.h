@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+#include <semaphore.h>
+
+/*  How the threads share the system:
+
+    - Value trees belong to the message thread. What other threads need of them is mirrored into atomics, or into
+      members under a short lock.
+    - Locks nest in this order: the message manager's lock, a panel's Lua call lock, then any other. Nobody calls Lua,
+      or waits for its lock, while holding one of the others.
+    - The audio thread takes only locks that are held for a copy or a look-up. Anything more it hands to another thread
+      through a NuvraMidiQueue and a NuvraWakeSignal.
+*/
+
+/** Also true under a MessageManagerLock: on Linux the host's main thread is often not the message thread. */
+inline bool isOnMessageThread()
+{
+    return juce::MessageManager::existsAndIsLockedByCurrentThread();
+}
+
+/** Wakes one worker thread. Unlike juce::WaitableEvent, signalling takes no lock, so the audio thread may do it. */
+class NuvraWakeSignal
+{
+public:
+    NuvraWakeSignal();
+    ~NuvraWakeSignal();
+
+    void signal();
+
+    /** Returns when signalled since the last wait, or after the time-out. */
+    void wait(double timeoutMs);
+
+private:
+    sem_t semaphore;
+    std::atomic<bool> signalled{false};
+
+    JUCE_DECLARE_NON_COPYABLE(NuvraWakeSignal)
+};

@@ -1,0 +1,186 @@
+#include "support/TestSupport.h"
+
+#include "plugin/NuvraPaths.h"
+
+#include <thread>
+
+void juce::PrintTo(const String& text, std::ostream* stream)
+{
+    *stream << '"' << text << '"';
+}
+
+void juce::PrintTo(const var& value, std::ostream* stream)
+{
+    *stream << JSON::toString(value, true);
+}
+
+void juce::PrintTo(const StringArray& texts, std::ostream* stream)
+{
+    *stream << '[' << texts.joinIntoString(" | ") << ']';
+}
+
+void FakeDialogs::showAlert(const Message& message, std::function<void()> onClosed)
+{
+    const juce::ScopedLock scopedLock(lock);
+    alerts.push_back(message);
+    if (onClosed != nullptr)
+        closeCallbacks.push_back(std::move(onClosed));
+}
+
+int FakeDialogs::ask(const Message& message)
+{
+    questions.push_back(message);
+    if (answers.empty())
+        return message.buttons.size() - 1;
+
+    const int button = message.buttons.indexOf(answers.front());
+    EXPECT_GE(button, 0) << "no button " << answers.front() << " in " << message.title;
+    answers.pop_front();
+    return button;
+}
+
+juce::File FakeDialogs::chooseFile(const FileRequest& request)
+{
+    fileRequests.push_back(request);
+    if (files.empty())
+        return {};
+
+    const auto file = files.front();
+    files.pop_front();
+    return file;
+}
+
+int FakeDialogs::runModal(juce::DialogWindow::LaunchOptions& options)
+{
+    modalTitles.add(options.dialogTitle);
+    return onModal != nullptr ? onModal(options) : 0;
+}
+
+std::vector<NuvraDialogs::Message> FakeDialogs::getAlerts() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return alerts;
+}
+
+void FakeDialogs::closeAlerts()
+{
+    std::vector<std::function<void()>> callbacks;
+    {
+        const juce::ScopedLock scopedLock(lock);
+        callbacks.swap(closeCallbacks);
+    }
+    for (const auto& callback : callbacks)
+        callback();
+}
+
+namespace
+{
+Sandbox* currentSandbox = nullptr;
+}
+
+Sandbox::Sandbox()
+    : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("nuvra-" + juce::Uuid().toString()))
+{
+    currentSandbox = this;
+
+    auto& paths = NuvraPaths::get();
+    paths.moduleFile = folder.getChildFile("Nuvra.vst3/Contents/x86_64-linux/Nuvra.so");
+    paths.configFolder = folder.getChildFile("config");
+    paths.documentsFolder = folder.getChildFile("Documents");
+    paths.moduleFile.create();
+    paths.documentsFolder.createDirectory();
+
+    // For a bundle loaded by the test, which has paths of its own.
+    setenv("XDG_CONFIG_HOME", paths.configFolder.getFullPathName().toRawUTF8(), 1);
+}
+
+Sandbox::~Sandbox()
+{
+    // Nothing of this test may reach the next: neither its pending alerts nor its log's settings.
+    deliverMessages();
+    dialogs.closeAlerts();
+    delete NuvraLog::getInstance();
+
+    folder.deleteRecursively();
+    currentSandbox = nullptr;
+}
+
+Sandbox& Sandbox::current()
+{
+    return *currentSandbox;
+}
+
+LogCapture::LogCapture() : log(NuvraLog::getInstance() != nullptr ? *NuvraLog::getInstance() : *new NuvraLog(false))
+{
+    log.handleAsyncUpdate();
+    log.addListener(this);
+}
+
+LogCapture::~LogCapture()
+{
+    log.removeListener(this);
+}
+
+juce::StringArray LogCapture::texts(int level)
+{
+    log.handleAsyncUpdate();
+
+    juce::StringArray result;
+    for (const auto& entry : entries)
+        if (level < 0 || entry.level == level)
+            result.add(entry.text);
+    return result;
+}
+
+bool LogCapture::contains(const juce::String& part, int level)
+{
+    return texts(level).joinIntoString("\n").contains(part);
+}
+
+void deliverMessages()
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync([&reached] { reached = true; });
+        while (!reached)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+    }
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    return true;
+}
+
+void runOnOtherThread(const std::function<void()>& function)
+{
+    std::thread(function).join();
+}
+
+juce::MidiMessage midi(const juce::String& hexText)
+{
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString(hexText);
+    return {bytes.getData(), (int) bytes.getSize()};
+}
+
+juce::String hex(const juce::MidiMessage& message)
+{
+    return juce::String::toHexString(message.getRawData(), message.getRawDataSize());
+}
+
+juce::StringArray hex(const juce::MidiBuffer& buffer)
+{
+    juce::StringArray events;
+    for (const auto event : buffer)
+        events.add(juce::String::toHexString(event.data, event.numBytes));
+    return events;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ids/NuvraIdentifiers.h"
+#include "plugin/NuvraLog.h"
+#include "shared/NuvraDialogs.h"
+
+#include <deque>
+#include <gmock/gmock.h>
+
+namespace juce
+{
+void PrintTo(const String& text, std::ostream* stream);
+void PrintTo(const var& value, std::ostream* stream);
+void PrintTo(const StringArray& texts, std::ostream* stream);
+} // namespace juce
+
+/** Records the dialogs that would have opened, and answers as told; with no answer left, the user cancels. */
+class FakeDialogs : public NuvraDialogs
+{
+public:
+    FakeDialogs() { replaceWith(this); }
+    ~FakeDialogs() override { replaceWith(nullptr); }
+
+    void showAlert(const Message& message, std::function<void()> onClosed) override;
+    int ask(const Message& message) override;
+    juce::File chooseFile(const FileRequest& request) override;
+    int runModal(juce::DialogWindow::LaunchOptions& options) override;
+
+    std::vector<Message> getAlerts() const;
+
+    /** Alerts count as showing until this is called. */
+    void closeAlerts();
+
+    std::deque<juce::String> answers; // the texts of the buttons to press
+    std::deque<juce::File> files;
+    std::function<int(juce::DialogWindow::LaunchOptions&)> onModal;
+
+    std::vector<Message> questions;
+    std::vector<FileRequest> fileRequests;
+    juce::StringArray modalTitles;
+
+private:
+    juce::CriticalSection lock;
+    std::vector<Message> alerts;
+    std::vector<std::function<void()>> closeCallbacks;
+};
+
+/** What every test and benchmark runs in: fake dialogs, and NuvraPaths pointing into a fresh temporary folder. */
+class Sandbox
+{
+public:
+    Sandbox();
+    ~Sandbox();
+
+    static Sandbox& current();
+
+    FakeDialogs dialogs;
+    const juce::File folder;
+};
+
+inline FakeDialogs& dialogs()
+{
+    return Sandbox::current().dialogs;
+}
+
+inline juce::File tempFolder()
+{
+    return Sandbox::current().folder;
+}
+
+/** Collects what is logged from now on. Make it after the processor, which brings a new log. */
+class LogCapture : private NuvraLog::Listener
+{
+public:
+    LogCapture();
+    ~LogCapture() override;
+
+    /** The texts logged so far at a level, or at any. */
+    juce::StringArray texts(int level = -1);
+    bool contains(const juce::String& part, int level = -1);
+
+private:
+    void messageLogged(const NuvraLogMessage& message) override { entries.push_back(message); }
+
+    NuvraLog& log;
+    std::vector<NuvraLogMessage> entries;
+};
+
+/** Delivers every message posted so far, and those they post in turn a few rounds deep. */
+void deliverMessages();
+
+/** Runs the message loop until the condition holds; false when it never does. */
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+/** Runs the function on another thread and waits for it, with the message loop standing still. */
+void runOnOtherThread(const std::function<void()>& function);
+
+/** "b0 07 64" to a message and back. */
+juce::MidiMessage midi(const juce::String& hexText);
+juce::String hex(const juce::MidiMessage& message);
+juce::StringArray hex(const juce::MidiBuffer& buffer);
+
+/** How often the calling thread allocated or freed while it ran the function. */
+int countAllocations(const std::function<void()>& function);
