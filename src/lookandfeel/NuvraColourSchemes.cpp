@@ -1,0 +1,98 @@
+#include "lookandfeel/NuvraColourSchemes.h"
+
+// In order: window background, widget background, menu background, outline, default text, default fill,
+// highlighted text, highlighted fill, menu text.
+
+NuvraColourScheme getJetBlackColourScheme()
+{
+    return {0xff0b0b0b, 0xff151515, 0xff111111, 0xff666666, 0xffffffff, 0xffd8d8d8, 0xffffffff, 0xff606060, 0xffffffff};
+}
+
+NuvraColourScheme getYamDXColourScheme()
+{
+    return {0xff0b0b0b, 0xff0f0f0f, 0xff111111, 0xff666666, 0xfffffbed, 0xff29cfc1, 0xffffffff, 0xff8584bc, 0xfffffdf2};
+}
+
+NuvraColourScheme getAkAPCColourScheme()
+{
+    return {0xff101112, 0xff222326, 0xff101112, 0xff666666, 0xffffffff, 0xffb3b3b3, 0xffffffff, 0xffd01634, 0xffffffff};
+}
+
+NuvraColourScheme getAkMPCColourScheme()
+{
+    return {0xffefefef, 0xffffffff, 0xffffffff, 0xffdddddd, 0xff000000, 0xffacacbf, 0xffffffff, 0xffd01634, 0xff000000};
+}
+
+NuvraColourScheme getLexiBlueColourScheme()
+{
+    return {0xff0d0f0d, 0xff1a1a1a, 0xff111111, 0xff666666, 0xffffffff, 0xff515459, 0xffffffff, 0xff5794c7, 0xffffffff};
+}
+
+NuvraColourScheme getKurzGreenColourScheme()
+{
+    return {0xff16171a, 0xff111214, 0xff111214, 0xff666666, 0xffffffff, 0xffd9d1ad, 0xffffffff, 0xff00a66e, 0xffffffff};
+}
+
+NuvraColourScheme getKorGreyColourScheme()
+{
+    return {0xffdddddd, 0xffc1c3c7, 0xffdddddd, 0xff666666, 0xff0e0e0f, 0xff8c785e, 0xffe4e4e4, 0xff4a4a4a, 0xff0e0e0f};
+}
+
+NuvraColourScheme getKorGoldColourScheme()
+{
+    return {0xff16171f, 0xff0e0f12, 0xff1b1b21, 0xffdddddd, 0xffffffff, 0xff736745, 0xffffffff, 0xffa28f57, 0xffffffff};
+}
+
+NuvraColourScheme getArturOrangeColourScheme()
+{
+    return {0xff161a1f, 0xff0e1012, 0xff0e1012, 0xff666666, 0xffffffff, 0xff46494d, 0xffffffff, 0xffe24a21, 0xffffffff};
+}
+
+NuvraColourScheme getAiraGreenColourScheme()
+{
+    return {0xff191919, 0xff111111, 0xff212121, 0xff666666, 0xffffffff, 0xffffffff, 0xffffffff, 0xff00955a, 0xffffffff};
+}
+
+std::optional<NuvraColourScheme> findColourScheme(const juce::String& name)
+{
+    static const std::pair<const char*, NuvraColourScheme (*)()> schemes[] = {
+        {"Light", juce::LookAndFeel_V4::getLightColourScheme},
+        {"Grey", juce::LookAndFeel_V4::getGreyColourScheme},
+        {"Dark", juce::LookAndFeel_V4::getDarkColourScheme},
+        {"Midnight", juce::LookAndFeel_V4::getMidnightColourScheme},
+        {"JetBlack", getJetBlackColourScheme},
+        {"YamDX", getYamDXColourScheme},
+        {"AkAPC", getAkAPCColourScheme},
+        {"AkMPC", getAkMPCColourScheme},
+        {"LexiBlue", getLexiBlueColourScheme},
+        {"KurzGreen", getKurzGreenColourScheme},
+        {"KorGrey", getKorGreyColourScheme},
+        {"KorGold", getKorGoldColourScheme},
+        {"ArturOrange", getArturOrangeColourScheme},
+        {"AiraGreen", getAiraGreenColourScheme},
+    };
+
+    for (const auto& [schemeName, getScheme] : schemes)
+        if (name == schemeName)
+            return getScheme();
+
+    return std::nullopt;
+}
+
+std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook)
+{
+    if (lookName == "V1")
+        return std::make_unique<juce::LookAndFeel_V1>();
+    if (lookName == "V2")
+        return std::make_unique<juce::LookAndFeel_V2>();
+    if (lookName == "V3")
+        return std::make_unique<juce::LookAndFeel_V3>();
+    if (lookName == "V4" && isPanelLook)
+        return std::make_unique<juce::LookAndFeel_V4>(juce::LookAndFeel_V4::getLightColourScheme());
+
+    if (lookName.startsWith("V4 "))
+        if (const auto scheme = findColourScheme(lookName.substring(3)))
+            return std::make_unique<juce::LookAndFeel_V4>(*scheme);
+
+    return nullptr;
+}
