@@ -1,0 +1,179 @@
+#pragma once
+
+#include "plugin/NuvraInstance.h"
+#include "shared/Juce.h"
+
+#include <atomic>
+#include <memory>
+
+class NuvraDocumentPanel;
+class NuvraEditor;
+class NuvraFontManager;
+class NuvraIDManager;
+class NuvraLog;
+class NuvraManagerWindowManager;
+class NuvraMIDIDeviceManager;
+class NuvraModulator;
+class NuvraNative;
+class NuvraPanel;
+class NuvraPanelEditor;
+class NuvraProcessor;
+class NuvraSettingsFile;
+class NuvraVstIndexMap;
+
+/** Owns everything above the single panel: the settings, the open panels, the devices and the tool windows.
+    There is one per plug-in instance. Message thread only, unless a function says otherwise. */
+class NuvraManager : public juce::ChangeBroadcaster,
+                     public juce::ActionBroadcaster,
+                     public juce::MultiTimer,
+                     private juce::ValueTree::Listener
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void managerStateChanged(int code) = 0;
+    };
+
+    static constexpr int autoSaveTimerId = 10;
+
+    NuvraManager(NuvraProcessor& owner, NuvraLog& log);
+    ~NuvraManager() override;
+
+    // Start-up: InitEmbeddedInstance, setDefaultSettings if that gave a reason, then completeStartup.
+
+    /** Starts with the panel that the bundle carries. Returns the reason when it does not. */
+    juce::String InitEmbeddedInstance();
+    void setDefaultSettings();
+    void completeStartup();
+
+    // The mode and the name are fixed after start-up, so any thread may ask for them.
+
+    NuvraInstance getInstanceMode() const noexcept { return instanceMode; }
+    bool isSingleInstance() const noexcept { return instanceMode != InstanceMulti; }
+    juce::String getInstanceName() const;
+
+    // Settings
+
+    juce::var getProperty(const juce::Identifier& name) const { return managerTree.getProperty(name); }
+    void setProperty(const juce::Identifier& name, const juce::var& value);
+    juce::ValueTree& getManagerTree() noexcept { return managerTree; }
+    juce::File getSettingsFolder() const;
+
+    /** Mirrors nuvraLuaDisabled for any thread. */
+    bool isLuaDisabled() const noexcept { return luaDisabled; }
+
+    // Host state. Both may be called from any thread; they take the message manager's lock.
+
+    /** Null in an exported instance whose panel is not open. */
+    std::unique_ptr<juce::XmlElement> saveState();
+
+    /** With several panels, the state's panels replace the open ones. */
+    void restoreState(const juce::ValueTree& state);
+    bool isRestoring() const noexcept { return restoring; }
+
+    // Panels
+
+    NuvraPanel* addPanel(const juce::ValueTree& panelTree);
+    void removePanel(NuvraPanelEditor* panelEditor);
+    int getNumPanels() const noexcept;
+    NuvraPanel* getPanel(int index) const noexcept;
+    NuvraPanel* getActivePanel() const;
+    juce::String getUniquePanelName(const juce::String& baseName) const;
+    void sortPanels();
+
+    void openPanel(const juce::File& file);
+    void openPanelDialog();
+    void addToRecentFiles(const juce::String& fullPath);
+
+    /** The entries of nuvraRecenetOpenedPanelFiles, newest first. */
+    juce::StringArray getRecentFiles() const;
+
+    /** False when a panel's open method editor refuses to close. */
+    bool canCloseWindow();
+
+    // Modulators of all panels
+
+    void addModulator(NuvraModulator* modulator);
+    void removeModulator(NuvraModulator* modulator);
+    const juce::Array<NuvraModulator*>& getModulators() const noexcept { return modulators; }
+
+    // Editor
+
+    void setEditor(NuvraEditor* newEditor);
+
+    /** Null while no editor is open. */
+    NuvraEditor* getEditor() const;
+    void restoreEditorBounds();
+
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+
+    // Services
+
+    NuvraProcessor& getProcessor() const noexcept { return owner; }
+    NuvraLog& getLog() const noexcept { return log; }
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+    NuvraDocumentPanel& getDocumentPanel() const noexcept { return *documentPanel; }
+    NuvraManagerWindowManager& getWindowManager() const noexcept { return *windowManager; }
+    NuvraMIDIDeviceManager& getMIDIDeviceManager() const noexcept { return *deviceManager; }
+    NuvraFontManager& getFontManager() const noexcept { return *fontManager; }
+    NuvraIDManager& getIDManager() const noexcept { return *idManager; }
+    NuvraVstIndexMap& getVstIndexMap() const noexcept { return *vstIndexMap; }
+    NuvraSettingsFile& getSettingsFile() const noexcept { return *settingsFile; }
+    NuvraNative& getNative() const noexcept { return *native; }
+    juce::AudioFormatManager& getAudioFormatManager() noexcept { return audioFormatManager; }
+    juce::AudioThumbnailCache& getAudioThumbnailCache() noexcept { return audioThumbnailCache; }
+
+    /** What failed look-ups return in place of null. */
+    NuvraPanel& getInvalidPanel() const noexcept { return *invalidPanel; }
+    NuvraModulator& getInvalidModulator() const noexcept { return *invalidModulator; }
+
+    /** Invalid unless the bundle is an exported instance. */
+    const juce::ValueTree& getInstanceTree() const noexcept { return instanceTree; }
+
+    /** Valid only at the start of an exported instance that has to import its resources. */
+    const juce::ValueTree& getInstanceResourcesTree() const noexcept { return instanceResourcesTree; }
+
+private:
+    void setInstanceDefaultSettings();
+    juce::String ImportInstanceResources();
+    juce::String AddInstancePanel();
+
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void timerCallback(int timerId) override;
+    void updateAutoSaveTimer();
+    void sendSaveRequest();
+
+    NuvraProcessor& owner;
+    NuvraLog& log;
+    NuvraInstance instanceMode = InstanceMulti;
+    std::atomic<bool> restoring{false};
+    std::atomic<bool> luaDisabled{false};
+
+    juce::ValueTree managerTree;
+    juce::ValueTree instanceTree;
+    juce::ValueTree instanceResourcesTree;
+
+    juce::ApplicationCommandManager commandManager;
+    juce::ListenerList<Listener> listeners;
+    juce::Component::SafePointer<juce::Component> editor;
+    juce::AudioFormatManager audioFormatManager;
+    juce::AudioThumbnailCache audioThumbnailCache{256};
+    juce::Array<NuvraModulator*> modulators;
+
+    std::unique_ptr<NuvraSettingsFile> settingsFile;
+    std::unique_ptr<NuvraNative> native;
+    std::unique_ptr<NuvraVstIndexMap> vstIndexMap;
+    std::unique_ptr<NuvraIDManager> idManager;
+    std::unique_ptr<NuvraFontManager> fontManager;
+    std::unique_ptr<NuvraMIDIDeviceManager> deviceManager;
+    std::unique_ptr<NuvraManagerWindowManager> windowManager;
+    std::unique_ptr<NuvraDocumentPanel> documentPanel;
+    std::unique_ptr<NuvraPanel> invalidPanel;
+    std::unique_ptr<NuvraModulator> invalidModulator;
+    std::vector<std::unique_ptr<NuvraPanel>> panels;
+
+    JUCE_DECLARE_NON_COPYABLE(NuvraManager)
+};

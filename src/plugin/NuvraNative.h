@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+#include <memory>
+
+class NuvraManager;
+class NuvraPanel;
+
+/** The operating system's services: exported instances and synthetic key presses.
+    Operations report through their result only. Message thread only. */
+class NuvraNative
+{
+public:
+    /** The implementation for this platform. */
+    static std::unique_ptr<NuvraNative> create(NuvraManager& manager);
+
+    virtual ~NuvraNative() = default;
+
+    /** Asks for a name and writes a copy of the plug-in that starts with the panel. */
+    virtual juce::Result exportWithDefaultPanel(NuvraPanel* panel, bool restricted) = 0;
+
+    /** The compressed trees that an exported instance carries. */
+    virtual juce::Result getDefaultPanel(juce::MemoryBlock& data) = 0;
+    virtual juce::Result getDefaultResources(juce::MemoryBlock& data) = 0;
+
+    virtual juce::Result registerFileHandler() = 0;
+    virtual juce::Result readReservedResource(juce::MemoryBlock& data) = 0;
+
+    /** Types the key into the front-most top-level window whose title contains the text. */
+    virtual juce::Result sendKeyPressEvent(const juce::KeyPress& key, const juce::String& windowTitle) = 0;
+    virtual juce::Result sendKeyPressEvent(const juce::KeyPress& key) = 0;
+};

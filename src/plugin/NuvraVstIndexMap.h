@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shared/Juce.h"
+#include "shared/Threading.h"
+
+#include <vector>
+
+class NuvraModulator;
+
+/** Maps a host parameter index to the modulator that answers for it; one map serves all panels.
+    It changes on the message thread only, and any thread may read it. */
+class NuvraVstIndexMap
+{
+public:
+    /** Registers an exported modulator, or moves it. The index -1 never replaces a registration. */
+    void add(NuvraModulator* modulator, int index);
+
+    /** Once this returns, no other thread is using the modulator through withModulator. */
+    void remove(NuvraModulator* modulator);
+
+    bool contains(const NuvraModulator* modulator) const;
+
+    /** The modulator registered first under the index, or null. Off the message thread the
+        result may be deleted at any moment: use withModulator there. */
+    NuvraModulator* getModulator(int index) const;
+
+    /** Calls function (NuvraModulator&) if the index has a modulator, and tells whether it had.
+        Off the message thread it runs under the map's lock, so it must be short and call no Lua. */
+    template <typename Function>
+    bool withModulator(int index, Function&& function) const
+    {
+        const auto call = [&function](NuvraModulator* modulator)
+        {
+            if (modulator != nullptr)
+                function(*modulator);
+
+            return modulator != nullptr;
+        };
+
+        // Only the message thread deletes modulators, so it need not keep the audio thread waiting.
+        if (isOnMessageThread())
+            return call(getModulator(index));
+
+        const juce::ScopedLock scopedLock(lock);
+        return call(getModulator(index));
+    }
+
+    /** The largest index plus one; 0 for an empty map. */
+    int getNextIndex() const;
+
+    /** The largest index; 0 for an empty map. */
+    int getLastIndex() const;
+
+private:
+    struct Entry
+    {
+        int index;
+        NuvraModulator* modulator;
+    };
+
+    std::vector<Entry>::const_iterator find(const NuvraModulator* modulator) const;
+
+    juce::CriticalSection lock;
+    std::vector<Entry> entries; // by index, equal indices in order of registration
+};
