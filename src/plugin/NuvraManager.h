@@ -69,7 +69,9 @@ public:
     /** Null in an exported instance whose panel is not open. */
     std::unique_ptr<juce::XmlElement> saveState();
 
-    /** With several panels, the state's panels replace the open ones. */
+    /** With several panels, the state's panels replace the open ones. Until something changes, saveState then gives
+        back this very state.
+    */
     void restoreState(const juce::ValueTree& state);
     bool isRestoring() const noexcept { return restoring; }
 
@@ -140,11 +142,30 @@ private:
     void setInstanceDefaultSettings();
     juce::String ImportInstanceResources();
     juce::String AddInstancePanel();
+    juce::File getResourcesMarker() const;
+
+    NuvraPanel& createPanel(const juce::String& name);
+    void attachPanel(NuvraPanel& panel);
+    NuvraPanel& loadPanel(const juce::ValueTree& panelTree);
+    void closePanel(NuvraPanel& panel);
+    void closeAllPanels();
+    void attachServiceTrees();
+
+    std::unique_ptr<juce::XmlElement> saveAllPanels();
+    std::unique_ptr<juce::XmlElement> saveInstancePanel();
+    juce::ValueTree describeInstancePanel(NuvraPanel& panel, const juce::ValueTree& customData) const;
+    bool isAsRestored(const juce::XmlElement& state) const;
+    void applyRestoredState();
+    void restoreSettings(const juce::ValueTree& state);
+    std::unique_ptr<juce::XmlElement> restoreAllPanels(const juce::ValueTree& state);
+    std::unique_ptr<juce::XmlElement> restoreInstancePanel(const juce::ValueTree& state);
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void timerCallback(int timerId) override;
     void updateAutoSaveTimer();
     void sendSaveRequest();
+
+    static constexpr int pendingRestoreTimerId = 11;
 
     NuvraProcessor& owner;
     NuvraLog& log;
@@ -155,6 +176,10 @@ private:
     juce::ValueTree managerTree;
     juce::ValueTree instanceTree;
     juce::ValueTree instanceResourcesTree;
+
+    // What the host set last, and what a save would have made of it right afterwards.
+    juce::ValueTree restoredState;
+    std::unique_ptr<juce::XmlElement> stateAfterRestore;
 
     juce::ApplicationCommandManager commandManager;
     juce::ListenerList<Listener> listeners;

@@ -36,6 +36,8 @@ public:
 
     int ask(const Message& message) override
     {
+        const ScopedWait wait;
+
         // JUCE numbers the buttons from 1, except that the last is 0.
         const int result = hasScreen() ? juce::AlertWindow::show(toOptions(message)) : 0;
         return result == 0 ? message.buttons.size() - 1 : result - 1;
@@ -46,6 +48,7 @@ public:
         if (!hasScreen())
             return {};
 
+        const ScopedWait wait;
         juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
         const bool chosen = request.kind == FileRequest::openFile   ? chooser.browseForFileToOpen()
                             : request.kind == FileRequest::saveFile ? chooser.browseForFileToSave(true)
@@ -53,7 +56,11 @@ public:
         return chosen ? chooser.getResult() : juce::File();
     }
 
-    int runModal(juce::DialogWindow::LaunchOptions& options) override { return hasScreen() ? options.runModal() : 0; }
+    int runModal(juce::DialogWindow::LaunchOptions& options) override
+    {
+        const ScopedWait wait;
+        return hasScreen() ? options.runModal() : 0;
+    }
 };
 
 std::atomic<NuvraDialogs*> replacementDialogs{nullptr};

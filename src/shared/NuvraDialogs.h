@@ -31,6 +31,19 @@ public:
         bool useNativeDialog = true;
     };
 
+    /** Held around a nested message loop. The code waiting below it may be using a panel, which must stay alive. */
+    class ScopedWait
+    {
+    public:
+        ScopedWait() { ++count; }
+        ~ScopedWait() { --count; }
+        static bool isActive() { return count > 0; }
+
+    private:
+        static inline int count = 0;
+        JUCE_DECLARE_NON_COPYABLE(ScopedWait)
+    };
+
     virtual ~NuvraDialogs() = default;
 
     static NuvraDialogs& get();
