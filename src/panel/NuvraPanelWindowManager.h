@@ -1,0 +1,33 @@
+#pragma once
+
+#include "plugin/NuvraWindowManager.h"
+
+class NuvraPanel;
+
+/** The tool windows of one panel. They are remembered in the panel's tree, and so in its file. */
+class NuvraPanelWindowManager : public NuvraWindowManager
+{
+public:
+    enum WindowType
+    {
+        LuaConsole,
+        LuaMethodEditor,
+        ModulatorList,
+        LayerEditor,
+        MIDILibrary,
+        MIDISettings
+    };
+
+    NuvraPanelWindowManager(NuvraManager& manager, NuvraPanel& panel);
+
+    juce::String getWindowName(int kind) const override;
+
+    /** Shows the window, or closes it when it is visible already and alwaysShow is false. */
+    void toggleWindow(int kind, bool alwaysShow);
+
+private:
+    std::unique_ptr<NuvraChildWindowContent> createContent(int kind) override;
+    juce::String getOwnerName() const override;
+
+    NuvraPanel& panel;
+};
