@@ -1,0 +1,135 @@
+#pragma once
+
+#include "lua/NuvraLuaMethodSlot.h"
+#include "midi/NuvraMidiTypes.h"
+#include "midi/NuvraModulatorExpression.h"
+#include "midi/NuvraModulatorValue.h"
+#include "midi/NuvraOwnedMidiMessage.h"
+#include "midi/NuvraValueMap.h"
+
+class NuvraLuaMethodManager;
+class NuvraModulator;
+
+/** A modulator's value engine. Every change of the value ends here, becomes MIDI, reaches the host, and is written into
+    the modulator's tree by the asynchronous update.
+
+    The value changes and the getters may be called on any thread that holds no lock but the Lua call lock; of the
+    changes, the audio thread may only use setValueFromHost. The configuration belongs to the message thread.
+*/
+class NuvraModulatorProcessor final : public juce::AsyncUpdater,
+                                      public juce::Expression::Scope,
+                                      public NuvraMidiMessageOwner
+{
+public:
+    explicit NuvraModulatorProcessor(NuvraModulator& owner);
+    ~NuvraModulatorProcessor() override;
+
+    // Value changes
+
+    /** An unchanged value is ignored unless forced; then it is only sent and announced again. */
+    void setValue(NuvraModulatorValue newValue, bool force = false, bool mute = false);
+
+    /** Off the message thread this only stores the value, and the panel's worker calls sendHostValue. */
+    void setValueFromHost(float normalised);
+    void sendHostValue();
+
+    void setValueFromMIDI(const NuvraMidiMessage& incoming, int deviceType = inputDevice);
+
+    /** Writes the current value into the main message and, unless muted or restoring, hands that to the panel. */
+    void sendMidiMessage();
+
+    int getValueForMidiMessage(int value);
+
+    /** The argument is the result while no expression is set; an expression reads the state through its symbols. */
+    int evaluateForward(int value);
+    int evaluateReverse(int value);
+
+    // Lock-free reading
+
+    int getValue() const { return currentValue.load().value; }
+    NuvraModulatorValue getValueAndSource() const { return currentValue; }
+    int getMaxValue() const { return maxValue; }
+    int getMinValue() const { return minValue; }
+
+    /** Within 0 to 1; 0 for an empty range. */
+    float getNormalisedValue() const { return normalise(getValue()); }
+
+    /** Hold a NuvraMidiMessage::ScopedLock while using the message's bytes. */
+    NuvraMidiMessage* getMidiMessagePtr(int deviceType = inputDevice);
+
+    // The value map
+
+    int getValueMapped() const;
+    int getMaxMapped() const;
+    int getMinMapped() const;
+    int getIndexForMappedValue(int mappedValue) const;
+
+    // Configuration
+
+    void setForwardExpression(const juce::String& text);
+    void setReverseExpression(const juce::String& text);
+    void setMaxValue(int value) { maxValue = value; }
+    void setMinValue(int value) { minValue = value; }
+    void setMute(bool shouldMute) { muted = shouldMute; }
+    void setLinkedToGlobal(bool linked, int index) { globalIndex = linked ? index : -1; }
+
+    /** From now on the value is an index into the map. Sets modulatorMax and modulatorMin. */
+    void setValueMap(const NuvraValueMap& map);
+    const NuvraValueMap& setValueMap(const juce::String& text);
+
+    void bindValueChangeHook(NuvraLuaMethod* method) { valueChangeHook.bind(method); }
+    void bindValueForMidiHook(NuvraLuaMethod* method) { valueForMidiHook.bind(method); }
+    void bindValueFromMidiHook(NuvraLuaMethod* method) { valueFromMidiHook.bind(method); }
+
+    void handleAsyncUpdate() override;
+
+    juce::String getScopeUID() const override { return "mProcessor"; }
+    juce::Expression getSymbolValue(const juce::String& symbol) const override;
+    double evaluateFunction(const juce::String& name, const double* arguments, int numArguments) const override;
+    void visitRelativeScope(const juce::String& scopeName, Visitor& visitor) const override;
+
+    int getOwnerMidiChannel() override;
+    NuvraSysexProcessor* getSysexProcessor() override;
+    const NuvraGlobalVariables& getGlobalVariables() override;
+    const juce::CriticalSection* getMessageLock() override { return &lock; }
+    void messageDefinitionChanged(NuvraMidiMessage&) override;
+
+private:
+    /** False, with the old source kept, when the value is the current one. */
+    bool storeIfChanged(NuvraModulatorValue newValue);
+    bool acceptsFromMidi(int candidate) const;
+    int mergeIncoming(const NuvraMidiMessage& incoming, NuvraMidiMessage& target);
+    void notifyHost() const;
+    float normalise(int value) const;
+    double readSymbol(const juce::String& symbol) const;
+    NuvraLuaMethodManager& getMethods() const;
+
+    NuvraModulator& owner;
+
+    /*  Guards the bytes of both messages, the value map and lastSentTicket.
+
+        Lock order: the panel's Lua call lock, then this one, then those of the global variables and the output queues.
+        A script holds the call lock while it uses a modulator, so this lock is never held while a hook runs or an
+        expression is evaluated (setGlobal calls Lua). Nor is it held together with another modulator's.
+    */
+    juce::CriticalSection lock;
+
+    std::atomic<NuvraModulatorValue> currentValue{NuvraModulatorValue{}};
+    std::atomic<int> maxValue{127}, minValue{0};
+    std::atomic<bool> muted{false}, usesValueMap{false};
+    int globalIndex = -1;
+
+    // Sends are numbered, so that one held up by a hook cannot overtake a newer value.
+    std::atomic<juce::uint64> nextTicket{0};
+    juce::uint64 lastSentTicket = 0;
+
+    NuvraModulatorExpression forwardExpression{"Forward", "modulatorValue"};
+    NuvraModulatorExpression reverseExpression{"Reverse", "midiValue"};
+    NuvraOwnedMidiMessage mainMessage, controllerMessage;
+    NuvraLuaMethodSlot valueChangeHook, valueForMidiHook, valueFromMidiHook;
+    NuvraValueMap valueMap;
+
+    static_assert(std::atomic<NuvraModulatorValue>::is_always_lock_free);
+
+    JUCE_DECLARE_NON_COPYABLE(NuvraModulatorProcessor)
+};
