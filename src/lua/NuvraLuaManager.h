@@ -1,0 +1,46 @@
+#pragma once
+
+#include "lua/NuvraLuaMethodManager.h"
+#include "shared/LuaFwd.h"
+
+class NuvraLuaState;
+class NuvraPanel;
+
+/** A panel's Lua engine: its Lua states, the interface registered in them and its method store. */
+class NuvraLuaManager final
+{
+public:
+    /** Opens no state when Lua is disabled; that is decided here, once. */
+    explicit NuvraLuaManager(NuvraPanel& owner);
+    ~NuvraLuaManager();
+
+    /** Runs free code in the main state under the call lock. A failure is logged and kept as the last error. */
+    bool runCode(const juce::String& code, const juce::String& chunkName = {});
+
+    /** Restores the methods of a saved luaManager tree (which may be invalid), then the built-in utilities. */
+    void restoreState(const juce::ValueTree& savedTree);
+
+    NuvraPanel& getOwner() const noexcept { return owner; }
+    NuvraLuaMethodManager& getMethodManager() noexcept { return methodManager; }
+    juce::ValueTree getManagerTree() const { return managerTree; }
+    juce::String getLastError() const;
+
+    /** The current value of the application setting. Any thread. */
+    bool isLuaDisabled() const;
+
+    /** Null when the panel was built without Lua. Hold the call lock while using the main state. */
+    lua_State* getLuaState() const noexcept;
+    NuvraLuaState* getMainState() const noexcept { return mainState.get(); }
+    NuvraLuaState* getSecondState() const noexcept { return secondState.get(); }
+
+private:
+    void openStates();
+
+    NuvraPanel& owner;
+    NuvraLuaMethodManager methodManager;
+    juce::String lastError;
+    juce::ValueTree managerTree;
+    std::unique_ptr<NuvraLuaState> mainState, secondState;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaManager)
+};

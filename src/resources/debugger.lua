@@ -1,0 +1,1 @@
+-- Reserved for the script debugger, which is not available yet.
