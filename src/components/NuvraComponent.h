@@ -3,6 +3,7 @@
 #include "lua/NuvraLuaObject.h"
 
 class NuvraModulator;
+class NuvraPanelResource;
 
 /** The base of every panel control. Its whole state is a tree that is a child of its modulator's, so saving the
     modulator saves the control. Message thread only.
@@ -30,6 +31,7 @@ public:
 
     virtual void modulatorNameChanged(const juce::String& /*newName*/) {}
     virtual void ownerRestored() {}
+    virtual void reloadResources(const juce::Array<NuvraPanelResource*>& /*changedResources*/) {}
     virtual void panelEditModeChanged(bool isInEditMode);
 
     void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
