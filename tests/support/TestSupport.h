@@ -3,6 +3,7 @@
 #include "ids/NuvraIdentifiers.h"
 #include "plugin/NuvraLog.h"
 #include "shared/NuvraDialogs.h"
+#include "support/VirtualPorts.h"
 
 #include <deque>
 #include <gmock/gmock.h>
@@ -45,7 +46,8 @@ private:
     std::vector<std::function<void()>> closeCallbacks;
 };
 
-/** What every test and benchmark runs in: fake dialogs, and NuvraPaths pointing into a fresh temporary folder. */
+/** What every test and benchmark runs in: fake dialogs, virtual MIDI ports, and NuvraPaths pointing into a fresh
+ * temporary folder. */
 class Sandbox
 {
 public:
@@ -55,12 +57,18 @@ public:
     static Sandbox& current();
 
     FakeDialogs dialogs;
+    VirtualPorts ports;
     const juce::File folder;
 };
 
 inline FakeDialogs& dialogs()
 {
     return Sandbox::current().dialogs;
+}
+
+inline VirtualPorts& ports()
+{
+    return Sandbox::current().ports;
 }
 
 inline juce::File tempFolder()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+#include <unordered_map>
+
+class NuvraModulator;
+
+/** Finds modulators by input masks: byte patterns in which 0xFF matches anything.
+
+    A panel's masks have few different layouts of wildcards, so a search costs one hash look-up for each layout of the
+    data's length, however many masks there are.
+*/
+class NuvraMidiMaskTable
+{
+public:
+    using Bytes = std::string;
+    using Targets = std::vector<NuvraModulator*>;
+    using Entry = std::pair<const Bytes, Targets>;
+
+    void add(const juce::MemoryBlock& mask, NuvraModulator& modulator);
+    void clear() { layoutsByLength.clear(); }
+
+    /** Of several masks that match, the first in key order wins; null when none does. */
+    const Targets* find(const void* data, size_t size);
+
+    /** In key order: shorter masks first, then by their bytes from the last to the first. */
+    std::vector<const Entry*> getSortedEntries() const;
+
+private:
+    using Masks = std::unordered_map<Bytes, Targets>;
+
+    /** Keyed by the bytes that are 0xFF at the wildcards and 0 elsewhere. */
+    using Layouts = std::map<Bytes, Masks>;
+
+    std::map<size_t, Layouts> layoutsByLength;
+    Bytes probe;
+};
