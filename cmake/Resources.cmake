@@ -35,3 +35,6 @@ add_library(nuvra_resources STATIC "${resourceOutput}/NuvraResourceData.cpp")
 target_include_directories(nuvra_resources PUBLIC "${PROJECT_SOURCE_DIR}/src" "${resourceOutput}")
 target_compile_features(nuvra_resources PUBLIC cxx_std_17)
 set_target_properties(nuvra_resources PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden)
+
+# The licences of the embedded fonts must travel with them.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/licenses" DESTINATION "${PROJECT_NAME}.vst3/Contents/Resources")
