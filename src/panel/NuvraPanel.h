@@ -222,6 +222,15 @@ public:
     juce::String getPanelWindowTitle() const;
     void updatePanelWindowTitle();
 
+    // --- Folders and Lua method files (NuvraPanelFolders.cpp); juce::File() while the panel has no file ---
+
+    juce::File getPanelDirectory() const;
+    juce::File getPanelLuaDirectory() const;
+    juce::File getLuaMethodSourceFile(const juce::ValueTree& method) const;
+    juce::File getLuaMethodGroupDirectory(const juce::ValueTree& group) const;
+    juce::String convertLuaMethodsToFiles(const juce::String& folderPath);
+    static void restoreLuaMethodsFromFiles(const juce::File& luaFolder, const juce::ValueTree& parent);
+
     // --- Files (NuvraPanelFiles.cpp, NuvraPanelSaving.cpp, NuvraPanelExport.cpp); texts returned are errors ---
 
     static juce::ValueTree openPanel(const juce::File& file);

@@ -1,0 +1,93 @@
+#include "lua/NuvraLuaManager.h"
+
+#include "ids/NuvraIdentifiers.h"
+#include "lua/LuaInterface.h"
+#include "lua/NuvraLuaState.h"
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
+
+#include <luabind/lua_include.hpp>
+
+NuvraLuaManager::NuvraLuaManager(NuvraPanel& panel) : owner(panel), methodManager(*this), managerTree(Ids::luaManager)
+{
+    if (isLuaDisabled())
+        logInfo("NuvraLuaManager::ctor, lua is disabled");
+    else
+        openStates();
+
+    managerTree.appendChild(methodManager.getMethodsTree(), nullptr);
+}
+
+NuvraLuaManager::~NuvraLuaManager()
+{
+    // Whatever holds references into a state goes before it closes. The method store itself outlives the
+    // states, because closing runs the scripts' finalisers and those can set off callbacks.
+    const juce::ScopedLock lock(methodManager.getCallLock());
+    methodManager.releaseMethods();
+    mainState.reset();
+    secondState.reset();
+}
+
+void NuvraLuaManager::openStates()
+{
+    mainState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::main);
+    secondState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
+
+    // The objects behind the globals timer, afm, converter, utils and native are made here.
+
+    registerCommonInterface(mainState->get());
+    registerCommonInterface(secondState->get());
+    registerSystemClasses(mainState->get());
+    setDefaultGlobals(*this);
+
+    // The debugger bridge comes last; it sets its own global, nuvraDebugger.
+}
+
+bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chunkName)
+{
+    if (mainState == nullptr || isLuaDisabled())
+        return false;
+
+    const juce::ScopedLock lock(methodManager.getCallLock());
+    const auto* name = chunkName.isEmpty() ? "_runtime" : chunkName.toRawUTF8();
+
+    const auto error = mainState->protect(
+        [&](lua_State* L)
+        {
+            if (luaL_loadbuffer(L, code.toRawUTF8(), code.getNumBytesAsUTF8(), name) != 0)
+                lua_error(L);
+
+            lua_call(L, 0, 0);
+        });
+
+    if (error)
+    {
+        lastError = "ERROR: " + *error;
+        logAt(NuvraLog::LuaError, lastError);
+    }
+
+    return !error;
+}
+
+void NuvraLuaManager::restoreState(const juce::ValueTree& savedTree)
+{
+    methodManager.restoreMethods(savedTree.getChildWithName(Ids::luaManagerMethods));
+    methodManager.restoreUtilities();
+}
+
+juce::String NuvraLuaManager::getLastError() const
+{
+    const juce::ScopedLock lock(methodManager.getCallLock());
+    return lastError;
+}
+
+bool NuvraLuaManager::isLuaDisabled() const
+{
+    return owner.getManager().isLuaDisabled();
+}
+
+lua_State* NuvraLuaManager::getLuaState() const noexcept
+{
+    return mainState != nullptr ? mainState->get() : nullptr;
+}

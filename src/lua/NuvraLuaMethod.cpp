@@ -1,0 +1,230 @@
+#include "lua/NuvraLuaMethod.h"
+
+#include "ids/NuvraIdentifiers.h"
+#include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMethodFiles.h"
+#include "lua/NuvraLuaState.h"
+#include "method_editor/NuvraLuaMethodCodeEditor.h"
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraFontManager.h"
+#include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
+
+#include <luabind/lua_include.hpp>
+
+namespace
+{
+const juce::Colour normalColour{0xff000000}, failureColour{0xff8b0000};
+} // namespace
+
+bool NuvraLuaMethod::isFileNode(const juce::ValueTree& methodNode)
+{
+    return (int) methodNode[Ids::luaMethodSource] == codeInFile;
+}
+
+NuvraLuaMethod::NuvraLuaMethod(NuvraLuaMethodManager& manager, juce::ValueTree methodNode)
+    : owner(manager), node(std::move(methodNode)), handle(new NuvraLuaMethodHandle)
+{
+    handle->method = this;
+    handle->name = getName();
+    compile(getCode());
+    node.addListener(this);
+}
+
+NuvraLuaMethod::~NuvraLuaMethod()
+{
+    release();
+}
+
+juce::String NuvraLuaMethod::getName() const
+{
+    return node[Ids::luaMethodName];
+}
+
+juce::Uuid NuvraLuaMethod::getUuid() const
+{
+    return node[Ids::uuid].toString();
+}
+
+juce::File NuvraLuaMethod::getSourceFile() const
+{
+    return owner.getOwner().getOwner().getLuaMethodSourceFile(node);
+}
+
+juce::String NuvraLuaMethod::getCode() const
+{
+    if (isSourceFile())
+        return getSourceFile().loadFileAsString();
+
+    const juce::String code = node[Ids::luaMethodCode];
+    return code.isNotEmpty() ? code : owner.getDefaultMethodCode(getName(), node[Ids::luaMethodLinkedProperty]);
+}
+
+bool NuvraLuaMethod::compile(const juce::String& code)
+{
+    auto& lua = owner.getOwner();
+    status = {{"Compile: " + getName() + " - ", normalColour}};
+
+    // A panel that was built without Lua stays without it when the setting changes.
+    if (lua.isLuaDisabled() || lua.getMainState() == nullptr)
+    {
+        status.push_back({"FAILED lua is disabled\n", failureColour, true});
+        return false;
+    }
+
+    const juce::ScopedLock lock(owner.getCallLock());
+    const auto lifeSign = handle;
+    const bool succeeded = lua.runCode(code, getName());
+
+    // The code can do anything, remove its own method included.
+    if (lifeSign->method == nullptr)
+        return false;
+
+    if (succeeded)
+    {
+        fetchFunction();
+        status.push_back({"OK\n", normalColour, true});
+    }
+    else
+    {
+        status.push_back({"FAILED\n", failureColour, true});
+        status.push_back({lua.getLastError() + "\n", failureColour});
+    }
+
+    setValid(succeeded);
+    return succeeded;
+}
+
+void NuvraLuaMethod::fetchFunction()
+{
+    // Stays nil when a metatable on the globals refuses to read an undefined name.
+    int function = LUA_REFNIL;
+
+    owner.getOwner().getMainState()->protect(
+        [&](lua_State* L)
+        {
+            lua_getglobal(L, handle->name.toRawUTF8());
+            function = luaL_ref(L, LUA_REGISTRYINDEX);
+        });
+
+    releaseFunction();
+    handle->function = function;
+}
+
+void NuvraLuaMethod::releaseFunction()
+{
+    if (const auto function = std::exchange(handle->function, std::nullopt))
+        owner.getOwner().getMainState()->protect([&](lua_State* L) { luaL_unref(L, LUA_REGISTRYINDEX, *function); });
+}
+
+bool NuvraLuaMethod::saveMethodCode(bool compileAfterSave)
+{
+    const auto* editor = getCodeEditor();
+
+    if (editor == nullptr || !storeCode(editor->getText()))
+        return false;
+
+    if (compileAfterSave)
+        compile(getCode());
+    else
+        status = {{getName() + juce::Time::getCurrentTime().formatted(" saved at %m/%d/%y %H:%M:%S\n"), normalColour}};
+
+    return true;
+}
+
+bool NuvraLuaMethod::storeCode(const juce::String& code)
+{
+    if (!isSourceFile())
+    {
+        node.setProperty(Ids::luaMethodCode, code, nullptr);
+        return true;
+    }
+
+    if (NuvraLuaMethodFiles::writeCode(getSourceFile(), code))
+        return true;
+
+    const auto report = "Could not save lua method " + getName() + ": cannot write to " +
+                        node[Ids::luaMethodSourcePath].toString().quoted();
+    status = {{report + "\n", failureColour, true}};
+    logError(report);
+    return false;
+}
+
+void NuvraLuaMethod::setCodeEditor(NuvraLuaMethodCodeEditor* editor)
+{
+    codeEditor = editor;
+}
+
+NuvraLuaMethodCodeEditor* NuvraLuaMethod::getCodeEditor() const
+{
+    return codeEditor;
+}
+
+void NuvraLuaMethod::setValid(bool shouldBeValid)
+{
+    handle->valid = shouldBeValid;
+    publishValidFlag();
+}
+
+void NuvraLuaMethod::publishValidFlag()
+{
+    node.setPropertyExcludingListener(this, Ids::luaMethodValid, isValid(), nullptr);
+}
+
+juce::AttributedString NuvraLuaMethod::getStatus() const
+{
+    // The font is chosen only now: asking for it makes the framework scan the system's fonts.
+    const auto& fonts = owner.getOwner().getOwner().getManager().getFontManager();
+    const juce::Font font(fonts.getDefaultMonospacedFontName(), 16.0f, juce::Font::plain);
+
+    juce::AttributedString text;
+    for (const auto& run : status)
+        text.append(run.text, run.bold ? font.boldened() : font, run.colour);
+
+    return text;
+}
+
+void NuvraLuaMethod::detach()
+{
+    const juce::ScopedLock lock(owner.getCallLock());
+    setValid(false);
+
+    if (handle->function)
+    {
+        owner.getOwner().getMainState()->protect(
+            [&](lua_State* L)
+            {
+                lua_pushinteger(L, 0);
+                lua_setglobal(L, handle->name.toRawUTF8());
+            });
+    }
+
+    release();
+}
+
+void NuvraLuaMethod::release()
+{
+    node.removeListener(this);
+
+    // Waits for a call that another thread is making.
+    const juce::ScopedLock lock(owner.getCallLock());
+    handle->valid = false;
+    handle->method = nullptr;
+    releaseFunction();
+}
+
+void NuvraLuaMethod::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property == Ids::luaMethodValid)
+    {
+        handle->valid = (bool) node[Ids::luaMethodValid];
+    }
+    else if (property == Ids::luaMethodName)
+    {
+        if (codeEditor != nullptr)
+            codeEditor->triggerAsyncUpdate();
+
+        const juce::ScopedLock lock(owner.getCallLock());
+        handle->name = getName();
+    }
+}

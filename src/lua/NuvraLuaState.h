@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shared/Juce.h"
+#include "shared/LuaFwd.h"
+
+#include <optional>
+
+/** One open Lua state with its libraries and the binding library. */
+class NuvraLuaState final
+{
+public:
+    enum class Kind
+    {
+        main,
+
+        /** Has no "io", "os" or "usb". */
+        second
+    };
+
+    explicit NuvraLuaState(Kind kind);
+    ~NuvraLuaState();
+
+    lua_State* get() const noexcept { return state; }
+
+    /** Runs body(state) on an empty stack frame and returns the text of the Lua error or C++ exception that
+        ended it, if any.
+
+        Whatever touches a state that has run scripts belongs in here: a metamethod or a finaliser can raise an
+        error in almost any Lua function, and outside a protected call that ends the host's process. Errors
+        leave by longjmp, so the body must keep no locals with destructors.
+    */
+    template <typename Body>
+    std::optional<juce::String> protect(const Body& body)
+    {
+        return run({[](const void* erased, lua_State* L) { (*static_cast<const Body*>(erased))(L); }, &body, {}});
+    }
+
+    /** Pushes add_file_and_line without making a new closure for it. */
+    void pushErrorHandler();
+
+private:
+    struct Job
+    {
+        void (*run)(const void* body, lua_State*);
+        const void* body;
+        std::optional<juce::String> error;
+    };
+
+    static int runJob(lua_State*);
+    std::optional<juce::String> run(Job job);
+
+    lua_State* const state;
+    int jobRunner = 0, errorHandler = 0; // registry references
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaState)
+};
