@@ -3,6 +3,7 @@ find_package(Boost REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CODECS REQUIRED IMPORTED_TARGET zlib libpng libjpeg flac vorbis vorbisenc vorbisfile ogg)
 pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xtst)
 
 # Third-party code rarely changes and takes minutes to compile.
 find_program(CCACHE_PROGRAM ccache)

@@ -149,7 +149,6 @@ private:
     NuvraPanel& loadPanel(const juce::ValueTree& panelTree);
     void closePanel(NuvraPanel& panel);
     void closeAllPanels();
-    void attachServiceTrees();
 
     std::unique_ptr<juce::XmlElement> saveAllPanels();
     std::unique_ptr<juce::XmlElement> saveInstancePanel();

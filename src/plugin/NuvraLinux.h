@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plugin/NuvraNative.h"
+
+/** On Linux the module is the VST3 bundle, and its resources are files in Contents/Resources. */
+class NuvraLinux final : public NuvraNative
+{
+public:
+    explicit NuvraLinux(NuvraManager& owner) : manager(owner) {}
+
+    juce::Result exportWithDefaultPanel(NuvraPanel* panel, bool restricted) override;
+    juce::Result getDefaultPanel(juce::MemoryBlock& data) override;
+    juce::Result getDefaultResources(juce::MemoryBlock& data) override;
+    juce::Result registerFileHandler() override { return juce::Result::ok(); }
+    juce::Result readReservedResource(juce::MemoryBlock& data) override;
+    juce::Result sendKeyPressEvent(const juce::KeyPress& key, const juce::String& windowTitle) override;
+    juce::Result sendKeyPressEvent(const juce::KeyPress& key) override { return sendKeyPressEvent(key, {}); }
+
+private:
+    juce::File chooseTarget(const juce::File& bundle, const juce::String& panelName) const;
+
+    NuvraManager& manager;
+};

@@ -1,0 +1,183 @@
+#include "plugin/NuvraManager.h"
+
+#include "dialogs/NuvraChildWindow.h"
+#include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelWindowManager.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "plugin/NuvraDocumentPanel.h"
+#include "shared/NuvraDialogs.h"
+
+namespace
+{
+constexpr int maxRecentFiles = 10;
+
+/** Keeps a separator or a quote inside the path from running it into its neighbours. */
+juce::String toListEntry(const juce::String& path)
+{
+    if (!path.containsAnyOf(";'\""))
+        return path;
+
+    for (const juce::juce_wchar quote : {'"', '\''})
+        if (!path.containsChar(quote))
+            return path.quoted(quote);
+
+    return {};
+}
+} // namespace
+
+NuvraPanel* NuvraManager::addPanel(const juce::ValueTree& panelTree)
+{
+    auto& panel = loadPanel(panelTree);
+    sortPanels();
+    return &panel;
+}
+
+NuvraPanel& NuvraManager::loadPanel(const juce::ValueTree& panelTree)
+{
+    auto& panel = createPanel(getUniquePanelName("Nuvra Panel"));
+    panel.restoreState(panelTree); // reports its own failure
+    attachPanel(panel);
+    return panel;
+}
+
+NuvraPanel& NuvraManager::createPanel(const juce::String& name)
+{
+    return *panels.emplace_back(std::make_unique<NuvraPanel>(*this, name));
+}
+
+void NuvraManager::attachPanel(NuvraPanel& panel)
+{
+    managerTree.appendChild(panel.getObjectTree(), nullptr);
+    documentPanel->addPanelEditor(panel.getEditor(true));
+}
+
+void NuvraManager::removePanel(NuvraPanelEditor* panelEditor)
+{
+    if (panelEditor == nullptr)
+        return;
+
+    closePanel(panelEditor->getPanel());
+    sortPanels();
+}
+
+void NuvraManager::closePanel(NuvraPanel& panel)
+{
+    const auto found =
+        std::find_if(panels.begin(), panels.end(), [&panel](const auto& open) { return open.get() == &panel; });
+    if (found == panels.end())
+        return;
+
+    // Taken out first: the list must be whole for whatever the panel's destruction calls.
+    const auto closing = std::move(*found);
+    panels.erase(found);
+
+    for (auto* modulator : panel.getModulators())
+        removeModulator(modulator);
+
+    for (int i = documentPanel->getNumDocuments(); --i >= 0;)
+        if (documentPanel->getDocument(i) == panel.getEditor(false))
+            documentPanel->closeDocument(documentPanel->getDocument(i), false);
+}
+
+void NuvraManager::closeAllPanels()
+{
+    while (!panels.empty())
+        closePanel(*panels.back());
+}
+
+int NuvraManager::getNumPanels() const noexcept
+{
+    return (int) panels.size();
+}
+
+NuvraPanel* NuvraManager::getPanel(int index) const noexcept
+{
+    return juce::isPositiveAndBelow(index, getNumPanels()) ? panels[(size_t) index].get() : nullptr;
+}
+
+NuvraPanel* NuvraManager::getActivePanel() const
+{
+    auto* panelEditor = documentPanel->getActivePanelEditor();
+    return panelEditor != nullptr ? &panelEditor->getPanel() : nullptr;
+}
+
+juce::String NuvraManager::getUniquePanelName(const juce::String& baseName) const
+{
+    auto name = baseName;
+    const auto hasName = [&name](const auto& panel) { return panel->getPanelName() == name; };
+
+    for (int number = getNumPanels(); std::any_of(panels.begin(), panels.end(), hasName);)
+        name = baseName + juce::String(++number);
+
+    return name;
+}
+
+void NuvraManager::sortPanels()
+{
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const auto& a, const auto& b)
+                     { return (int) a->getProperty(Ids::panelIndex) < (int) b->getProperty(Ids::panelIndex); });
+
+    for (int i = 0; i < getNumPanels(); ++i)
+        getPanel(i)->setProperty(Ids::panelIndex, i, true);
+}
+
+void NuvraManager::openPanel(const juce::File& file)
+{
+    setProperty(Ids::panelLastSaveDir, file.getParentDirectory().getFullPathName());
+
+    if (const auto panelTree = NuvraPanel::openPanel(file); panelTree.isValid())
+        addPanel(panelTree);
+}
+
+void NuvraManager::openPanelDialog()
+{
+    const auto lastPath = getProperty(Ids::nuvraLastBrowsedFileDirectory).toString();
+    const auto file = NuvraDialogs::get().chooseFile(
+        {NuvraDialogs::FileRequest::openFile, "Open panel",
+         juce::File::isAbsolutePath(lastPath) ? juce::File(lastPath) : juce::File(),
+         "*.panel;*.panelz;*.bpanel;*.bpanelz;*.*", getProperty(Ids::nuvraNativeFileDialogs)});
+    if (file == juce::File())
+        return;
+
+    openPanel(file);
+    addToRecentFiles(file.getFullPathName());
+}
+
+void NuvraManager::addToRecentFiles(const juce::String& fullPath)
+{
+    auto entries = getRecentFiles();
+    entries.insert(0, fullPath);
+    for (auto& entry : entries)
+        entry = toListEntry(entry);
+    entries.removeEmptyStrings();
+
+    setProperty(Ids::nuvraRecenetOpenedPanelFiles, entries.joinIntoString(";", 0, maxRecentFiles));
+    setProperty(Ids::nuvraLastBrowsedFileDirectory, fullPath);
+}
+
+juce::StringArray NuvraManager::getRecentFiles() const
+{
+    auto paths = juce::StringArray::fromTokens(getProperty(Ids::nuvraRecenetOpenedPanelFiles).toString(), ";", "\"'");
+    for (auto& path : paths)
+        path = path.unquoted();
+
+    return paths;
+}
+
+bool NuvraManager::canCloseWindow()
+{
+    for (int i = 0; i < getNumPanels(); ++i)
+    {
+        auto& windows = getPanel(i)->getWindowManager();
+        if (!windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor))
+            continue;
+
+        auto* window = windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor);
+        window->toFront(true);
+        if (!window->getContent()->canCloseWindow())
+            return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,180 @@
+/*  Hosts and validators expect a state they have just set to come back byte for byte. A restore cannot leave the trees
+    like that: the overrides go on top, the device list is this machine's, the instance's other settings stay, panels
+    and their scripts write their properties anew in their own order, and a program has a time stamp. So the manager
+    notes what the restore led to, and for as long as a save comes to the same it answers with the state it was given.
+*/
+
+#include "plugin/NuvraManager.h"
+
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraLog.h"
+#include "plugin/NuvraManagerWindowManager.h"
+#include "plugin/NuvraProcessor.h"
+#include "shared/NuvraDialogs.h"
+#include "shared/Utilities.h"
+
+namespace
+{
+constexpr auto midiPrefix = "panelMidi";
+constexpr auto customDataPrefix = "panelCustomData";
+constexpr int pendingRestorePollMs = 50;
+
+/** An exported instance saves these beside its settings. Kept as settings, they would go stale. */
+bool describesProgram(const juce::Identifier& name)
+{
+    return name == Ids::time || name == Ids::panelVersionMajor || name == Ids::panelVersionMinor ||
+           name.toString().startsWith(midiPrefix) || name.toString().startsWith(customDataPrefix);
+}
+
+void copySettings(const juce::ValueTree& source, juce::ValueTree& destination)
+{
+    for (int i = 0; i < source.getNumProperties(); ++i)
+        if (const auto name = source.getPropertyName(i); !describesProgram(name))
+            destination.setProperty(name, source[name], nullptr);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> NuvraManager::saveState()
+{
+    const juce::MessageManagerLock messageLock;
+
+    if (restoring || isTimerRunning(pendingRestoreTimerId))
+        return restoredState.createXml();
+
+    return isSingleInstance() ? saveInstancePanel() : saveAllPanels();
+}
+
+std::unique_ptr<juce::XmlElement> NuvraManager::saveAllPanels()
+{
+    for (int i = 0; i < getNumPanels(); ++i)
+    {
+        getPanel(i)->deliverPendingValues();
+        getPanel(i)->saveCustomData();
+    }
+
+    if (stateAfterRestore != nullptr && isAsRestored(*managerTree.createXml()))
+        return restoredState.createXml();
+
+    stateAfterRestore.reset();
+    restoredState = {};
+
+    for (const auto& panel : panels)
+        if (panel->hasChangedSinceSave())
+            panel->setPanelDirty(true);
+
+    return managerTree.createXml();
+}
+
+std::unique_ptr<juce::XmlElement> NuvraManager::saveInstancePanel()
+{
+    auto* panel = getActivePanel();
+
+    // A panel that failed to open must not cost the host the state it had for it.
+    if (panel == nullptr)
+        return restoredState.createXml();
+
+    panel->deliverPendingValues();
+    auto state = describeInstancePanel(*panel, panel->getCustomData()).createXml();
+    if (stateAfterRestore == nullptr)
+        return state;
+
+    stateAfterRestore->setAttribute(Ids::time, state->getStringAttribute(Ids::time));
+    return isAsRestored(*state) ? restoredState.createXml() : std::move(state);
+}
+
+juce::ValueTree NuvraManager::describeInstancePanel(NuvraPanel& panel, const juce::ValueTree& customData) const
+{
+    auto state = panel.getProgram();
+    copySettings(managerTree, state);
+    copyPropertiesWithPrefix(panel.getObjectTree(), state, midiPrefix);
+    copyPropertiesWithPrefix(panel.getObjectTree(), state, customDataPrefix);
+    state.appendChild(customData, nullptr);
+    return state;
+}
+
+bool NuvraManager::isAsRestored(const juce::XmlElement& state) const
+{
+    return state.isEquivalentTo(stateAfterRestore.get(), false);
+}
+
+void NuvraManager::restoreState(const juce::ValueTree& state)
+{
+    if (!state.isValid())
+        return;
+
+    // Exported instances share the plug-in's identity, so a host can hand one the other's state.
+    if (!state.hasType(isSingleInstance() ? Ids::panelState : Ids::manager))
+    {
+        logWarning("NuvraManager::restoreState ignored a state of type \"" + state.getType().toString() +
+                   "\", it was not saved by this kind of instance");
+        return;
+    }
+
+    const juce::MessageManagerLock messageLock;
+    restoredState = state.createCopy();
+    applyRestoredState();
+}
+
+void NuvraManager::applyRestoredState()
+{
+    // Closing a panel would pull it from under a script or a command that is waiting in a dialog.
+    if (restoring || (!isSingleInstance() && !panels.empty() && NuvraDialogs::ScopedWait::isActive()))
+    {
+        startTimer(pendingRestoreTimerId, pendingRestorePollMs);
+        return;
+    }
+
+    stopTimer(pendingRestoreTimerId);
+    restoring = true;
+
+    // A copy, because scripts are handed parts of it.
+    const auto state = restoredState.createCopy();
+    stateAfterRestore = isSingleInstance() ? restoreInstancePanel(state) : restoreAllPanels(state);
+
+    restoring = false;
+}
+
+void NuvraManager::restoreSettings(const juce::ValueTree& state)
+{
+    copySettings(state, managerTree);
+    copySettings(owner.getOverrides(), managerTree);
+
+    if (const auto windows = state.getChildWithName(Ids::uiWindowManager); windows.isValid())
+        windowManager->restoreState(windows);
+}
+
+std::unique_ptr<juce::XmlElement> NuvraManager::restoreAllPanels(const juce::ValueTree& state)
+{
+    closeAllPanels();
+    restoreSettings(state);
+
+    for (const auto& child : state)
+    {
+        if (child.hasType(Ids::panel))
+        {
+            // Stands in for what the scripts will write at the next save, without running them now.
+            const auto customData = child.getChildWithName(Ids::panelCustomData).createCopy();
+            loadPanel(child).getObjectTree().appendChild(customData, nullptr);
+        }
+    }
+
+    // Only once all are back: sorting renumbers, which would lose the saved order.
+    sortPanels();
+    return managerTree.createXml();
+}
+
+std::unique_ptr<juce::XmlElement> NuvraManager::restoreInstancePanel(const juce::ValueTree& state)
+{
+    restoreSettings(state);
+    restoreEditorBounds();
+
+    auto* panel = getActivePanel();
+    if (panel == nullptr)
+        return nullptr;
+
+    const auto customData = state.getChildWithName(Ids::panelCustomData).createCopy();
+    copyPropertiesWithPrefix(state, panel->getObjectTree(), customDataPrefix);
+    panel->restoreMidiOptions(state);
+    panel->setProgram(state);
+    return describeInstancePanel(*panel, customData).createXml();
+}

@@ -1,0 +1,70 @@
+#include "plugin/NuvraVstIndexMap.h"
+
+#include "ids/NuvraIdentifiers.h"
+#include "midi/NuvraModulator.h"
+
+#include <algorithm>
+#include <limits>
+
+void NuvraVstIndexMap::add(NuvraModulator* modulator, int index)
+{
+    if (modulator == nullptr || !modulator->getProperty(Ids::modulatorVstExported))
+        return;
+
+    const auto existing = find(modulator);
+    if (existing != entries.end() && index == -1)
+        return;
+
+    const juce::ScopedLock scopedLock(lock);
+    if (existing != entries.end())
+        entries.erase(existing);
+
+    const auto place = std::upper_bound(entries.begin(), entries.end(), index,
+                                        [](int wanted, const Entry& entry) { return wanted < entry.index; });
+    entries.insert(place, {index, modulator});
+}
+
+void NuvraVstIndexMap::remove(NuvraModulator* modulator)
+{
+    const auto existing = find(modulator);
+    if (existing == entries.end())
+        return;
+
+    const juce::ScopedLock scopedLock(lock);
+    entries.erase(existing);
+}
+
+bool NuvraVstIndexMap::contains(const NuvraModulator* modulator) const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return find(modulator) != entries.end();
+}
+
+NuvraModulator* NuvraVstIndexMap::getModulator(int index) const
+{
+    const juce::ScopedLock scopedLock(lock);
+    const auto found = std::lower_bound(entries.begin(), entries.end(), index,
+                                        [](const Entry& entry, int wanted) { return entry.index < wanted; });
+    return found != entries.end() && found->index == index ? found->modulator : nullptr;
+}
+
+int NuvraVstIndexMap::getNextIndex() const
+{
+    const juce::ScopedLock scopedLock(lock);
+
+    // Indices come from panel files, so the largest may leave no room above it.
+    return entries.empty() ? 0 : juce::jmin(entries.back().index, std::numeric_limits<int>::max() - 1) + 1;
+}
+
+int NuvraVstIndexMap::getLastIndex() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return entries.empty() ? 0 : entries.back().index;
+}
+
+// The one writer searches without the lock, so that the audio thread never waits for a walk over all entries.
+std::vector<NuvraVstIndexMap::Entry>::const_iterator NuvraVstIndexMap::find(const NuvraModulator* modulator) const
+{
+    return std::find_if(entries.begin(), entries.end(),
+                        [modulator](const Entry& entry) { return entry.modulator == modulator; });
+}
