@@ -78,8 +78,7 @@ NuvraMidiMessage::NuvraMidiMessage(const juce::String& hexText) : NuvraMidiMessa
         return;
     }
 
-    juce::MemoryBlock bytes;
-    bytes.loadFromHexString(hexText);
+    const auto bytes = memoryBlockFromHexString(hexText);
 
     if (bytes.isEmpty())
     {
@@ -451,7 +450,7 @@ void NuvraMidiMessage::initializeFromData(const juce::uint8* data, int size)
     setType(type);
     typeProperty = type;
     channelProperty.store(value >= 0 ? (data[0] & 0x0f) + 1 : 1, std::memory_order_relaxed);
-    multiNumber = numberProperty = number >= 0 ? number : 1;
+    multiNumber = numberProperty = number >= 0 ? number & 0x7f : 1;
     valueProperty = std::max(value, 0);
 
     if (type == None)

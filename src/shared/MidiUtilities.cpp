@@ -3,6 +3,7 @@
 #include "midi/NuvraMidiMessage.h"
 #include "midi/NuvraSysexProcessor.h"
 #include "plugin/NuvraLog.h"
+#include "shared/Utilities.h"
 
 namespace
 {
@@ -80,8 +81,7 @@ juce::MidiMessage midiMessageFromBytes(const juce::uint8* data, int size)
 
 juce::MidiMessage midiMessageFromHexString(const juce::String& hexText)
 {
-    juce::MemoryBlock bytes;
-    bytes.loadFromHexString(hexText);
+    const auto bytes = memoryBlockFromHexString(hexText);
     return midiMessageFromBytes(static_cast<const juce::uint8*>(bytes.getData()), static_cast<int>(bytes.getSize()));
 }
 

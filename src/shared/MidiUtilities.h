@@ -33,7 +33,7 @@ constexpr int midiChannelNibble(int channel)
 /** A message of exactly these bytes, however few and whatever they are. */
 juce::MidiMessage midiMessageFromBytes(const juce::uint8* data, int size);
 
-/** Skips whatever is not a hexadecimal digit and drops a last unpaired digit. */
+/** The bytes of memoryBlockFromHexString, unchecked. */
 juce::MidiMessage midiMessageFromHexString(const juce::String& hexText);
 
 /** A channel or real-time message of a type, with its number and value limited to what fits.

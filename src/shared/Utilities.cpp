@@ -58,6 +58,14 @@ bool isHexString(const juce::String& text)
     return text.isNotEmpty() && text.containsOnly("abcdefABCDEF0123456789 ");
 }
 
+juce::MemoryBlock memoryBlockFromHexString(const juce::String& hexText)
+{
+    // Filtered first, because JUCE takes every letter for a digit.
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString(hexText.retainCharacters("abcdefABCDEF0123456789"));
+    return bytes;
+}
+
 juce::String memoryBlockToHexString(const juce::MemoryBlock& block)
 {
     return juce::String::toHexString(block.getData(), static_cast<int>(block.getSize()), 1);

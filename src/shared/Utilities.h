@@ -20,6 +20,9 @@ juce::ValueTree valueTreeFromXmlString(const juce::String& xml);
 /** True for a non-empty text of nothing but hexadecimal digits and blanks. */
 bool isHexString(const juce::String& text);
 
+/** Skips whatever is not a hexadecimal digit and drops a last unpaired digit. */
+juce::MemoryBlock memoryBlockFromHexString(const juce::String& hexText);
+
 /** Lower-case pairs separated by blanks: "f0 00 f7". */
 juce::String memoryBlockToHexString(const juce::MemoryBlock& block);
 
