@@ -50,6 +50,7 @@ protected:
     juce::ValueTree componentTree;
 
 private:
+    void applyBounds();
     void storeBounds();
     void updateVisibility(bool isInEditMode);
 

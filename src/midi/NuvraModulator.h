@@ -61,7 +61,7 @@ public:
     NuvraComponent* getComponent() const { return component.get(); }
     juce::Identifier getComponentType() const;
     void setComponentType(const juce::Identifier& type);
-    void createComponent(const juce::ValueTree& componentTree);
+    void createComponent(juce::ValueTree componentTree);
 
     /** Links, the export flag and the value wait for setProgramValues, or for the panel's program. */
     void restoreState(const juce::ValueTree& savedState);
@@ -76,9 +76,9 @@ public:
     */
     void detach();
 
-    void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
-    const juce::var& getProperty(const juce::Identifier& name) const override { return modulatorTree[name]; }
-    void removeProperty(const juce::Identifier& name) override;
+    void setProperty(const juce::Identifier& property, const juce::var& value, bool isUndoable = false) override;
+    const juce::var& getProperty(const juce::Identifier& property) const override { return modulatorTree[property]; }
+    void removeProperty(const juce::Identifier& property) override;
     juce::ValueTree& getObjectTree() override { return modulatorTree; }
 
 private:
@@ -86,16 +86,16 @@ private:
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void reactTo(const juce::Identifier& property);
-    bool configureProcessor(const juce::Identifier& property, const juce::var& value);
+    void configureProcessor(const juce::Identifier& property, const juce::var& value);
     void nameChanged();
     void valueChanged();
     void exportChanged();
+    void staticChanged();
     void refreshVstNameText();
 
     void restoreChildren(const juce::ValueTree& savedState);
     void restoreProperty(const juce::Identifier& property, const juce::var& value);
     void attachMidiTree();
-    void deleteComponent();
 
     NuvraPanel& owner;
     juce::ValueTree modulatorTree, deferredTree;

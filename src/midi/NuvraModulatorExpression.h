@@ -18,6 +18,8 @@ public:
 private:
     struct Formula;
 
+    bool parse(const juce::String& text);
+
     const char* const direction;
     const char* const neutralText;
     std::atomic<bool> inUse{false};

@@ -52,22 +52,22 @@ public:
     int getMinValue() const { return minValue; }
 
     /** Within 0 to 1; 0 for an empty range. */
-    float getNormalisedValue() const { return normalise(getValue()); }
+    float getNormalisedValue() const;
 
     /** Hold a NuvraMidiMessage::ScopedLock while using the message's bytes. */
     NuvraMidiMessage* getMidiMessagePtr(int deviceType = inputDevice);
 
     // The value map
 
-    int getValueMapped() const;
+    int getValueMapped() const { return getMappedValue(getValue()); }
     int getMaxMapped() const;
     int getMinMapped() const;
     int getIndexForMappedValue(int mappedValue) const;
 
     // Configuration
 
-    void setForwardExpression(const juce::String& text);
-    void setReverseExpression(const juce::String& text);
+    void setForwardExpression(const juce::String& text) { forwardExpression.setText(text); }
+    void setReverseExpression(const juce::String& text) { reverseExpression.setText(text); }
     void setMaxValue(int value) { maxValue = value; }
     void setMinValue(int value) { minValue = value; }
     void setMute(bool shouldMute) { muted = shouldMute; }
@@ -98,9 +98,10 @@ private:
     /** False, with the old source kept, when the value is the current one. */
     bool storeIfChanged(NuvraModulatorValue newValue);
     bool acceptsFromMidi(int candidate) const;
+    /** Returns the target's new value, passed through the reverse expression. */
     int mergeIncoming(const NuvraMidiMessage& incoming, NuvraMidiMessage& target);
     void notifyHost() const;
-    float normalise(int value) const;
+    int getMappedValue(int index) const;
     double readSymbol(const juce::String& symbol) const;
     NuvraLuaMethodManager& getMethods() const;
 

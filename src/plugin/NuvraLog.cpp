@@ -57,10 +57,17 @@ void NuvraLog::handleAsyncUpdate()
     for (const auto& entry : entries)
     {
         if (entry.level == Error)
-            NuvraDialogs::get().showAlert({"WARNING", formatLogLine(entry)});
+            showAlertOnce(entry);
 
         callNewestFirst(listeners, [&](Listener& listener) { listener.messageLogged(entry); });
     }
+}
+
+void NuvraLog::showAlertOnce(const NuvraLogMessage& entry)
+{
+    if (alertsShowing->insert(entry.text).second)
+        NuvraDialogs::get().showAlert({"WARNING", formatLogLine(entry)},
+                                      [showing = alertsShowing, text = entry.text] { showing->erase(text); });
 }
 
 void NuvraLog::setLogToFile(bool on)

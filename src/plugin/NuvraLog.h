@@ -90,6 +90,9 @@ public:
 private:
     void timerCallback() override;
 
+    /** An error that repeats, with every MIDI message say, opens no second alert while its first is showing. */
+    void showAlertOnce(const NuvraLogMessage& entry);
+
     static std::atomic<NuvraLog*> instance;
 
     juce::CriticalSection fileLock;
@@ -97,6 +100,9 @@ private:
 
     juce::CriticalSection pendingLock;
     std::vector<NuvraLogMessage> pending;
+
+    // Shared with the alerts, which may outlive the log.
+    const std::shared_ptr<std::set<juce::String>> alertsShowing = std::make_shared<std::set<juce::String>>();
 
     juce::Array<Listener*> listeners;
     std::atomic<int> midiOptions{0};

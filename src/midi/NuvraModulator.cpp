@@ -1,0 +1,371 @@
+#include "midi/NuvraModulator.h"
+
+#include "components/NuvraComponent.h"
+#include "components/NuvraComponentFactory.h"
+#include "lua/NuvraLuaMethodManager.h"
+#include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelUndoManager.h"
+#include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraVstIndexMap.h"
+#include "shared/ModulatorText.h"
+#include "shared/NuvraDialogs.h"
+#include "shared/Threading.h"
+
+namespace
+{
+constexpr const char* none = "-- None";
+
+bool isOneOf(const juce::Identifier& property,
+             std::initializer_list<std::reference_wrapper<const juce::Identifier>> ids)
+{
+    return std::any_of(ids.begin(), ids.end(), [&](const juce::Identifier& id) { return id == property; });
+}
+} // namespace
+
+NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
+    : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator)
+{
+    attachMidiTree();
+    modulatorTree.addListener(this);
+
+    const juce::NamedValueSet::NamedValue defaults[] = {{Ids::modulatorVstExported, true},
+                                                        {Ids::modulatorMax, 65536.0},
+                                                        {Ids::vstIndex, suggestedVstIndex},
+                                                        {Ids::modulatorIsStatic, false},
+                                                        {Ids::modulatorGlobalVariable, -1},
+                                                        {Ids::modulatorMuteOnStart, false},
+                                                        {Ids::modulatorMute, false},
+                                                        {Ids::modulatorExcludeFromSnapshot, false},
+                                                        {Ids::modulatorValueExpression, "modulatorValue"},
+                                                        {Ids::modulatorValueExpressionReverse, "midiValue"},
+                                                        {Ids::modulatorControllerExpression, "value"},
+                                                        {Ids::luaModulatorGetValueForMIDI, none},
+                                                        {Ids::luaModulatorGetValueFromMIDI, none},
+                                                        {Ids::modulatorLinkedToPanelProperty, none},
+                                                        {Ids::modulatorLinkedToModulatorProperty, none},
+                                                        {Ids::modulatorLinkedToModulator, none},
+                                                        {Ids::modulatorLinkedToModulatorSource, true},
+                                                        {Ids::modulatorLinkedToComponent, "Modulator"},
+                                                        {Ids::modulatorBaseValue, 0},
+                                                        {Ids::modulatorCustomIndex, 0},
+                                                        {Ids::modulatorCustomName, ""},
+                                                        {Ids::modulatorCustomIndexGroup, 0},
+                                                        {Ids::modulatorCustomNameGroup, ""},
+                                                        {Ids::modulatorVstNameFormat, "%n"},
+                                                        {Ids::luaModulatorValueChange, none}};
+    for (const auto& property : defaults)
+        setProperty(property.name, property.value);
+}
+
+NuvraModulator::NuvraModulator(NuvraPanel& panel)
+    : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator), staticFlag(true)
+{
+    setProperty(Ids::modulatorCustomIndex, 0);
+    setProperty(Ids::modulatorCustomIndexGroup, 0);
+    setProperty(Ids::modulatorIsStatic, true);
+    modulatorTree.addListener(this);
+}
+
+NuvraModulator::~NuvraModulator()
+{
+    detach();
+}
+
+void NuvraModulator::detach()
+{
+    if (detached.exchange(true))
+        return;
+
+    exported = false;
+    owner.getManager().getVstIndexMap().remove(this);
+
+    modulatorTree.removeListener(this);
+    owner.getObjectTree().removeChild(modulatorTree, nullptr);
+
+    masterReference.clear();
+    links.setTarget(nullptr);
+    links.setLinkedToPanel(false);
+    component.reset();
+    processor.cancelPendingUpdate();
+}
+
+juce::String NuvraModulator::getName() const
+{
+    const juce::ScopedLock lock(textLock);
+    return name.value_or("<unnamed>");
+}
+
+bool NuvraModulator::hasName(const juce::String& text) const
+{
+    const juce::ScopedLock lock(textLock);
+    return name == text;
+}
+
+juce::String NuvraModulator::getVstNameText()
+{
+    if (isOnMessageThread())
+        refreshVstNameText();
+
+    const juce::ScopedLock lock(textLock);
+    return vstNameText;
+}
+
+void NuvraModulator::refreshVstNameText()
+{
+    auto text = formatModulatorText(this, getProperty(Ids::modulatorVstNameFormat));
+
+    const juce::ScopedLock lock(textLock);
+    vstNameText.swapWith(text);
+}
+
+NuvraMidiMessage* NuvraModulator::getMidiMessage(int deviceType)
+{
+    return isStatic() ? nullptr : getMidiMessagePtr(deviceType);
+}
+
+void NuvraModulator::setProperty(const juce::Identifier& property, const juce::var& value, bool isUndoable)
+{
+    modulatorTree.setProperty(property, value, isUndoable ? owner.getUndoManager() : nullptr);
+}
+
+void NuvraModulator::removeProperty(const juce::Identifier& property)
+{
+    modulatorTree.removeProperty(property, owner.getUndoManager());
+}
+
+void NuvraModulator::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    const NuvraPanel::ScopedModulatorUse use(owner); // a listener may remove this modulator
+
+    if (tree == modulatorTree)
+        reactTo(property);
+
+    if (isOneOf(property, {Ids::modulatorValue, Ids::name, Ids::modulatorVstNameFormat, Ids::modulatorCustomNameGroup,
+                           Ids::componentVisibleName}))
+        refreshVstNameText();
+}
+
+void NuvraModulator::reactTo(const juce::Identifier& property)
+{
+    const juce::var value = getProperty(property);
+
+    if (property == Ids::modulatorValue)
+        valueChanged();
+    else if (property == Ids::name)
+        nameChanged();
+    else if (property == Ids::modulatorLinkedToModulator)
+        setReference(value);
+    else if (property == Ids::modulatorLinkedToPanelProperty)
+        links.setLinkedToPanel(value.toString() != none);
+    else if (property == Ids::modulatorVstExported)
+        exportChanged();
+    else if (property == Ids::vstIndex)
+        owner.getManager().getVstIndexMap().add(this, vstIndex = (int) value);
+    else if (property == Ids::modulatorCustomIndex)
+        customIndex = (int) value;
+    else if (property == Ids::modulatorIsStatic)
+        staticChanged();
+    else
+        configureProcessor(property, value);
+}
+
+void NuvraModulator::configureProcessor(const juce::Identifier& property, const juce::var& value)
+{
+    const auto namesHook = [&](const juce::Identifier& hook)
+    { return property == hook && value.toString().isNotEmpty() && owner.getLuaManager() != nullptr; };
+    const auto method = [&] { return owner.getMethodManager().getMethodByName(value); };
+
+    if (property == Ids::modulatorMax)
+        processor.setMaxValue(value);
+    else if (property == Ids::modulatorMin)
+        processor.setMinValue(value);
+    else if (property == Ids::modulatorMute)
+        processor.setMute(value);
+    else if (property == Ids::modulatorGlobalVariable)
+        processor.setLinkedToGlobal(!value.isVoid() && (int) value >= 0, value);
+    else if (property == Ids::modulatorValueExpression)
+        processor.setForwardExpression(value);
+    else if (property == Ids::modulatorValueExpressionReverse)
+        processor.setReverseExpression(value);
+    else if (namesHook(Ids::luaModulatorValueChange))
+        processor.bindValueChangeHook(method());
+    else if (namesHook(Ids::luaModulatorGetValueForMIDI))
+        processor.bindValueForMidiHook(method());
+    else if (namesHook(Ids::luaModulatorGetValueFromMIDI))
+        processor.bindValueFromMidiHook(method());
+}
+
+void NuvraModulator::valueChanged()
+{
+    if (!modulatorTree.hasProperty(Ids::modulatorValue))
+        return;
+
+    links.push(getProperty(Ids::modulatorValue));
+
+    if (restoring || detached)
+        return;
+
+    if (component != nullptr)
+        component->setComponentValue(getProperty(Ids::modulatorValue), false);
+
+    owner.modulatorValueChanged(*this);
+}
+
+void NuvraModulator::nameChanged()
+{
+    const auto text = getProperty(Ids::name).toString();
+    {
+        const juce::ScopedLock lock(textLock);
+        name = modulatorTree.hasProperty(Ids::name) ? std::optional(text) : std::nullopt;
+    }
+
+    if (component != nullptr)
+        component->modulatorNameChanged(text);
+
+    owner.modulatorRenamed(*this);
+}
+
+void NuvraModulator::exportChanged()
+{
+    exported = (bool) getProperty(Ids::modulatorVstExported);
+    auto& parameters = owner.getManager().getVstIndexMap();
+
+    if (!exported && !restoring)
+        parameters.remove(this);
+    else if (exported && !isStatic() && modulatorTree.hasProperty(Ids::vstIndex) && !parameters.contains(this))
+        parameters.add(this, vstIndex);
+}
+
+void NuvraModulator::staticChanged()
+{
+    staticFlag = (bool) getProperty(Ids::modulatorIsStatic);
+    attachMidiTree();
+    owner.modulatorMessageChanged();
+}
+
+void NuvraModulator::setReference(const juce::String& modulatorName)
+{
+    if (modulatorName == none)
+    {
+        links.setTarget(nullptr);
+    }
+    else if (hasName(modulatorName))
+    {
+        NuvraDialogs::get().showAlert({"Modulator link", "Can't link to myself"});
+        setProperty(Ids::modulatorLinkedToModulator, none);
+    }
+    else
+    {
+        auto* target = owner.getModulatorByName(modulatorName);
+        links.setTarget(target);
+
+        if (target == nullptr)
+            logWarning("NuvraModulator::setReference [" + getName() + "] can't find modulator with name \"" +
+                       modulatorName + "\" link won't work");
+    }
+}
+
+juce::Identifier NuvraModulator::getComponentType() const
+{
+    const auto type = modulatorTree.getChildWithName(Ids::component)[Ids::uiType].toString();
+    return type.isEmpty() ? Ids::uiNone : juce::Identifier(type);
+}
+
+void NuvraModulator::setComponentType(const juce::Identifier& type)
+{
+    if (type != getComponentType())
+        createComponent(juce::ValueTree(Ids::component, {{Ids::uiType, type.toString()}}));
+}
+
+void NuvraModulator::createComponent(juce::ValueTree componentTree)
+{
+    juce::Rectangle<int> oldBounds;
+    if (component != nullptr)
+    {
+        oldBounds = component->getBounds();
+        modulatorTree.removeChild(component->getObjectTree(), nullptr);
+        component.reset();
+    }
+
+    component = NuvraComponentFactory::createComponent(componentTree, *this);
+
+    if (component != nullptr && !oldBounds.isEmpty())
+        component->setTopLeftPosition(oldBounds.getPosition());
+
+    refreshVstNameText();
+}
+
+void NuvraModulator::restoreState(const juce::ValueTree& savedState)
+{
+    setRestoreState(true);
+    restoreChildren(savedState);
+
+    for (int i = 0; i < savedState.getNumProperties(); ++i)
+        restoreProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);
+
+    owner.addProgramValue(getName(), savedState.getProperty(Ids::modulatorValue, 0.0));
+    setRestoreState(false);
+    processor.handleUpdateNowIfNeeded();
+}
+
+void NuvraModulator::restoreChildren(const juce::ValueTree& savedState)
+{
+    modulatorTree.removeAllChildren(nullptr);
+
+    for (const auto& child : savedState)
+    {
+        if (child.hasType(Ids::component))
+        {
+            createComponent(child);
+        }
+        else if (child.hasType(Ids::midi) && !isStatic())
+        {
+            getMainMidiMessage().restoreState(child);
+            attachMidiTree();
+        }
+    }
+
+    // Also when none was saved: a message defined later must be saved with the panel.
+    attachMidiTree();
+}
+
+void NuvraModulator::restoreProperty(const juce::Identifier& property, const juce::var& value)
+{
+    if (property == Ids::name)
+    {
+        setProperty(property, hasName(value) ? value.toString() : owner.getUniqueModulatorName(value));
+    }
+    else if (property == Ids::modulatorValue)
+    {
+        if (owner.getManager().isSingleInstance())
+            deferredTree.setProperty(property, value, nullptr);
+    }
+    else if (isOneOf(property, {Ids::modulatorLinkedToModulator, Ids::modulatorLinkedToModulatorProperty,
+                                Ids::modulatorLinkedToPanelProperty, Ids::modulatorVstExported}))
+    {
+        deferredTree.setProperty(property, value, nullptr);
+    }
+    else if (!isOneOf(property, {Ids::modulatorMax, Ids::modulatorMin})) // the component sets the range
+    {
+        setProperty(property, value);
+    }
+}
+
+void NuvraModulator::attachMidiTree()
+{
+    if (!isStatic() && !getMainMidiMessage().getMidiTree().isAChildOf(modulatorTree))
+        modulatorTree.appendChild(getMainMidiMessage().getMidiTree(), nullptr);
+}
+
+void NuvraModulator::setProgramValues()
+{
+    for (int i = 0; i < deferredTree.getNumProperties(); ++i)
+        setProperty(deferredTree.getPropertyName(i), deferredTree[deferredTree.getPropertyName(i)]);
+
+    if (component != nullptr)
+        component->ownerRestored();
+
+    if (owner.getManager().isSingleInstance())
+        processor.setValue({getProperty(Ids::modulatorValue), changedByProgram}, true);
+}

@@ -1,0 +1,342 @@
+#include "midi/NuvraModulatorProcessor.h"
+
+#include "lua/NuvraLuaMethodManager.h"
+#include "midi/NuvraEvaluationScopes.h"
+#include "midi/NuvraModulator.h"
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraProcessor.h"
+#include "shared/MidiUtilities.h"
+#include "shared/Threading.h"
+#include "shared/Utilities.h"
+
+namespace
+{
+constexpr double sendAtOnce = -1.0;
+
+/** The processor's scope, with midiValue and midiNumber as they were received. By the time of the evaluation another
+    thread may have rewritten the main message, and what a controller sends never reaches it.
+*/
+class ReceivedScope final : public juce::Expression::Scope
+{
+public:
+    ReceivedScope(const Scope& processorScope, int value, int number)
+        : base(processorScope), midiValue(value), midiNumber(number)
+    {
+    }
+
+    juce::Expression getSymbolValue(const juce::String& symbol) const override
+    {
+        if (symbol == "midiValue")
+            return juce::Expression(midiValue);
+
+        return symbol == "midiNumber" ? juce::Expression(midiNumber) : base.getSymbolValue(symbol);
+    }
+
+    double evaluateFunction(const juce::String& name, const double* arguments, int numArguments) const override
+    {
+        return base.evaluateFunction(name, arguments, numArguments);
+    }
+
+    void visitRelativeScope(const juce::String& scopeName, Visitor& visitor) const override
+    {
+        base.visitRelativeScope(scopeName, visitor);
+    }
+
+private:
+    const Scope& base;
+    const double midiValue, midiNumber;
+};
+} // namespace
+
+NuvraModulatorProcessor::NuvraModulatorProcessor(NuvraModulator& modulator)
+    : owner(modulator), mainMessage(*this), controllerMessage(*this, Ids::controllerMIDI)
+{
+}
+
+NuvraModulatorProcessor::~NuvraModulatorProcessor()
+{
+    cancelPendingUpdate();
+}
+
+void NuvraModulatorProcessor::setValue(NuvraModulatorValue newValue, bool force, bool mute)
+{
+    const bool changed = storeIfChanged(newValue);
+    if (!changed && !force)
+        return;
+
+    if (!mute)
+        sendMidiMessage();
+
+    triggerAsyncUpdate();
+
+    if (changed)
+        notifyHost();
+}
+
+void NuvraModulatorProcessor::setValueFromHost(float normalised)
+{
+    if (!storeIfChanged({truncateTo<int>(denormaliseValue(normalised, minValue, maxValue)), changedByHost}))
+        return;
+
+    if (isOnMessageThread())
+        sendHostValue();
+    else
+        owner.getOwnerPanel().deferHostValue(owner);
+}
+
+void NuvraModulatorProcessor::sendHostValue()
+{
+    sendMidiMessage();
+    triggerAsyncUpdate();
+}
+
+void NuvraModulatorProcessor::setValueFromMIDI(const NuvraMidiMessage& incoming, int deviceType)
+{
+    auto& target = *getMidiMessagePtr(deviceType);
+    int candidate = mergeIncoming(incoming, target);
+
+    if (usesValueMap)
+    {
+        const int index = getIndexForMappedValue(candidate);
+        candidate = index >= 0 ? index : getValue();
+    }
+
+    if (valueFromMidiHook.isCallable())
+        candidate = getMethods().callForValue(valueFromMidiHook, &owner, target, candidate);
+
+    if (acceptsFromMidi(candidate) && storeIfChanged({candidate, changedByMidiIn}))
+    {
+        notifyHost();
+        triggerAsyncUpdate();
+    }
+}
+
+int NuvraModulatorProcessor::mergeIncoming(const NuvraMidiMessage& incoming, NuvraMidiMessage& target)
+{
+    int value = 0, number = 0;
+    {
+        const juce::ScopedLock scopedLock(lock);
+        mergeMidiData(incoming, target);
+        value = target.getValue();
+        number = target.getNumber();
+    }
+
+    return reverseExpression.evaluate(ReceivedScope(*this, value, number)).value_or(value);
+}
+
+bool NuvraModulatorProcessor::acceptsFromMidi(int candidate) const
+{
+    if (!usesValueMap)
+        return minValue <= candidate && candidate <= maxValue;
+
+    const juce::ScopedLock scopedLock(lock);
+    return candidate >= 0 && candidate <= valueMap.getNonMappedMax();
+}
+
+bool NuvraModulatorProcessor::storeIfChanged(NuvraModulatorValue newValue)
+{
+    auto old = currentValue.load();
+    while (old.value != newValue.value)
+        if (currentValue.compare_exchange_weak(old, newValue))
+            return true;
+
+    return false;
+}
+
+void NuvraModulatorProcessor::sendMidiMessage()
+{
+    if (mainMessage.getType() == None)
+        return;
+
+    const bool restoring = owner.getRestoreState();
+    const auto ticket = ++nextTicket;
+    const int midiValue = getValueForMidiMessage(getValue());
+
+    const juce::ScopedLock scopedLock(lock);
+    if (ticket < lastSentTicket)
+        return;
+
+    lastSentTicket = ticket;
+    mainMessage.setValue(midiValue);
+
+    if (!restoring && !muted)
+        owner.getOwnerPanel().sendMidi(mainMessage, sendAtOnce);
+}
+
+int NuvraModulatorProcessor::getValueForMidiMessage(int value)
+{
+    if (const auto evaluated = forwardExpression.evaluate(*this))
+        value = *evaluated;
+    else if (usesValueMap)
+        value = getMappedValue(value);
+
+    return valueForMidiHook.isCallable() ? getMethods().callForValue(valueForMidiHook, &owner, value) : value;
+}
+
+int NuvraModulatorProcessor::evaluateForward(int value)
+{
+    return forwardExpression.evaluate(*this).value_or(value);
+}
+
+int NuvraModulatorProcessor::evaluateReverse(int value)
+{
+    return reverseExpression.evaluate(*this).value_or(value);
+}
+
+void NuvraModulatorProcessor::notifyHost() const
+{
+    const int index = owner.getVstIndex();
+    if (index >= 0 && owner.isExportedToVst())
+        owner.getOwnerPanel().getManager().getProcessor().notifyHostOfParameter(index, getNormalisedValue());
+}
+
+float NuvraModulatorProcessor::getNormalisedValue() const
+{
+    // Scripts and links may set a value outside the range, and a new modulator starts below it.
+    return juce::jlimit(0.0f, 1.0f, normaliseValue(getValue(), minValue, maxValue));
+}
+
+void NuvraModulatorProcessor::handleAsyncUpdate()
+{
+    if (owner.isDetached())
+        return;
+
+    auto& panel = owner.getOwnerPanel();
+    const NuvraPanel::ScopedModulatorUse use(panel); // a listener may remove this modulator
+    const auto [value, source] = getValueAndSource();
+
+    // A forced change is announced even when the tree holds the value already.
+    auto& tree = owner.getObjectTree();
+    if (tree[Ids::modulatorValue].equalsWithSameType(value))
+        tree.sendPropertyChangeMessage(Ids::modulatorValue);
+    else
+        tree.setProperty(Ids::modulatorValue, value, nullptr);
+
+    if (owner.isDetached())
+        return;
+
+    const bool loading = owner.getRestoreState() || panel.getRestoreState() || panel.getBootstrapState();
+    if (!loading && valueChangeHook.isCallable())
+        getMethods().call(valueChangeHook, &owner, value, source);
+
+    if (globalIndex >= 0)
+        panel.setGlobalVariable(globalIndex, getValue());
+}
+
+NuvraMidiMessage* NuvraModulatorProcessor::getMidiMessagePtr(int deviceType)
+{
+    return deviceType == controllerDevice ? &controllerMessage : &mainMessage;
+}
+
+int NuvraModulatorProcessor::getMappedValue(int index) const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return valueMap.getMappedValue(index);
+}
+
+int NuvraModulatorProcessor::getMaxMapped() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return valueMap.getMappedMax();
+}
+
+int NuvraModulatorProcessor::getMinMapped() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return valueMap.getMappedMin();
+}
+
+int NuvraModulatorProcessor::getIndexForMappedValue(int mappedValue) const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return valueMap.getIndexForValue(mappedValue);
+}
+
+void NuvraModulatorProcessor::setValueMap(const NuvraValueMap& map)
+{
+    {
+        const juce::ScopedLock scopedLock(lock);
+        valueMap.copyFrom(map);
+        usesValueMap = true;
+    }
+
+    owner.setProperty(Ids::modulatorMax, valueMap.getNonMappedMax());
+    owner.setProperty(Ids::modulatorMin, 0);
+}
+
+const NuvraValueMap& NuvraModulatorProcessor::setValueMap(const juce::String& text)
+{
+    NuvraValueMap parsed;
+    parsed.parseString(text);
+    setValueMap(parsed);
+    return valueMap;
+}
+
+juce::Expression NuvraModulatorProcessor::getSymbolValue(const juce::String& symbol) const
+{
+    return juce::Expression(readSymbol(symbol));
+}
+
+double NuvraModulatorProcessor::readSymbol(const juce::String& symbol) const
+{
+    if (symbol == "modulatorValue")
+        return getValue();
+    if (symbol == "modulatorMappedValue")
+        return getValueMapped();
+    if (symbol == "modulatorMax")
+        return maxValue;
+    if (symbol == "modulatorMin")
+        return minValue;
+    if (symbol == "modulatorMappedMax")
+        return getMaxMapped();
+    if (symbol == "modulatorMappedMin")
+        return getMinMapped();
+    if (symbol == "vstIndex")
+        return owner.getVstIndex();
+
+    const juce::ScopedLock scopedLock(lock);
+    if (symbol == "midiValue")
+        return mainMessage.getValue();
+
+    return symbol == "midiNumber" ? mainMessage.getNumber() : 1.0;
+}
+
+double NuvraModulatorProcessor::evaluateFunction(const juce::String& name, const double* arguments,
+                                                 int numArguments) const
+{
+    return owner.getOwnerPanel().evaluateExpressionFunction(name, arguments, numArguments);
+}
+
+void NuvraModulatorProcessor::visitRelativeScope(const juce::String& scopeName, Visitor& visitor) const
+{
+    if (scopeName == "panel")
+        visitor.visit(owner.getOwnerPanel().getPanelEvaluationScope());
+    else if (scopeName == "global")
+        visitor.visit(owner.getOwnerPanel().getGlobalEvaluationScope());
+}
+
+int NuvraModulatorProcessor::getOwnerMidiChannel()
+{
+    return owner.getOwnerPanel().getOwnerMidiChannel();
+}
+
+NuvraSysexProcessor* NuvraModulatorProcessor::getSysexProcessor()
+{
+    return owner.getOwnerPanel().getSysexProcessor();
+}
+
+const NuvraGlobalVariables& NuvraModulatorProcessor::getGlobalVariables()
+{
+    return owner.getOwnerPanel().getGlobalVariables();
+}
+
+void NuvraModulatorProcessor::messageDefinitionChanged(NuvraMidiMessage&)
+{
+    owner.getOwnerPanel().modulatorMessageChanged();
+}
+
+NuvraLuaMethodManager& NuvraModulatorProcessor::getMethods() const
+{
+    return owner.getOwnerPanel().getMethodManager();
+}
