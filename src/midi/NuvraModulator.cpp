@@ -240,7 +240,6 @@ void NuvraModulator::exportChanged()
 void NuvraModulator::staticChanged()
 {
     staticFlag = (bool) getProperty(Ids::modulatorIsStatic);
-    attachMidiTree();
     owner.modulatorMessageChanged();
 }
 
