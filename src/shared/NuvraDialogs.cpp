@@ -58,8 +58,15 @@ public:
 
     int runModal(juce::DialogWindow::LaunchOptions& options) override
     {
+        if (!hasScreen())
+            return 0;
+
         const ScopedWait wait;
-        return hasScreen() ? options.runModal() : 0;
+        const std::unique_ptr<juce::DialogWindow> window(options.create());
+
+        // Hosts keep plug-in windows on top: behind one, a modal dialog would look like a hang.
+        window->setAlwaysOnTop(true);
+        return window->runModalLoop();
     }
 };
 

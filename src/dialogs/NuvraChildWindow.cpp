@@ -1,0 +1,61 @@
+#include "dialogs/NuvraChildWindow.h"
+
+#include "dialogs/NuvraChildWindowContainer.h"
+#include "plugin/NuvraWindowManager.h"
+
+NuvraChildWindow::NuvraChildWindow(NuvraWindowManager& windowManager)
+    : juce::DocumentWindow("Child window", juce::Colours::lightgrey, allButtons, false), owner(windowManager)
+{
+    setUsingNativeTitleBar(true);
+    setResizable(true, false);
+    setAlwaysOnTop(!juce::JUCEApplicationBase::isStandaloneApp());
+    addKeyListener(this);
+    setSize(800, 500);
+
+    // Last, because each of the settings above would make the native window anew.
+    addToDesktop();
+}
+
+NuvraChildWindow::~NuvraChildWindow()
+{
+    clearContentComponent();
+}
+
+void NuvraChildWindow::setContent(std::unique_ptr<NuvraChildWindowContent> newContent)
+{
+    jassert(content == nullptr && newContent != nullptr);
+
+    container = std::make_unique<NuvraChildWindowContainer>(owner.getManager(), *newContent);
+    setContentNonOwned(container.get(), false);
+
+    // Only now, or the layout above would record the window's initial place over the remembered one.
+    content = std::move(newContent);
+}
+
+int NuvraChildWindow::getType() const
+{
+    return content != nullptr ? content->getType() : 0;
+}
+
+void NuvraChildWindow::closeButtonPressed()
+{
+    if (content == nullptr || content->canCloseWindow())
+        owner.windowClosed(this);
+}
+
+void NuvraChildWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    owner.windowChanged(this);
+}
+
+void NuvraChildWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    owner.windowChanged(this);
+}
+
+bool NuvraChildWindow::keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent)
+{
+    return content != nullptr && content->keyPressed(key, originatingComponent);
+}

@@ -1,0 +1,44 @@
+#include "panel/NuvraPanelWindowManager.h"
+
+#include "dialogs/NuvraChildWindow.h"
+#include "ids/NuvraIdentifiers.h"
+#include "panel/NuvraPanel.h"
+
+NuvraPanelWindowManager::NuvraPanelWindowManager(NuvraManager& applicationManager, NuvraPanel& owner)
+    : NuvraWindowManager(applicationManager), panel(owner)
+{
+}
+
+juce::String NuvraPanelWindowManager::getWindowName(int kind) const
+{
+    switch (kind)
+    {
+    case LuaMethodEditor: return "LuaMethodEditor";
+    case ModulatorList: return "ModulatorList";
+    case LayerEditor: return "LayerEditor";
+    case MIDILibrary: return "MIDILibrary";
+    case MIDISettings: return "MIDISettings";
+    default: return "LuaConsole";
+    }
+}
+
+void NuvraPanelWindowManager::toggleWindow(int kind, bool alwaysShow)
+{
+    auto* window = getWindow(kind);
+
+    if (window != nullptr && window->isVisible() && !alwaysShow)
+        window->closeButtonPressed();
+    else
+        showWindow(kind);
+}
+
+std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(int)
+{
+    // None of a panel's tools has a content yet.
+    return nullptr;
+}
+
+juce::String NuvraPanelWindowManager::getOwnerName() const
+{
+    return panel.getProperty(Ids::name);
+}

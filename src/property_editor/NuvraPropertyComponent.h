@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+#include <memory>
+
+class NuvraPanel;
+class NuvraPropertyChild;
+
+enum class NuvraPropertyType
+{
+    Numeric,
+    Text,
+    MultiLine,
+    MultiLineSmall,
+    Bool,
+    VarNumeric,
+    VarText,
+    Colour,
+    Font,
+    MultiMidi,
+    SysEx,
+    LuaMethod,
+    ActionButton,
+    Expression,
+    UnknownProperty,
+    ReadOnly,
+    FileProperty,
+    Timestamp,
+    ModulatorList
+};
+
+/** The names are exact; any other one gives Text. */
+NuvraPropertyType propertyTypeFromName(const juce::String& typeName);
+
+/** One row of a property panel: a label, and the editor that the property's definition asks for. With an owner panel,
+    edits can be undone.
+*/
+class NuvraPropertyComponent : public juce::PropertyComponent
+{
+public:
+    NuvraPropertyComponent(const juce::Identifier& propertyName, juce::ValueTree propertyTree,
+                           const juce::ValueTree& definition, NuvraPanel* owner, const juce::StringArray& choiceTexts,
+                           const juce::StringArray& choiceValues);
+    ~NuvraPropertyComponent() override;
+
+    const juce::String& getLabelText() const { return labelText; }
+
+    void refresh() override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    juce::String labelText;
+    std::unique_ptr<NuvraPropertyChild> editor;
+};
