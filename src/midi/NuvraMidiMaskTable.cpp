@@ -27,11 +27,11 @@ void NuvraMidiMaskTable::add(const juce::MemoryBlock& mask, NuvraModulator& modu
     layoutsByLength[key.size()][layout][key].push_back(&modulator);
 }
 
-const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, size_t size)
+void NuvraMidiMaskTable::find(const void* data, size_t size, Targets& targets)
 {
     const auto layouts = layoutsByLength.find(size);
     if (layouts == layoutsByLength.end())
-        return nullptr;
+        return;
 
     const Entry* best = nullptr;
     probe.resize(size);
@@ -45,7 +45,9 @@ const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, si
             entry != masks.end() && (best == nullptr || comesBefore(&*entry, best)))
             best = &*entry;
     }
-    return best != nullptr ? &best->second : nullptr;
+
+    if (best != nullptr)
+        targets.insert(targets.end(), best->second.begin(), best->second.end());
 }
 
 std::vector<const NuvraMidiMaskTable::Entry*> NuvraMidiMaskTable::getSortedEntries() const
@@ -58,4 +60,9 @@ std::vector<const NuvraMidiMaskTable::Entry*> NuvraMidiMaskTable::getSortedEntri
 
     std::sort(entries.begin(), entries.end(), comesBefore);
     return entries;
+}
+
+juce::String NuvraMidiMaskTable::maskText(const Entry& entry)
+{
+    return juce::String::toHexString(entry.first.data(), (int) entry.first.size());
 }

@@ -21,11 +21,13 @@ public:
     void add(const juce::MemoryBlock& mask, NuvraModulator& modulator);
     void clear() { layoutsByLength.clear(); }
 
-    /** Of several masks that match, the first in key order wins; null when none does. */
-    const Targets* find(const void* data, size_t size);
+    /** Appends the modulators of the mask that matches; of several such masks, the first in key order wins. */
+    void find(const void* data, size_t size, Targets& targets);
 
     /** In key order: shorter masks first, then by their bytes from the last to the first. */
     std::vector<const Entry*> getSortedEntries() const;
+
+    static juce::String maskText(const Entry& entry);
 
 private:
     using Masks = std::unordered_map<Bytes, Targets>;

@@ -51,14 +51,26 @@ public:
     void midiChannelChanged(int channelKind) override;
 
 private:
+    using Events = std::vector<NuvraMidiQueue::Event>;
+
     void exitSignalSent() override { wakeSignal.signal(); }
+
+    void listenTo(NuvraMIDIDevice* newDevice);
+    void enqueued(bool hadRoom);
+    void forwardToDevice();
+    void forwardToHost();
 
     NuvraPanel& panel;
     const NuvraMIDIDeviceType type;
     const std::unique_ptr<NuvraMidiInputComparator> comparator;
     std::atomic<NuvraMIDIDevice*> device{nullptr};
 
+    NuvraMidiQueue deviceQueue;
+    NuvraMidiQueue hostQueue;
+    std::atomic<int> numOverflowed{0};
     NuvraWakeSignal wakeSignal;
+
+    Events deviceEvents, hostEvents; // those of the pass in progress
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPanelMIDIInputThread)
 };

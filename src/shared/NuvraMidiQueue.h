@@ -26,7 +26,9 @@ public:
     /** Makes room when needed, so not for the audio thread. False only when the reader has stalled for megabytes. */
     bool pushGrowing(const Event& event);
 
-    /** Calls the function with every waiting Event, outside the lock. Never allocates. */
+    /** Calls the function with every waiting Event, outside the lock. Never allocates. The events' bytes stay
+        valid until the next drain.
+    */
     template <typename Function>
     void drain(Function&& function)
     {
