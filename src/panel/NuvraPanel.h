@@ -5,7 +5,8 @@
 #include "lua/NuvraLuaObject.h"
 #include "midi/NuvraMidiMessageOwner.h"
 #include "midi/NuvraMidiTypes.h"
-#include "shared/NuvraMidiQueue.h"
+
+#include <deque>
 
 class NuvraComponent;
 class NuvraGlobalEvaluationScope;
@@ -148,7 +149,7 @@ public:
     // What a modulator tells its panel.
     void modulatorRenamed(NuvraModulator& modulator);
     void modulatorValueChanged(NuvraModulator& modulator); // calls luaPanelModulatorValueChanged and the listeners
-    void modulatorMessageChanged();                        // the comparators follow shortly
+    void modulatorMessageChanged();                        // refreshes the comparators
     void deferHostValue(NuvraModulator& modulator);        // audio thread
 
     bool checkRadioGroup(NuvraComponent* component, bool toggleState);
@@ -166,7 +167,7 @@ public:
 
     int getOwnerMidiChannel() override { return getMidiChannel(panelMidiOutputChannelDevice); }
     NuvraSysexProcessor* getSysexProcessor() override;
-    juce::Array<int, juce::CriticalSection>& getGlobalVariables() override { return globalVariables; }
+    const NuvraGlobalVariables& getGlobalVariables() override { return globalVariables; }
 
     static juce::Identifier getMidiOptionIdentifier(int option);
     bool getMidiOption(int option) const { return (midiOptions & option) != 0; } // audio thread too
@@ -264,17 +265,22 @@ private:
         numMethods
     };
 
+    /** Defined in NuvraPanelMethods.h. */
+    template <typename... Arguments>
+    void callMethod(Method method, Arguments&&... arguments);
+
     void writeDefaultProperties();
+    void stopThreads();
     void refreshEditor();
-    void deleteEditor();
 
     NuvraLuaMethodSlot* findMethodSlot(const juce::Identifier& property);
     void setInputDevice(NuvraMIDIDeviceType type, const juce::String& name);
     void setOutputDevice(const juce::String& name);
-    void reportDeviceOpened(const juce::String& name, bool opened);
+    void reportDevice(const juce::String& name, NuvraMIDIDevice* device);
+    std::array<NuvraPanelMidiProcessor*, 3> getMidiProcessors() const;
     void setMidiOption(int option, bool on);
 
-    void rebuildComparators();
+    void removeFromNameIndex(NuvraModulator& modulator);
     void deleteRetiredModulators();
     void setGlobalVariablesFromText(const juce::String& text);
     void deliverGlobalChanges();
@@ -282,10 +288,11 @@ private:
     bool sendsToHost() const { return !midiPausedIn && getMidiOption(panelMidiOutputToHost); }
 
     juce::String restoreResources(const juce::ValueTree& saved);
+    void restoreCustomData(const juce::ValueTree& saved);
 
     NuvraManager& manager;
     juce::ValueTree panelTree{Ids::panel};
-    juce::ValueTree programState;
+    juce::ValueTree programState, lastCustomData;
 
     // Mirrors of properties, for the other threads.
     std::atomic<int> midiOptions{0};
@@ -301,22 +308,22 @@ private:
     juce::Component::SafePointer<juce::Component> editor;
 
     juce::OwnedArray<NuvraModulator, juce::CriticalSection> modulators;
-    mutable std::unordered_map<juce::String, NuvraModulator*> modulatorsByName; // under the array's lock
+    std::unordered_map<juce::String, std::set<NuvraModulator*>> modulatorsByName; // under the array's lock
+    std::unordered_map<NuvraModulator*, juce::String> indexedNames;
     juce::OwnedArray<NuvraModulator> retiredModulators;
     std::atomic<int> modulatorUses{0};
-    std::atomic<bool> hasRetiredModulators{false}, comparatorsAreStale{false};
+    std::atomic<bool> hasRetiredModulators{false};
     juce::Array<juce::Component::SafePointer<juce::Component>> radioComponents;
 
-    juce::Array<int, juce::CriticalSection> globalVariables;
+    NuvraGlobalVariables globalVariables;
     std::vector<std::pair<int, int>> globalChanges; // under the array's lock
     bool writingGlobalVariables = false;
 
     std::array<NuvraLuaMethodSlot, numMethods> methods;
 
-    NuvraMidiQueue receivedMidi;
-    juce::CriticalSection multiMessagesLock;
-    std::vector<std::unique_ptr<NuvraMidiMessage>> multiMessages;
-    bool deliveringMidi = false;
+    juce::CriticalSection receivedLock;
+    std::deque<juce::MidiMessage> receivedMessages;
+    std::deque<std::unique_ptr<NuvraMidiMessage>> receivedMultiMessages;
 
     std::unique_ptr<NuvraPanelWindowManager> windowManager;
     std::unique_ptr<NuvraSysexProcessorOwned> sysexProcessor;

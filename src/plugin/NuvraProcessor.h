@@ -72,6 +72,7 @@ private:
     void loadOverrides();
     void restoreState(const juce::XmlElement& state);
     void processPanelProcessors(juce::MidiBuffer& midi);
+    NuvraPanelProcessor* takeNextPanelProcessor();
 
     const int hostType;
     juce::ValueTree overrides;
@@ -86,8 +87,10 @@ private:
 
     juce::CriticalSection panelProcessorsLock;
     juce::Array<NuvraPanelProcessor*> panelProcessors;
-    std::atomic<NuvraPanelProcessor*> runningPanelProcessor{nullptr};
     int nextPanelProcessor = 0;
+
+    /** Held by the audio thread around each panel's turn; others only pass through it. */
+    juce::CriticalSection panelTurnLock;
 
     std::unique_ptr<NuvraManager> manager;
 

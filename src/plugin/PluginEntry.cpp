@@ -1,0 +1,6 @@
+#include "plugin/NuvraProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new NuvraProcessor();
+}

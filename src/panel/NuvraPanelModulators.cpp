@@ -1,0 +1,304 @@
+#include "components/NuvraComponent.h"
+#include "components/NuvraComponentFactory.h"
+#include "midi/NuvraModulator.h"
+#include "midi/NuvraPanelMIDIInputThread.h"
+#include "panel/NuvraHostValueSender.h"
+#include "panel/NuvraPanelMethods.h"
+#include "panel/NuvraPanelWindowManager.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraManagerWindowManager.h"
+#include "plugin/NuvraVstIndexMap.h"
+#include "shared/Listeners.h"
+#include "shared/Threading.h"
+
+namespace
+{
+/** Only these globals are written to the property when they change. */
+constexpr int numStoredGlobals = 64;
+} // namespace
+
+NuvraModulator* NuvraPanel::createNewModulator(const juce::Identifier& componentType)
+{
+    auto* modulator = NuvraComponentFactory::isStaticComponentType(componentType) ? new NuvraModulator(*this)
+                                                  : new NuvraModulator(*this, manager.getVstIndexMap().getNextIndex());
+    modulator->setProperty(Ids::name, getUniqueModulatorName("modulator-1"));
+    addModulator(modulator);
+    return modulator;
+}
+
+void NuvraPanel::addModulator(NuvraModulator* modulator)
+{
+    hostValueSender->reserve(modulators.size() + 1);
+    modulators.add(modulator);
+    indexedNames[modulator];
+    modulatorRenamed(*modulator);
+
+    manager.addModulator(modulator);
+    panelTree.appendChild(modulator->getObjectTree(), nullptr);
+    modulatorMessageChanged();
+
+    callNewestFirst(listeners, [&](Listener& listener) { listener.modulatorAdded(modulator); });
+}
+
+void NuvraPanel::removeModulator(NuvraModulator* modulator)
+{
+    if (!modulators.contains(modulator))
+        return;
+
+    manager.removeModulator(modulator);
+    registerComponent(modulator->getComponent(), false);
+    callNewestFirst(listeners, [&](Listener& listener) { listener.modulatorRemoved(modulator); });
+    panelTree.removeChild(modulator->getObjectTree(), nullptr);
+
+    modulators.removeObject(modulator, false);
+    removeFromNameIndex(*modulator);
+    hostValueSender->remove(*modulator);
+    inputThread->removeModulator(*modulator);
+    controllerThread->removeModulator(*modulator);
+    modulator->detach();
+
+    // Waiting for a thread that still uses it could deadlock: that thread may be waiting for Lua, which called us.
+    retiredModulators.add(modulator);
+    hasRetiredModulators = true;
+    deleteRetiredModulators();
+}
+
+void NuvraPanel::deleteRetiredModulators()
+{
+    if (modulatorUses == 0 && hasRetiredModulators.exchange(false))
+        retiredModulators.clear();
+}
+
+NuvraPanel::ScopedModulatorUse::~ScopedModulatorUse()
+{
+    if (--panel.modulatorUses == 0 && panel.hasRetiredModulators)
+        panel.triggerAsyncUpdate();
+}
+
+juce::String NuvraPanel::getUniqueModulatorName(const juce::String& proposedName) const
+{
+    if (restoring)
+        return proposedName;
+
+    const auto suffix = proposedName.fromLastOccurrenceOf("-", false, false);
+    const auto base = suffix.isEmpty() ? proposedName : proposedName.upToLastOccurrenceOf("-", false, false);
+    juce::int64 number = suffix.isEmpty() ? modulators.size() : suffix.getIntValue();
+
+    auto candidate = suffix.isEmpty() ? base + "-" + juce::String(number) : proposedName;
+    while (getModulatorByName(candidate) != nullptr)
+        candidate = base + "-" + juce::String(++number);
+    return candidate;
+}
+
+// --- Look-ups ---
+
+void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
+{
+    if (indexedNames.count(&modulator) == 0)
+        return;
+
+    const juce::ScopedLock lock(modulators.getLock());
+    removeFromNameIndex(modulator);
+
+    const auto name = modulator.getProperty(Ids::name).toString();
+    indexedNames[&modulator] = name;
+    modulatorsByName[name].insert(&modulator);
+}
+
+void NuvraPanel::removeFromNameIndex(NuvraModulator& modulator)
+{
+    const juce::ScopedLock lock(modulators.getLock());
+
+    const auto entry = modulatorsByName.find(indexedNames[&modulator]);
+    if (entry != modulatorsByName.end() && entry->second.erase(&modulator) > 0 && entry->second.empty())
+        modulatorsByName.erase(entry);
+    indexedNames.erase(&modulator);
+}
+
+NuvraModulator* NuvraPanel::getModulatorByName(const juce::String& name) const
+{
+    const juce::ScopedLock lock(modulators.getLock());
+
+    const auto entry = modulatorsByName.find(name);
+    if (entry == modulatorsByName.end())
+        return nullptr;
+
+    const auto& named = entry->second;
+    if (named.size() == 1)
+        return *named.begin();
+
+    // A saved panel may repeat a name; the first in panel order answers to it.
+    for (auto* modulator : modulators)
+        if (named.count(modulator) > 0)
+            return modulator;
+    return nullptr;
+}
+
+juce::Array<NuvraModulator*> NuvraPanel::getModulators() const
+{
+    const juce::ScopedLock lock(modulators.getLock());
+    return {modulators.begin(), modulators.size()};
+}
+
+juce::Array<NuvraModulator*> NuvraPanel::getModulatorsWithProperty(const juce::Identifier& name,
+                                                                   const juce::var& value) const
+{
+    juce::Array<NuvraModulator*> found;
+    for (auto* modulator : modulators)
+    {
+        if (modulator->getProperty(name) == value)
+            found.add(modulator);
+        if (const auto* component = modulator->getComponent(); component && component->getProperty(name) == value)
+            found.add(modulator);
+    }
+    return found;
+}
+
+juce::Array<NuvraModulator*> NuvraPanel::getModulatorsByUIType(const juce::Identifier& componentType) const
+{
+    auto found = getModulators();
+    found.removeIf([&](NuvraModulator* modulator) { return modulator->getComponentType() != componentType; });
+    return found;
+}
+
+juce::Array<NuvraModulator*> NuvraPanel::getSysExModulators() const
+{
+    auto found = getModulators();
+    found.removeIf(
+        [](NuvraModulator* modulator)
+        {
+            const auto* message = modulator->getMidiMessage(inputDevice);
+            return message == nullptr || message->getType() != NuvraMidiMessageType::SysEx;
+        });
+    return found;
+}
+
+// --- What modulators report ---
+
+void NuvraPanel::modulatorValueChanged(NuvraModulator& modulator)
+{
+    callMethod(modulatorValueChangedMethod, &modulator, modulator.getModulatorValue());
+    callNewestFirst(listeners, [&](Listener& listener) { listener.modulatorChanged(&modulator); });
+}
+
+void NuvraPanel::modulatorMessageChanged()
+{
+    inputThread->rebuildComparator(editMode);
+    controllerThread->rebuildComparator(editMode);
+}
+
+void NuvraPanel::deferHostValue(NuvraModulator& modulator)
+{
+    hostValueSender->add(modulator);
+}
+
+// --- Components ---
+
+bool NuvraPanel::checkRadioGroup(NuvraComponent* component, bool toggleState)
+{
+    if (component == nullptr || !component->isToggleButton())
+        return true;
+
+    const int group = component->getRadioGroupId();
+    if (group <= 0)
+        return true;
+
+    // A copy: switching a member off runs scripts, which may change the group.
+    for (const auto& entry : juce::Array(radioComponents))
+    {
+        auto* member = dynamic_cast<NuvraComponent*>(entry.getComponent());
+        if (member == component)
+        {
+            if (!toggleState)
+                member->setToggleState(true, false);
+        }
+        else if (member != nullptr && toggleState && member->getRadioGroupId() == group &&
+                 member->getToggleState())
+        {
+            member->setToggleState(false, false);
+            member->getOwner().setProperty(Ids::modulatorValue, false);
+        }
+    }
+    return true;
+}
+
+void NuvraPanel::registerComponent(NuvraComponent* component, bool add)
+{
+    if (add)
+        radioComponents.addIfNotAlreadyThere(component);
+    else
+        radioComponents.removeIf([component](const auto& entry) { return entry.getComponent() == component; });
+}
+
+void NuvraPanel::performComponentInternalFunction(NuvraComponent* component)
+{
+    enum InternalFunction
+    {
+        midiDeviceSelection = 1,
+        midiMonitor
+    };
+
+    switch (component != nullptr ? (int) component->getProperty(Ids::componentInternalFunction) : 0)
+    {
+    case midiDeviceSelection: windowManager->showWindow(NuvraPanelWindowManager::MIDISettings); break;
+    case midiMonitor: manager.getWindowManager().showWindow(NuvraManagerWindowManager::MidiMonWindow); break;
+    default: break;
+    }
+}
+
+// --- Global variables ---
+
+void NuvraPanel::setGlobalVariable(int index, int value)
+{
+    {
+        const juce::ScopedLock lock(globalVariables.getLock());
+        if (!juce::isPositiveAndBelow(index, globalVariables.size()))
+            return;
+
+        globalVariables.set(index, value);
+        globalChanges.emplace_back(index, value);
+    }
+
+    if (isOnMessageThread())
+        deliverGlobalChanges();
+    else
+        triggerAsyncUpdate();
+}
+
+void NuvraPanel::deliverGlobalChanges()
+{
+    std::vector<std::pair<int, int>> changes;
+    juce::StringArray values;
+    {
+        const juce::ScopedLock lock(globalVariables.getLock());
+        changes.swap(globalChanges);
+
+        if (std::any_of(changes.begin(), changes.end(), [](auto change) { return change.first < numStoredGlobals; }))
+            for (const int value : globalVariables)
+                values.add(juce::String(value));
+    }
+
+    if (!values.isEmpty())
+    {
+        const juce::ScopedValueSetter<bool> writing(writingGlobalVariables, true);
+        setProperty(Ids::panelGlobalVariables, values.joinIntoString(":"), true);
+    }
+
+    for (const auto& [index, value] : changes)
+        callMethod(globalChangedMethod, index, value);
+}
+
+void NuvraPanel::setGlobalVariablesFromText(const juce::String& text)
+{
+    // Reading our own text back would undo what another thread has set since it was made.
+    if (writingGlobalVariables)
+        return;
+
+    juce::Array<int> values;
+    for (const auto& token : juce::StringArray::fromTokens(text, ":", "\"'"))
+        values.add(token.getIntValue());
+
+    const juce::ScopedLock lock(globalVariables.getLock());
+    globalVariables.clearQuick();
+    globalVariables.addArray(values);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "lua/NuvraLuaMethodSlot.h"
+#include "midi/NuvraMidiTypes.h"
+#include "shared/Juce.h"
+
+class NuvraPanel;
+
+/** A panel's share of the audio callback. It takes part only while one of the panel's host options is on. */
+class NuvraPanelProcessor : public NuvraPanelMidiProcessor
+{
+public:
+    explicit NuvraPanelProcessor(NuvraPanel& owner) : panel(owner) {}
+    ~NuvraPanelProcessor() override;
+
+    /** Appends to passThrough, which all panels share. */
+    void processBlock(juce::MidiBuffer& hostMidi, juce::MidiBuffer& passThrough,
+                      const juce::AudioPlayHead::CurrentPositionInfo& position);
+
+    void midiOptionChanged(int option) override;
+    void midiChannelChanged(int) override {}
+
+    NuvraLuaMethodSlot& getAudioHook() { return audioHook; }
+
+private:
+    void route(const juce::MidiMessageMetadata& event, juce::MidiBuffer& passThrough);
+
+    NuvraPanel& panel;
+    NuvraLuaMethodSlot audioHook;
+};

@@ -1,0 +1,232 @@
+#include "components/NuvraComponent.h"
+#include "lua/NuvraLuaManager.h"
+#include "midi/NuvraModulator.h"
+#include "panel/NuvraPanelMethods.h"
+#include "panel/NuvraPanelResourceManager.h"
+#include "panel/NuvraPanelUndoManager.h"
+#include "panel/NuvraPanelWindowManager.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "plugin/NuvraFontManager.h"
+#include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraPaths.h"
+#include "shared/NuvraDialogs.h"
+
+namespace
+{
+void applyProgramValue(NuvraModulator& modulator, int value)
+{
+    // Restoring keeps it from sending MIDI and from calling its Lua method.
+    modulator.setRestoreState(true);
+    modulator.getProcessor().setValue({value, changedByProgram}, true, false);
+    if (auto* component = modulator.getComponent())
+        component->setComponentValue(value, false);
+    modulator.getProcessor().handleUpdateNowIfNeeded();
+    modulator.setRestoreState(false);
+}
+} // namespace
+
+juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
+{
+    setRestoreState(true);
+
+    // Old panels have no scheme, and their groups and tabs depend on that.
+    panelTree.removeProperty(Ids::panelScheme, nullptr);
+    if (!saved.hasProperty(Ids::panelFilePath))
+        setProperty(Ids::panelFilePath,
+                    NuvraPaths::get().documentsFolder.getNonexistentChildFile("NuvraPanel", ".panel").getFullPathName());
+
+    // Methods first, so that the properties find the ones they name.
+    luaManager->restoreState(saved.getChildWithName(Ids::luaManager));
+    for (int i = 0; i < saved.getNumProperties(); ++i)
+        setProperty(saved.getPropertyName(i), saved[saved.getPropertyName(i)]);
+
+    if (const auto error = restoreResources(saved); error.isNotEmpty())
+    {
+        NuvraDialogs::get().showAlert({"WARNING", "Failed to load panel: " + error});
+
+        // Saving this half-loaded panel must not overwrite the whole one.
+        setProperty(Ids::panelFilePath, "");
+        setRestoreState(false);
+        return error;
+    }
+
+    callMethod(beforeLoadMethod);
+    resourceManager->restoreSourceFiles(saved.getChildWithName(Ids::panelResources));
+    manager.getFontManager().reloadImportedFonts(this);
+    callMethod(resourcesLoadedMethod);
+
+    if (saved.getChildWithName(Ids::uiPanelEditor).isValid() || saved.getChildWithName(Ids::modulator).isValid())
+        getEditor(true)->restoreState(saved);
+
+    if (const auto windows = saved.getChildWithName(Ids::uiWindowManager); windows.isValid())
+        windowManager->restoreState(windows);
+
+    if (const auto customData = saved.getChildWithName(Ids::panelCustomData); customData.isValid())
+        restoreCustomData(customData);
+
+    setRestoreState(false);
+    if (manager.getInstanceMode() == InstanceMulti)
+        bootstrapPanel(true);
+    return {};
+}
+
+juce::String NuvraPanel::restoreResources(const juce::ValueTree& saved)
+{
+    if (const auto exported = saved.getChildWithName(Ids::resourceExportList); exported.isValid())
+        return resourceManager->importResources(exported);
+
+    if (const auto embedded = manager.getInstanceResourcesTree(); embedded.isValid())
+        return resourceManager->importResources(embedded);
+
+    resourceManager->restoreResources(saved.getChildWithName(Ids::panelResources));
+    return {};
+}
+
+void NuvraPanel::bootstrapPanel(bool restoreProgram)
+{
+    if (restoring)
+        return;
+
+    bootstrapping = true;
+
+    for (int i = 0; i < modulators.size(); ++i)
+        modulators[i]->setProgramValues();
+    if (restoreProgram)
+        setProgram(programState);
+
+    callMethod(loadedMethod, (int) manager.getInstanceMode());
+
+    if (getProperty(Ids::panelMidiSendProgramChangeOnLoad))
+        sendPanelProgramChange();
+
+    setEditMode(getProperty(Ids::uiPanelEditMode));
+
+    if (getProperty(Ids::panelMidiSnapshotAfterLoad))
+    {
+        logInfo("Snapshot on load selected, sending now");
+        sendSnapshot();
+    }
+
+    deliverPendingValues();
+    bootstrapping = false;
+}
+
+void NuvraPanel::setRestoreState(bool isRestoring)
+{
+    if (undoManager != nullptr)
+        undoManager->setSavedPoint();
+    restoring = isRestoring;
+    updatePanelWindowTitle();
+}
+
+void NuvraPanel::setEditMode(bool isEditing)
+{
+    editMode = isEditing;
+    modulatorMessageChanged();
+
+    for (auto* modulator : modulators)
+        if (auto* component = modulator->getComponent())
+            component->panelEditModeChanged(isEditing);
+}
+
+// --- Programs ---
+
+void NuvraPanel::setProgram(const juce::ValueTree& tree)
+{
+    const auto program = tree.hasType(Ids::panelState) ? tree : tree.getChildWithName(Ids::panelState);
+    if (!program.isValid())
+        return;
+
+    setProgramState(true);
+
+    for (const auto& entry : program)
+    {
+        if (entry.hasType(Ids::panelCustomData))
+            restoreCustomData(entry);
+        else if (auto* modulator = getModulatorByName(entry[Ids::name]); modulator && entry.hasType(Ids::value))
+            applyProgramValue(*modulator, entry[Ids::value]);
+    }
+
+    if (getProperty(Ids::panelMidiSnapshotAfterProgramChange))
+        sendSnapshot();
+    callMethod(programChangedMethod);
+
+    setProgramState(false);
+}
+
+juce::ValueTree NuvraPanel::getProgram(juce::ValueTree target)
+{
+    juce::ValueTree program(Ids::panelState, {{Ids::panelVersionMajor, getProperty(Ids::panelVersionMajor)},
+                                              {Ids::panelVersionMinor, getProperty(Ids::panelVersionMinor)},
+                                              {Ids::time, juce::Time::currentTimeMillis()}});
+
+    auto values = target.isValid() ? target : program;
+    values.removeAllChildren(nullptr);
+
+    for (auto* modulator : modulators)
+        if (!modulator->isStatic())
+            values.appendChild(
+                {Ids::value, {{Ids::name, modulator->getName()}, {Ids::value, modulator->getModulatorValue()}}},
+                nullptr);
+
+    return program;
+}
+
+void NuvraPanel::addProgramValue(const juce::String& modulatorName, const juce::var& value)
+{
+    if (programState.isValid())
+        programState.appendChild({Ids::value, {{Ids::name, modulatorName}, {Ids::value, value}}}, nullptr);
+}
+
+void NuvraPanel::restoreMidiOptions(const juce::ValueTree& saved)
+{
+    if (!saved.hasType(Ids::panelState))
+        return;
+
+    for (int i = 0; i < saved.getNumProperties(); ++i)
+        if (const auto name = saved.getPropertyName(i); name.toString().startsWith("panelMidi"))
+            setProperty(name, saved[name], true);
+}
+
+// --- The scripts' own data ---
+
+void NuvraPanel::restoreCustomData(const juce::ValueTree& saved)
+{
+    lastCustomData = saved.createCopy();
+    callMethod(restoreStateMethod, saved);
+}
+
+juce::ValueTree NuvraPanel::getCustomData()
+{
+    juce::ValueTree data(Ids::panelCustomData);
+    callMethod(saveStateMethod, data);
+
+    // While the method is broken or Lua is off, the last good data is passed on rather than lost.
+    const auto methodName = getProperty(Ids::luaPanelSaveState).toString();
+    if (!methods[saveStateMethod].isCallable() || manager.isLuaDisabled())
+        if (methodName != noneChoice && lastCustomData.isValid())
+            return lastCustomData.createCopy();
+
+    lastCustomData = data.createCopy();
+    return data;
+}
+
+void NuvraPanel::saveCustomData()
+{
+    panelTree.removeChild(panelTree.getChildWithName(Ids::panelCustomData), nullptr);
+    panelTree.appendChild(getCustomData(), nullptr);
+}
+
+void NuvraPanel::prepareSave(NuvraPanelFileType type, const juce::File& file)
+{
+    callMethod(savedMethod, (int) type, file);
+    deliverPendingValues();
+}
+
+void NuvraPanel::deliverPendingValues()
+{
+    for (int i = 0; i < modulators.size(); ++i)
+        modulators[i]->getProcessor().handleUpdateNowIfNeeded();
+    deliverGlobalChanges();
+}

@@ -1,0 +1,36 @@
+#include "plugin/NuvraHostMidiOutput.h"
+
+void NuvraHostMidiOutput::prepare(double newSampleRate)
+{
+    // What was queued while the host was not playing stays: a panel sends its program while it loads.
+    sampleRate = newSampleRate;
+    lastBlockMs = juce::Time::getMillisecondCounterHiRes();
+}
+
+void NuvraHostMidiOutput::add(const juce::uint8* data, int size)
+{
+    queue.pushGrowing({data, size, juce::Time::getMillisecondCounterHiRes()});
+}
+
+void NuvraHostMidiOutput::addFromAudioThread(const juce::uint8* data, int size)
+{
+    queue.push({data, size, juce::Time::getMillisecondCounterHiRes()});
+}
+
+void NuvraHostMidiOutput::moveInto(juce::MidiBuffer& destination, int numSamples)
+{
+    const double previousBlockMs = std::exchange(lastBlockMs, juce::Time::getMillisecondCounterHiRes());
+    const double blockMs = 1000.0 * numSamples / sampleRate;
+
+    // After a gap longer than a block, the whole gap is squeezed into this one.
+    const double samplesPerMs = numSamples / juce::jmax(blockMs, lastBlockMs - previousBlockMs);
+
+    double position = 0.0;
+    queue.drain(
+        [&](const NuvraMidiQueue::Event& event)
+        {
+            // Never before the previous event: two threads may stamp in one order and queue in the other.
+            position = juce::jlimit(position, numSamples - 1.0, (event.time - previousBlockMs) * samplesPerMs);
+            destination.addEvent(event.data, event.size, (int) position);
+        });
+}
