@@ -19,8 +19,9 @@ constexpr int numStoredGlobals = 64;
 
 NuvraModulator* NuvraPanel::createNewModulator(const juce::Identifier& componentType)
 {
-    auto* modulator = NuvraComponentFactory::isStaticComponentType(componentType) ? new NuvraModulator(*this)
-                                                  : new NuvraModulator(*this, manager.getVstIndexMap().getNextIndex());
+    auto* modulator = NuvraComponentFactory::isStaticComponentType(componentType)
+                          ? new NuvraModulator(*this)
+                          : new NuvraModulator(*this, manager.getVstIndexMap().getNextIndex());
     modulator->setProperty(Ids::name, getUniqueModulatorName("modulator-1"));
     addModulator(modulator);
     return modulator;
@@ -212,8 +213,7 @@ bool NuvraPanel::checkRadioGroup(NuvraComponent* component, bool toggleState)
             if (!toggleState)
                 member->setToggleState(true, false);
         }
-        else if (member != nullptr && toggleState && member->getRadioGroupId() == group &&
-                 member->getToggleState())
+        else if (member != nullptr && toggleState && member->getRadioGroupId() == group && member->getToggleState())
         {
             member->setToggleState(false, false);
             member->getOwner().setProperty(Ids::modulatorValue, false);

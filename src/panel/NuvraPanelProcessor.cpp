@@ -57,7 +57,7 @@ void NuvraPanelProcessor::route(const juce::MidiMessageMetadata& event, juce::Mi
     const auto channelize = [&](int option, int channelKind)
     {
         if (hasChannel && panel.getMidiOption(option))
-            copy[0] = (juce::uint8) ((copy[0] & 0xf0) | (juce::jlimit(1, 16, panel.getMidiChannel(channelKind)) - 1));
+            copy[0] = (juce::uint8)((copy[0] & 0xf0) | (juce::jlimit(1, 16, panel.getMidiChannel(channelKind)) - 1));
     };
 
     if (panel.getMidiOption(panelMidiThruH2D))

@@ -13,13 +13,12 @@ namespace
 using PropertyList = std::initializer_list<const juce::Identifier*>;
 
 /** The option at position n has the bit 2 << n. */
-constexpr PropertyList optionProperties = {
-    &Ids::panelMidiInputFromHost,     &Ids::panelMidiInputFromHostCompare,
-    &Ids::panelMidiOutputToHost,      &Ids::panelMidiThruH2H,
-    &Ids::panelMidiThruH2HChannelize, &Ids::panelMidiThruH2D,
-    &Ids::panelMidiThruH2DChannelize, &Ids::panelMidiThruD2D,
-    &Ids::panelMidiThruD2DChannelize, &Ids::panelMidiThruD2H,
-    &Ids::panelMidiThruD2HChannelize, &Ids::panelMidiRealtimeIgnore};
+constexpr PropertyList optionProperties = {&Ids::panelMidiInputFromHost,     &Ids::panelMidiInputFromHostCompare,
+                                           &Ids::panelMidiOutputToHost,      &Ids::panelMidiThruH2H,
+                                           &Ids::panelMidiThruH2HChannelize, &Ids::panelMidiThruH2D,
+                                           &Ids::panelMidiThruH2DChannelize, &Ids::panelMidiThruD2D,
+                                           &Ids::panelMidiThruD2DChannelize, &Ids::panelMidiThruD2H,
+                                           &Ids::panelMidiThruD2HChannelize, &Ids::panelMidiRealtimeIgnore};
 
 /** In the order of NuvraPanelMidiChannel. */
 constexpr PropertyList channelProperties = {&Ids::panelMidiInputChannelDevice, &Ids::panelMidiOutputChannelDevice,
@@ -132,7 +131,8 @@ void NuvraPanel::setInputDevice(NuvraMIDIDeviceType type, const juce::String& na
 
 void NuvraPanel::setOutputDevice(const juce::String& name)
 {
-    auto* device = namesDevice(name) ? manager.getMIDIDeviceManager().getDeviceByName(name, outputDevice, true) : nullptr;
+    auto* device =
+        namesDevice(name) ? manager.getMIDIDeviceManager().getDeviceByName(name, outputDevice, true) : nullptr;
     if (device != nullptr)
         device->addUser();
 

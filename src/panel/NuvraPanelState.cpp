@@ -33,8 +33,9 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
     // Old panels have no scheme, and their groups and tabs depend on that.
     panelTree.removeProperty(Ids::panelScheme, nullptr);
     if (!saved.hasProperty(Ids::panelFilePath))
-        setProperty(Ids::panelFilePath,
-                    NuvraPaths::get().documentsFolder.getNonexistentChildFile("NuvraPanel", ".panel").getFullPathName());
+        setProperty(
+            Ids::panelFilePath,
+            NuvraPaths::get().documentsFolder.getNonexistentChildFile("NuvraPanel", ".panel").getFullPathName());
 
     // Methods first, so that the properties find the ones they name.
     luaManager->restoreState(saved.getChildWithName(Ids::luaManager));
