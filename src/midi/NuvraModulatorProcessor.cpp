@@ -224,6 +224,15 @@ void NuvraModulatorProcessor::handleAsyncUpdate()
         panel.setGlobalVariable(globalIndex, getValue());
 }
 
+void NuvraModulatorProcessor::deliverPendingValue()
+{
+    const auto [value, source] = getValueAndSource();
+    if (source == changedByHost && owner.getProperty(Ids::modulatorValue) != juce::var(value))
+        triggerAsyncUpdate();
+
+    handleUpdateNowIfNeeded();
+}
+
 NuvraMidiMessage* NuvraModulatorProcessor::getMidiMessagePtr(int deviceType)
 {
     return deviceType == controllerDevice ? &controllerMessage : &mainMessage;

@@ -83,6 +83,9 @@ public:
 
     void handleAsyncUpdate() override;
 
+    /** Brings the tree up to date at once, also with a host value that the panel's worker has not reached yet. */
+    void deliverPendingValue();
+
     juce::String getScopeUID() const override { return "mProcessor"; }
     juce::Expression getSymbolValue(const juce::String& symbol) const override;
     double evaluateFunction(const juce::String& name, const double* arguments, int numArguments) const override;

@@ -1,0 +1,106 @@
+#include "Floor.h"
+#include "support/ModulatorRig.h"
+
+namespace
+{
+/** A kind of message: how a modulator defines it, and the same bytes written and read by hand. */
+struct Cc
+{
+    static constexpr int size = 3;
+    static NuvraModulator& add(ModulatorRig& rig) { return rig.addModulator("cc", CC, 7); }
+
+    static std::array<juce::uint8, size> write(int value) { return {0xb0, 7, (juce::uint8) value}; }
+    static int read(const juce::uint8* bytes) { return bytes[2]; }
+};
+
+struct Nrpn
+{
+    static constexpr int size = 12;
+    static NuvraModulator& add(ModulatorRig& rig) { return rig.addNrpn("nrpn", 300); }
+
+    static std::array<juce::uint8, size> write(int value)
+    {
+        return {0xb0, 99, 2, 0xb0, 98, 44, 0xb0, 6, (juce::uint8)(value >> 7), 0xb0, 38, (juce::uint8)(value & 0x7f)};
+    }
+
+    static int read(const juce::uint8* bytes) { return bytes[8] << 7 | bytes[11]; }
+};
+
+struct SysExWithChecksum
+{
+    static constexpr int size = 11;
+    static NuvraModulator& add(ModulatorRig& rig) { return rig.addSysEx("sysex", "F0 41 10 42 12 40 00 7F xx z4 F7"); }
+
+    static std::array<juce::uint8, size> write(int value)
+    {
+        const auto checksum = (juce::uint8)(-(0x40 + 0x7f + value) & 0x7f);
+        return {0xf0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7f, (juce::uint8) value, checksum, 0xf7};
+    }
+
+    static int read(const juce::uint8* bytes) { return bytes[8]; }
+};
+
+/** From the control's new value to the bytes in the panel's hands; the panel has no output to pass them on to. */
+template <typename Kind>
+void measureSending(benchmark::State& state, const char* expression)
+{
+    ModulatorRig rig;
+    rig.panel.setProperty(Ids::panelMidiOutputToHost, false);
+    auto& modulator = Kind::add(rig);
+    modulator.setProperty(Ids::modulatorValueExpression, expression);
+
+    int value = 0;
+    measureAgainstFloor(
+        state, [&] { ModulatorRig::move(modulator, ++value & 0x7f); },
+        [&]
+        {
+            auto bytes = Kind::write(++value & 0x7f);
+            benchmark::DoNotOptimize(bytes);
+        });
+}
+
+/** From a matched message to the stored value. */
+template <typename Kind>
+void incomingMidiToValue(benchmark::State& state)
+{
+    ModulatorRig rig;
+    auto& modulator = Kind::add(rig);
+
+    // Two messages in turn, so that every one is a change.
+    std::array<NuvraMidiMessage, 2> messages;
+    const std::array bytes{Kind::write(1), Kind::write(2)};
+    for (size_t i = 0; i < messages.size(); ++i)
+    {
+        ModulatorRig::move(modulator, Kind::read(bytes[i].data()));
+        ModulatorRig::fill(messages[i], rig.processBlock());
+
+        if (!messages[i].getData().matches(bytes[i].data(), Kind::size))
+            return state.SkipWithError("The floor's bytes are not the modulator's");
+    }
+
+    size_t turn = 0;
+    std::atomic<int> stored{0};
+    measureAgainstFloor(
+        state, [&] { modulator.getProcessor().setValueFromMIDI(messages[turn++ & 1]); },
+        [&] { stored.store(Kind::read(bytes[turn++ & 1].data()), std::memory_order_relaxed); });
+}
+
+template <typename Kind>
+void guiValueToMidi(benchmark::State& state)
+{
+    measureSending<Kind>(state, "modulatorValue");
+}
+
+void guiValueThroughExpressionToMidi(benchmark::State& state)
+{
+    measureSending<Cc>(state, "max(modulatorValue, 0) * 1");
+}
+} // namespace
+
+BENCHMARK_TEMPLATE(guiValueToMidi, Cc);
+BENCHMARK_TEMPLATE(guiValueToMidi, Nrpn);
+BENCHMARK_TEMPLATE(guiValueToMidi, SysExWithChecksum);
+BENCHMARK(guiValueThroughExpressionToMidi);
+BENCHMARK_TEMPLATE(incomingMidiToValue, Cc);
+BENCHMARK_TEMPLATE(incomingMidiToValue, Nrpn);
+BENCHMARK_TEMPLATE(incomingMidiToValue, SysExWithChecksum);

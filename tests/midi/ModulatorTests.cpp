@@ -1,0 +1,192 @@
+#include "components/NuvraComponent.h"
+#include "plugin/NuvraVstIndexMap.h"
+#include "shared/ModulatorText.h"
+#include "support/ModulatorRig.h"
+
+namespace
+{
+struct Modulator : testing::Test, ModulatorRig
+{
+    /** Opens a panel of these modulators, which sends to the host too. */
+    NuvraPanel& load(const juce::String& modulatorsXml)
+    {
+        return *manager.addPanel(
+            juce::ValueTree::fromXml("<panel panelMidiOutputToHost='1'><uiPanelEditor/>" + modulatorsXml + "</panel>"));
+    }
+
+    static juce::String slider(const juce::String& attributes)
+    {
+        return "<modulator " + attributes + "><midi midiMessageType='0'/><component uiType='uiSlider'/></modulator>";
+    }
+};
+} // namespace
+
+TEST_F(Modulator, IsFoundByItsNewNameOnly)
+{
+    auto& knob = addModulator("old");
+    knob.setProperty(Ids::name, "new");
+
+    EXPECT_EQ(panel.getModulatorByName("new"), &knob);
+    EXPECT_EQ(panel.getModulatorByName("old"), nullptr);
+}
+
+TEST_F(Modulator, FollowsItsIndexAndExportFlagInTheHostParameterMap)
+{
+    auto& parameters = manager.getVstIndexMap();
+    auto& knob = addModulator("knob");
+
+    knob.setProperty(Ids::vstIndex, 7);
+    EXPECT_EQ(parameters.getModulator(7), &knob);
+    knob.setProperty(Ids::modulatorVstExported, false);
+    EXPECT_FALSE(parameters.contains(&knob));
+    knob.setProperty(Ids::modulatorVstExported, true);
+    EXPECT_EQ(parameters.getModulator(7), &knob);
+
+    std::make_unique<NuvraModulator>(panel, 8).reset();
+    EXPECT_EQ(parameters.getModulator(8), nullptr);
+}
+
+TEST_F(Modulator, LoadsItsValueRangeAndMessageWithoutSending)
+{
+    auto& loaded = load("<modulator name='a' modulatorValue='9' modulatorMax='10' modulatorVstExported='0' own='x'"
+                        " modulatorValueExpression='modulatorValue + 1'>"
+                        "  <midi midiMessageType='0' midiMessageNuvraNumber='7'/>"
+                        "  <component uiType='uiSlider' uiSliderMin='-5' uiSliderMax='50'/>"
+                        "</modulator>" +
+                        slider("name='muted' modulatorMute='1' modulatorValue='4'"));
+    deliverMessages();
+    auto& a = *loaded.getModulatorByName("a");
+
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(a.getModulatorValue(), 9);
+    EXPECT_EQ(a.getComponent()->getComponentValue(), 9.0);
+    EXPECT_EQ(a.getMainMidiMessage().toString(), "b0 07 0a");
+    EXPECT_EQ(std::pair(a.getMinModulatorValue(), a.getMaxModulatorValue()), std::pair(-5, 50));
+    EXPECT_EQ(a.getPropertyString("own"), "x");
+    EXPECT_FALSE(manager.getVstIndexMap().contains(&a));
+    EXPECT_EQ(loaded.getModulatorByName("muted")->getPropertyInt("modulatorValue"), 4);
+}
+
+TEST_F(Modulator, LoadedLinksResolveInBothDirectionsAndLeaveSavedValuesAlone)
+{
+    const juce::String linkTo = " modulatorLinkedToModulatorProperty='modulatorValue' modulatorLinkedToModulator=";
+    auto& loaded = load(slider("name='first' modulatorValue='1'") +
+                        slider("name='second' modulatorValue='2'" + linkTo + "'last'") +
+                        slider("name='last' modulatorValue='3'" + linkTo + "'first'"));
+    deliverMessages();
+
+    EXPECT_EQ(sent(), "");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.getModulatorByIndex(i)->getModulatorValue(), i + 1);
+
+    move(*loaded.getModulatorByName("second"), 50);
+    EXPECT_TRUE(waitUntil([&] { return loaded.getModulatorByName("first")->getModulatorValue() == 50; }));
+}
+
+TEST_F(Modulator, ModulatorsSavedUnderOneNameKeepTheirOwnValues)
+{
+    auto& loaded = load(slider("name='twin' modulatorValue='1'") + slider("name='twin' modulatorValue='2'"));
+
+    EXPECT_EQ(loaded.getModulatorByIndex(0)->getModulatorValue(), 1);
+    EXPECT_EQ(loaded.getModulatorByIndex(1)->getModulatorValue(), 2);
+}
+
+TEST_F(Modulator, HasAMessageTreeExactlyWhenItCarriesAValue)
+{
+    auto& loaded = load("<modulator name='label'><midi midiMessageType='0'/><component uiType='uiLabel'/></modulator>"
+                        "<modulator name='knob'><component uiType='uiSlider'/></modulator>");
+
+    auto& label = *loaded.getModulatorByName("label");
+    EXPECT_EQ(label.getMidiMessage(), nullptr);
+    EXPECT_FALSE(label.getObjectTree().getChildWithName(Ids::midi).isValid());
+    EXPECT_FALSE(manager.getVstIndexMap().contains(&label));
+
+    auto& knob = *loaded.getModulatorByName("knob");
+    knob.getMidiMessage()->setProperty(Ids::midiMessageNuvraNumber, 74);
+    EXPECT_EQ(knob.getObjectTree().getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber], juce::var(74));
+}
+
+TEST_F(Modulator, ACopyRestoredIntoARunningPanelGetsItsOwnName)
+{
+    auto& copy = *panel.createNewModulator(Ids::uiSlider);
+    copy.restoreState(addModulator("knob").getObjectTree().createCopy());
+
+    EXPECT_EQ(copy.getName(), "knob-1");
+}
+
+TEST_F(Modulator, ANewComponentTypeReplacesTheComponentInPlace)
+{
+    auto& knob = addModulator("knob");
+    EXPECT_EQ(knob.getComponentType(), Ids::uiNone);
+
+    knob.setComponentType(Ids::uiSlider);
+    const juce::WeakReference<NuvraComponent> first = knob.getComponent();
+    first->setBounds(10, 20, 30, 40);
+    knob.setComponentType(Ids::uiSlider);
+    EXPECT_NE(first.get(), nullptr);
+
+    knob.setComponentType(Ids::uiButton);
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(knob.getComponentType(), Ids::uiButton);
+    EXPECT_EQ(knob.getComponent()->getPosition(), juce::Point(10, 20));
+    EXPECT_EQ(knob.getObjectTree().getNumChildren(), 2);
+}
+
+TEST_F(Modulator, MayBeRemovedByAListenerOrWhileAnotherThreadUsesIt)
+{
+    struct Remover : NuvraPanel::Listener
+    {
+        void modulatorChanged(NuvraModulator* modulator) override
+        {
+            modulator->getOwnerPanel().removeModulator(modulator);
+        }
+    } remover;
+
+    auto& first = addModulator("first");
+    first.setProperty(Ids::modulatorGlobalVariable, 0);
+    panel.addPanelListener(&remover);
+    move(first, 1);
+    deliverMessages();
+    panel.removePanelListener(&remover);
+    EXPECT_EQ(panel.getNumModulators(), 0);
+
+    auto& second = addModulator("second");
+    second.setProperty(Ids::modulatorGlobalVariable, 1);
+    const NuvraPanel::ScopedModulatorUse use(panel);
+    panel.removeModulator(&second);
+    runOnOtherThread([&] { receive(second, {"b0 01 05"}); });
+    deliverMessages();
+    EXPECT_EQ(panel.getGlobalVariable(1), -1);
+}
+
+TEST_F(Modulator, TextFormats)
+{
+    auto& knob = addModulator("knob", CC, 7);
+    knob.setProperty(Ids::modulatorCustomNameGroup, "filter");
+
+    EXPECT_EQ(formatModulatorText(nullptr, "text"), "");
+    EXPECT_EQ(formatModulatorText(&manager.getInvalidModulator(), "%n"), "<unnamed>");
+    EXPECT_EQ(formatModulatorText(&knob, "%v/%h"), "-1/ffffffff");
+
+    move(knob, 255);
+    EXPECT_EQ(formatModulatorText(&knob, "%v/%h"), "255/ff");
+    EXPECT_EQ(formatModulatorText(&knob, "%g.%n %n [%x] %N %s %V"), "filter.knob knob [b0 07 7f] %N %s %V");
+
+    knob.setComponentType(Ids::uiLabel);
+    knob.getComponent()->setProperty(Ids::componentVisibleName, "Cutoff %v");
+    knob.getComponent()->setProperty(Ids::uiLabelText, "open");
+    EXPECT_EQ(formatModulatorText(&knob, "%N: %s"), "Cutoff 255: open");
+}
+
+TEST_F(Modulator, NamesItsHostParameterOnAnyThread)
+{
+    auto& knob = addModulator("knob");
+    knob.setComponentType(Ids::uiSlider);
+    runOnOtherThread([&] { EXPECT_EQ(knob.getVstNameText(), "knob"); });
+
+    knob.setProperty(Ids::modulatorVstNameFormat, "%N=%v");
+    knob.getComponent()->setProperty(Ids::componentVisibleName, "Cutoff");
+    move(knob, 3);
+    deliverMessages();
+    runOnOtherThread([&] { EXPECT_EQ(knob.getVstNameText(), "Cutoff=3"); });
+}
