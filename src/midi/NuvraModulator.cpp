@@ -201,15 +201,15 @@ void NuvraModulator::valueChanged()
     if (!modulatorTree.hasProperty(Ids::modulatorValue))
         return;
 
-    links.push(getProperty(Ids::modulatorValue));
+    // The component goes first, because a link may push its text.
+    const juce::var value = getProperty(Ids::modulatorValue);
+    if (!restoring && component != nullptr)
+        component->setComponentValue(value, false);
 
-    if (restoring || detached)
-        return;
+    links.push(value);
 
-    if (component != nullptr)
-        component->setComponentValue(getProperty(Ids::modulatorValue), false);
-
-    owner.modulatorValueChanged(*this);
+    if (!restoring && !detached)
+        owner.modulatorValueChanged(*this);
 }
 
 void NuvraModulator::nameChanged()

@@ -14,6 +14,18 @@
 
 namespace
 {
+/** A saved panel may repeat a name: each further entry goes to the next modulator of that name, while there is one. */
+NuvraModulator* findProgramTarget(NuvraPanel& panel, const juce::String& name, std::set<const NuvraModulator*>& served)
+{
+    auto* first = panel.getModulatorByName(name);
+    if (first != nullptr && !served.insert(first).second)
+        for (auto* modulator : panel.getModulators())
+            if (modulator->hasName(name) && served.insert(modulator).second)
+                return modulator;
+
+    return first;
+}
+
 void applyProgramValue(NuvraModulator& modulator, int value)
 {
     // Restoring keeps it from sending MIDI and from calling its Lua method.
@@ -141,12 +153,14 @@ void NuvraPanel::setProgram(const juce::ValueTree& tree)
 
     setProgramState(true);
 
+    std::set<const NuvraModulator*> served;
     for (const auto& entry : program)
     {
         if (entry.hasType(Ids::panelCustomData))
             restoreCustomData(entry);
-        else if (auto* modulator = getModulatorByName(entry[Ids::name]); modulator && entry.hasType(Ids::value))
-            applyProgramValue(*modulator, entry[Ids::value]);
+        else if (entry.hasType(Ids::value))
+            if (auto* modulator = findProgramTarget(*this, entry[Ids::name], served))
+                applyProgramValue(*modulator, entry[Ids::value]);
     }
 
     if (getProperty(Ids::panelMidiSnapshotAfterProgramChange))
@@ -228,6 +242,6 @@ void NuvraPanel::prepareSave(NuvraPanelFileType type, const juce::File& file)
 void NuvraPanel::deliverPendingValues()
 {
     for (int i = 0; i < modulators.size(); ++i)
-        modulators[i]->getProcessor().handleUpdateNowIfNeeded();
+        modulators[i]->getProcessor().deliverPendingValue();
     deliverGlobalChanges();
 }
