@@ -1,0 +1,93 @@
+#include "dialogs/NuvraLicenseDialog.h"
+#include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
+#include "panel_editor/NuvraPanelCanvas.h"
+#include "plugin/NuvraInstance.h"
+#include "shared/Files.h"
+
+namespace
+{
+juce::ValueTree pictureOf(juce::Component* canvas)
+{
+    juce::Image picture(juce::Image::ARGB, 400, 400, true);
+    if (canvas != nullptr)
+        juce::Graphics(picture).drawImage(canvas->createComponentSnapshot(canvas->getLocalBounds()),
+                                          picture.getBounds().toFloat(),
+                                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream(picture, png);
+    return {Ids::resourcePanelSnapshot,
+            {{Ids::resourceSize, (int) png.getDataSize()}, {Ids::resourceData, png.getMemoryBlock().toBase64Encoding()}}};
+}
+
+juce::ValueTree gatherResources(NuvraPanel& panel)
+{
+    juce::ValueTree list(Ids::resourceExportList);
+
+    const auto& resources = panel.getResourceManager();
+    for (int i = 0; i < resources.getNumResources(); ++i)
+        if (const auto entry = resources.getResource(i)->exportTree(); entry.isValid())
+            list.appendChild(entry, nullptr);
+
+    if (resources.getNumResources() > 0)
+        if (const auto license = NuvraLicenseDialog::askForLicense())
+            list.appendChild({Ids::resourceLicense, {{Ids::resourceData, *license}}}, nullptr);
+
+    list.appendChild(pictureOf(panel.getCanvas()), nullptr);
+    return list;
+}
+} // namespace
+
+juce::ValueTree NuvraPanel::getExportTree() const
+{
+    auto exported = panelTree.createCopy();
+
+    // What belongs to this machine and this session stays behind.
+    for (const auto& device : {Ids::panelMidiOutputDevice, Ids::panelMidiInputDevice, Ids::panelMidiControllerDevice})
+        exported.removeProperty(device, nullptr);
+    exported.removeChild(exported.getChildWithName(Ids::panelCustomData), nullptr);
+
+    if (auto editorTree = exported.getChildWithName(Ids::uiPanelEditor); editorTree.isValid())
+        editorTree.setProperty(Ids::uiPanelMenuBarVisible, !editorTree[Ids::uiPanelMenuBarHideOnExport], nullptr);
+
+    restoreLuaMethodsFromFiles(getPanelLuaDirectory(),
+                               exported.getChildWithName(Ids::luaManager).getChildWithName(Ids::luaManagerMethods));
+    return exported;
+}
+
+juce::String NuvraPanel::exportPanel(NuvraPanel* panel, const juce::File& startFolder, const juce::File& destination,
+                                     juce::MemoryBlock* panelData, juce::MemoryBlock* resourcesData, bool restricted)
+{
+    constexpr auto writeError = "Can't export panel, I can't write to the specified file";
+
+    if (panel == nullptr)
+        return "Undefined panel passeed to exporter";
+
+    const auto file = destination != juce::File() ? destination : panel->showSaveDialog(startFolder, false, true);
+    if (file == juce::File())
+        return "Destination file does not exist or is invalid";
+
+    panel->prepareSave(PanelFileExport, file);
+    const auto resources = gatherResources(*panel);
+
+    auto exported = panel->getExportTree();
+    if (restricted)
+    {
+        exported.setProperty(Ids::restricted, (int) InstanceSingleRestriced, nullptr);
+        exported.getChildWithName(Ids::uiPanelEditor).setProperty(Ids::uiPanelEditMode, false, nullptr);
+    }
+
+    if (panelData == nullptr)
+    {
+        exported.appendChild(resources, nullptr);
+        return file.hasWriteAccess() && replaceFileWithData(file, toBinary(exported, true)) ? "" : writeError;
+    }
+
+    if (resourcesData == nullptr)
+        return writeError;
+
+    *panelData = toBinary(exported, true);
+    *resourcesData = toBinary(resources, true);
+    return {};
+}

@@ -1,0 +1,108 @@
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraLog.h"
+#include "shared/Files.h"
+#include "shared/NuvraDialogs.h"
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parseCompressedXml(const juce::File& file)
+{
+    juce::FileInputStream input(file);
+    if (input.openedOk())
+        return juce::parseXML(juce::GZIPDecompressorInputStream(input).readEntireStreamAsString());
+
+    logError("NuvraPanel::openXmlPanel can't create input stream for file: " + file.getFullPathName());
+    return nullptr;
+}
+
+juce::String writeFile(const juce::String& operation, const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (file.exists() && !file.hasWriteAccess())
+    {
+        NuvraDialogs::get().showAlert({"Can't save panel", "I can't write to the specified file"});
+        return operation + " now write access to file: " + file.getFullPathName();
+    }
+
+    if (!replaceFileWithData(file, data))
+        return operation + " replaceWithData() failed on destination file " + file.getFullPathName();
+    return {};
+}
+} // namespace
+
+juce::ValueTree NuvraPanel::openPanel(const juce::File& file)
+{
+    const bool isBinary = file.hasFileExtension("bpanel;bpanelz");
+    auto tree = isBinary ? openBinPanel(file) : openXmlPanel(file);
+
+    if (tree.isValid())
+        tree.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
+    else if (isBinary)
+        logError("NuvraPanel::openPanel can't read a panel from file: " + file.getFullPathName());
+    return tree;
+}
+
+juce::ValueTree NuvraPanel::openXmlPanel(const juce::File& file)
+{
+    if (!file.hasFileExtension("panel;panelz"))
+        logError("NuvraPanel::openXmlPanel unknown file type");
+    else if (const auto xml = file.hasFileExtension("panelz") ? parseCompressedXml(file) : juce::parseXML(file))
+        return juce::ValueTree::fromXml(*xml);
+    else
+        logError("NuvraPanel::openXmlPanel can't parse file contents as XML");
+
+    logError("NuvraPanel::openXmlPanel can't open panel");
+    return {};
+}
+
+juce::ValueTree NuvraPanel::openBinPanel(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (!file.hasFileExtension("bpanel;bpanelz") || !file.loadFileAsData(data))
+        return {};
+
+    if (file.hasFileExtension("bpanelz"))
+    {
+        juce::MemoryInputStream compressed(std::move(data));
+        data.reset();
+        juce::GZIPDecompressorInputStream(compressed).readIntoMemoryBlock(data);
+    }
+
+    // The binary form has no magic number: any text would pass for the name of an empty tree.
+    if (juce::MemoryInputStream(data, false).readString() != Ids::panel.toString())
+        return {};
+    return juce::ValueTree::readFromData(data.getData(), data.getSize());
+}
+
+juce::String NuvraPanel::savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed)
+{
+    panel->prepareSave(compressed ? PanelFileXMLCompressed : PanelFileXML, file);
+    const auto text = panel->panelTree.createXml()->toString();
+
+    juce::MemoryOutputStream data;
+    if (compressed)
+        juce::GZIPCompressorOutputStream(data, 9).writeString(text);
+    else
+        data << text;
+    return writeFile("savePanelXml", file, data.getMemoryBlock());
+}
+
+juce::String NuvraPanel::savePanelBin(const juce::File& file, NuvraPanel* panel, bool compressed)
+{
+    if (panel == nullptr)
+        return "Invalid panel pointer";
+
+    panel->prepareSave(compressed ? PanelFileBinaryCompressed : PanelFileBinary, file);
+    return writeFile("savePanelBin", file, toBinary(panel->panelTree, compressed));
+}
+
+juce::MemoryBlock NuvraPanel::toBinary(const juce::ValueTree& tree, bool compressed)
+{
+    juce::MemoryOutputStream plain;
+    tree.writeToStream(plain);
+    if (!compressed)
+        return plain.getMemoryBlock();
+
+    juce::MemoryOutputStream packed;
+    juce::GZIPCompressorOutputStream(packed).write(plain.getData(), plain.getDataSize());
+    return packed.getMemoryBlock();
+}

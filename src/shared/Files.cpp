@@ -1,0 +1,23 @@
+#include "shared/Files.h"
+
+bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    const juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream output(temporary.getFile());
+        if (!output.openedOk() || (!data.isEmpty() && !output.write(data.getData(), data.getSize())))
+            return false;
+        output.flush();
+    }
+
+    return temporary.getFile().getSize() == (juce::int64) data.getSize() &&
+           temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::File fileFromPath(const juce::String& path)
+{
+    return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+}

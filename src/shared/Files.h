@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+/** Replaces the file whole or not at all. juce::File::replaceWithData ignores a failed write, so on a full disk it would
+    put a short file in place of a good one.
+*/
+bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data);
+
+/** juce::File() unless the text is an absolute path on this system. */
+juce::File fileFromPath(const juce::String& path);
