@@ -238,11 +238,17 @@ public:
     static juce::ValueTree openXmlPanel(const juce::File& file);
     static juce::ValueTree openBinPanel(const juce::File& file);
 
+    static juce::String savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed);
+    static juce::String savePanelBin(const juce::File& file, NuvraPanel* panel, bool compressed);
+
     juce::String savePanel();
     void savePanelAs(int commandId);
     void saveVersioned();
     bool askSaveChanges(bool ask);
 
+    juce::ValueTree getExportTree() const;
+
+    /** Writes a file with the resources inside or, given the two blocks, fills them for an exported instance. */
     static juce::String exportPanel(NuvraPanel* panel, const juce::File& startFolder, const juce::File& destination,
                                     juce::MemoryBlock* panelData, juce::MemoryBlock* resourcesData, bool restricted);
 
@@ -289,6 +295,12 @@ private:
 
     juce::String restoreResources(const juce::ValueTree& saved);
     void restoreCustomData(const juce::ValueTree& saved);
+
+    static juce::MemoryBlock toBinary(const juce::ValueTree& tree, bool compressed);
+    juce::File showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed);
+    juce::String saveCopy(const juce::File& file);
+    juce::String saveTo(const juce::File& file);
+    void setPanelFile(const juce::File& file);
 
     NuvraManager& manager;
     juce::ValueTree panelTree{Ids::panel};

@@ -11,14 +11,15 @@ juce::ValueTree pictureOf(juce::Component* canvas)
 {
     juce::Image picture(juce::Image::ARGB, 400, 400, true);
     if (canvas != nullptr)
-        juce::Graphics(picture).drawImage(canvas->createComponentSnapshot(canvas->getLocalBounds()),
-                                          picture.getBounds().toFloat(),
-                                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+        juce::Graphics(picture).drawImage(
+            canvas->createComponentSnapshot(canvas->getLocalBounds()), picture.getBounds().toFloat(),
+            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 
     juce::MemoryOutputStream png;
     juce::PNGImageFormat().writeImageToStream(picture, png);
-    return {Ids::resourcePanelSnapshot,
-            {{Ids::resourceSize, (int) png.getDataSize()}, {Ids::resourceData, png.getMemoryBlock().toBase64Encoding()}}};
+    return {
+        Ids::resourcePanelSnapshot,
+        {{Ids::resourceSize, (int) png.getDataSize()}, {Ids::resourceData, png.getMemoryBlock().toBase64Encoding()}}};
 }
 
 juce::ValueTree gatherResources(NuvraPanel& panel)

@@ -31,8 +31,8 @@ bool isFontData(const juce::MemoryBlock& data)
         return false;
 
     FT_Face face;
-    const bool opened =
-        FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data.getData()), (FT_Long) data.getSize(), 0, &face) == 0;
+    const bool opened = FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data.getData()),
+                                           (FT_Long) data.getSize(), 0, &face) == 0;
     FT_Done_FreeType(library);
     return opened;
 }
@@ -45,15 +45,16 @@ NuvraPanelResource::NuvraPanelResource(NuvraPanel& panel, const juce::File& reso
     const auto sourceFolder = getSourceFolder(panel);
     const auto hash = (juce::uint64) file.hashCode64() + (juce::uint64) file.getLastModificationTime().toMilliseconds();
 
-    tree = {Ids::resource,
-            {{Ids::resourceHash, (juce::int64) hash},
-             {Ids::resourceLoadedTime, juce::Time::currentTimeMillis()},
-             {Ids::resourceSize, file.getSize()},
-             {Ids::resourceFile, file.getFileName()},
-             {Ids::resourceSourceFile, sourceFile.isAChildOf(sourceFolder) ? sourceFile.getRelativePathFrom(sourceFolder)
-                                                                           : sourceFile.getFullPathName()},
-             {Ids::resourceName, name.isNotEmpty() ? name : sourceFile.getFileNameWithoutExtension()},
-             {Ids::resourceType, typeNames[(int) type]}}};
+    tree = {
+        Ids::resource,
+        {{Ids::resourceHash, (juce::int64) hash},
+         {Ids::resourceLoadedTime, juce::Time::currentTimeMillis()},
+         {Ids::resourceSize, file.getSize()},
+         {Ids::resourceFile, file.getFileName()},
+         {Ids::resourceSourceFile, sourceFile.isAChildOf(sourceFolder) ? sourceFile.getRelativePathFrom(sourceFolder)
+                                                                       : sourceFile.getFullPathName()},
+         {Ids::resourceName, name.isNotEmpty() ? name : sourceFile.getFileNameWithoutExtension()},
+         {Ids::resourceType, typeNames[(int) type]}}};
 }
 
 juce::File NuvraPanelResource::getSourceFolder(const NuvraPanel& panel)

@@ -42,10 +42,10 @@ juce::File NuvraPanel::showSaveDialog(const juce::File& startFolder, bool asXml,
     const auto title = juce::String(asXml ? "Panel file XML" : "Panel file binary") + (compressed ? " compressed" : "");
     const auto folder = startFolder.isDirectory() ? startFolder : NuvraPaths::get().documentsFolder;
 
-    const auto file =
-        NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::saveFile, title,
-                                        fileInFolder(folder, getPanelName() + "_" + getVersionString(true, true), extension),
-                                        "*." + extension, manager.getProperty(Ids::nuvraNativeFileDialogs)});
+    const auto file = NuvraDialogs::get().chooseFile(
+        {NuvraDialogs::FileRequest::saveFile, title,
+         fileInFolder(folder, getPanelName() + "_" + getVersionString(true, true), extension), "*." + extension,
+         manager.getProperty(Ids::nuvraNativeFileDialogs)});
 
     if (file != juce::File())
         return file.withFileExtension(extension);

@@ -42,3 +42,13 @@ juce::String NuvraPanelWindowManager::getOwnerName() const
 {
     return panel.getProperty(Ids::name);
 }
+
+bool NuvraPanelWindowManager::canCloseMethodEditor()
+{
+    if (!isWindowOpen(LuaMethodEditor))
+        return true;
+
+    auto* window = getWindow(LuaMethodEditor);
+    window->toFront(true);
+    return window->getContent()->canCloseWindow();
+}

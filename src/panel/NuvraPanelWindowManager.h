@@ -25,6 +25,9 @@ public:
     /** Shows the window, or closes it when it is visible already and alwaysShow is false. */
     void toggleWindow(int kind, bool alwaysShow);
 
+    /** Brings an open method editor to the front and lets it ask about unsaved methods. */
+    bool canCloseMethodEditor();
+
 private:
     std::unique_ptr<NuvraChildWindowContent> createContent(int kind) override;
     juce::String getOwnerName() const override;

@@ -168,16 +168,8 @@ juce::StringArray NuvraManager::getRecentFiles() const
 bool NuvraManager::canCloseWindow()
 {
     for (int i = 0; i < getNumPanels(); ++i)
-    {
-        auto& windows = getPanel(i)->getWindowManager();
-        if (!windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor))
-            continue;
-
-        auto* window = windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor);
-        window->toFront(true);
-        if (!window->getContent()->canCloseWindow())
+        if (!getPanel(i)->getWindowManager().canCloseMethodEditor())
             return false;
-    }
 
     return true;
 }

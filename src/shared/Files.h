@@ -2,8 +2,8 @@
 
 #include "shared/Juce.h"
 
-/** Replaces the file whole or not at all. juce::File::replaceWithData ignores a failed write, so on a full disk it would
-    put a short file in place of a good one.
+/** Replaces the file whole or not at all. juce::File::replaceWithData ignores a failed write, so on a full disk it
+   would put a short file in place of a good one.
 */
 bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data);
 
