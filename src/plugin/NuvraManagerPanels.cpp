@@ -118,8 +118,9 @@ void NuvraManager::sortPanels()
                      [](const auto& a, const auto& b)
                      { return (int) a->getProperty(Ids::panelIndex) < (int) b->getProperty(Ids::panelIndex); });
 
+    // Not undoable: every panel would count as changed as soon as it, or another one, was opened.
     for (int i = 0; i < getNumPanels(); ++i)
-        getPanel(i)->setProperty(Ids::panelIndex, i, true);
+        getPanel(i)->setProperty(Ids::panelIndex, i, false);
 }
 
 void NuvraManager::openPanel(const juce::File& file)
