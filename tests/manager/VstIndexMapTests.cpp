@@ -1,0 +1,75 @@
+#include "manager/ManagerTest.h"
+
+#include <thread>
+
+struct VstIndexMapTest : ManagerTest
+{
+    NuvraPanel& panel = *manager.addPanel(makeSavedPanel("A", 2));
+    NuvraModulator &first = knob(0), &second = knob(1);
+    NuvraVstIndexMap map;
+};
+
+TEST_F(VstIndexMapTest, AModulatorHasOneIndexAndMinusOneNeverReplacesIt)
+{
+    EXPECT_EQ(map.getNextIndex(), 0);
+    EXPECT_EQ(map.getLastIndex(), 0);
+
+    map.add(&first, -1);
+    EXPECT_EQ(map.getModulator(-1), &first);
+    EXPECT_EQ(map.getNextIndex(), 0);
+
+    map.add(&first, 7);
+    map.add(&first, -1);
+    EXPECT_EQ(map.getModulator(7), &first);
+    EXPECT_EQ(map.getModulator(-1), nullptr);
+
+    map.add(&first, 5);
+    EXPECT_EQ(map.getModulator(4), nullptr);
+    EXPECT_EQ(map.getModulator(7), nullptr);
+    EXPECT_EQ(map.getNextIndex(), 6);
+
+    map.add(&first, std::numeric_limits<int>::max());
+    EXPECT_GT(map.getNextIndex(), 0);
+
+    second.setProperty(Ids::modulatorVstExported, false);
+    map.add(&second, 1);
+    EXPECT_FALSE(map.contains(&second));
+}
+
+TEST_F(VstIndexMapTest, ASharedIndexAnswersWithTheModulatorRegisteredFirst)
+{
+    map.add(&second, 3);
+    map.add(&first, 3);
+    EXPECT_EQ(map.getModulator(3), &second);
+
+    map.remove(&second);
+    map.remove(&second);
+    EXPECT_EQ(map.getModulator(3), &first);
+    EXPECT_EQ(map.getLastIndex(), 3);
+}
+
+TEST_F(VstIndexMapTest, RemovalWaitsForAThreadThatIsUsingTheModulator)
+{
+    map.add(&first, 0);
+    juce::WaitableEvent inUse;
+    std::atomic<bool> finished{false};
+
+    const auto slowUse = [&](NuvraModulator&)
+    {
+        inUse.signal();
+        juce::Thread::sleep(50);
+        finished = true;
+    };
+    std::thread host([&] { map.withModulator(0, slowUse); });
+
+    inUse.wait();
+    map.remove(&first);
+    EXPECT_TRUE(finished);
+    host.join();
+}
+
+TEST_F(VstIndexMapTest, TheMessageThreadDoesNotHoldUpOthersWhileItUsesAModulator)
+{
+    map.add(&first, 0);
+    map.withModulator(0, [&](NuvraModulator&) { runOnOtherThread([&] { EXPECT_EQ(map.getModulator(0), &first); }); });
+}
