@@ -1,21 +1,29 @@
 #include "lua/LuaInterface.h"
 
+#include "lua/LuaIncludes.h"
+#include "lua/NuvraLuaManager.h"
+#include "lua/bindings/SystemClasses.h"
+#include "lua_bindings/JuceClasses.h"
+#include "midi/NuvraMIDIDeviceManager.h"
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraManager.h"
+
 // The order in this file matters: a base class must come before its derived classes, and a later registration of
 // a Lua name replaces the earlier one. A comment holds the place of each registration that is not there yet.
 
-void registerCommonInterface(lua_State*)
+void registerCommonInterface(lua_State* state)
 {
-    // registerGlobalFunctions
-    // registerLuaObjectWrapper: NuvraLuaObject, NuvraLuaObjectWrapper
-    // registerJuceClasses
+    registerGlobalFunctions(state);
+    registerLuaObjectWrapper(state);
+    registerJuceClasses(state);
 }
 
-void registerSystemClasses(lua_State*)
+void registerSystemClasses(lua_State* mainState)
 {
-    // NuvraValueMap, NuvraValue
-    // NuvraModulator
-    // NuvraPanel
-    // NuvraMidiMessage
+    registerValueMap(mainState);
+    registerModulator(mainState);
+    registerPanel(mainState);
+    registerMidiMessage(mainState);
     // NuvraLuaUtils
     // NuvraPanelEditor
     // NuvraPanelCanvas
@@ -27,9 +35,8 @@ void registerSystemClasses(lua_State*)
     // NuvraLuaMemoryBlock
     // NuvraLuaRectangle
     // NuvraLuaComponentAnimator
-    // NuvraComponent
-    // NuvraMIDIDevice
-    // NuvraMIDIDeviceManager
+    registerComponent(mainState);
+    registerMidiDevices(mainState);
     // NuvraCustomComponent, DragAndDropSourceDetails
     // NuvraToggleButton: toggle button, button, image button
     // NuvraLabel, NuvraLCDLabel, NuvraWaveform, NuvraCombo, NuvraListBox, NuvraFileListBox
@@ -37,9 +44,12 @@ void registerSystemClasses(lua_State*)
     // GroupComponent
 }
 
-void setDefaultGlobals(NuvraLuaManager&)
+void setDefaultGlobals(NuvraLuaManager& luaManager)
 {
-    // panel
+    auto& panel = luaManager.getOwner();
+    const auto globals = luabind::globals(luaManager.getLuaState());
+
+    globals["panel"] = &panel;
     // utils
     // timer
     // afm
@@ -47,5 +57,5 @@ void setDefaultGlobals(NuvraLuaManager&)
     // converter
     // resources
     // native
-    // devices
+    globals["devices"] = &panel.getManager().getMIDIDeviceManager();
 }

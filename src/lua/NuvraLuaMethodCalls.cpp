@@ -1,10 +1,11 @@
 // The calling half of NuvraLuaMethodManager, kept apart because it needs the binding library.
 
 #include "components/NuvraComponent.h"
-#include "lua/LuaIncludes.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaState.h"
+#include "lua/bindings/LuaGuardedPointer.h"
+#include "lua_bindings/LuaConverters.h"
 #include "method_editor/NuvraLuaMethodEditor.h"
 #include "midi/NuvraMidiMessage.h"
 #include "midi/NuvraModulator.h"
@@ -45,6 +46,11 @@ void pushArgument(lua_State* L, const Lent<Object>& lent)
     pushArgument(L, lent.object);
 }
 
+void pushArgument(lua_State* L, NuvraComponent* component)
+{
+    pushArgument(L, guarded(component));
+}
+
 void pushModulatorCache(lua_State* L)
 {
     static const char key = 0;
@@ -78,15 +84,18 @@ bool isInstanceWithoutFields(lua_State* L)
 /** A modulator's callbacks come in floods, so its instance is reused: they then allocate nothing. */
 void pushArgument(lua_State* L, NuvraModulator* modulator)
 {
+    // Not the modulator's own address, which a new one may get. The instance keeps this one taken.
+    const void* key = modulator != nullptr ? modulator->getLifetime().get() : nullptr;
+
     pushModulatorCache(L);
-    lua_rawgetp(L, -1, modulator);
+    lua_rawgetp(L, -1, key);
 
     if (!isInstanceWithoutFields(L))
     {
         lua_pop(L, 1);
-        luabind::detail::convert_to_lua(L, modulator);
+        luabind::detail::convert_to_lua(L, guarded(modulator));
         lua_pushvalue(L, -1);
-        lua_rawsetp(L, -3, modulator);
+        lua_rawsetp(L, -3, key);
     }
 
     lua_remove(L, -2);

@@ -23,7 +23,12 @@ public:
     void setPropertyInt(const juce::String& name, int value) { write(name, value); }
     void setPropertyString(const juce::String& name, const juce::String& value) { write(name, value); }
 
+    /** Lives exactly as long as the object, so that a weak pointer to it tells whether a script may still use it. */
+    const std::shared_ptr<const void>& getLifetime() const { return lifetime; }
+
 private:
     juce::var read(const juce::String& name) const;
     void write(const juce::String& name, const juce::var& value);
+
+    const std::shared_ptr<const void> lifetime = std::make_shared<char>();
 };

@@ -1,0 +1,36 @@
+#include "lua/NuvraLuaObject.h"
+#include "lua/NuvraLuaObjectWrapper.h"
+#include "lua/bindings/SystemClasses.h"
+#include "lua_bindings/LuaBinding.h"
+
+namespace
+{
+/** A handle of its own, which stays good when the object goes. */
+juce::ValueTree getObjectTree(NuvraLuaObject& object)
+{
+    return object.getObjectTree();
+}
+} // namespace
+
+void registerLuaObjectWrapper(lua_State* state)
+{
+    luabind::class_<NuvraLuaObject> object("NuvraLuaObject");
+    object.def("getPropertyInt", &NuvraLuaObject::getPropertyInt)
+        .def("getPropertyDouble", &NuvraLuaObject::getPropertyDouble)
+        .def("getPropertyString", &NuvraLuaObject::getPropertyString)
+        .def("setPropertyInt", &NuvraLuaObject::setPropertyInt)
+        .def("setPropertyColour", &NuvraLuaObject::setPropertyColour)
+        .def("setPropertyDouble", &NuvraLuaObject::setPropertyDouble)
+        .def("setPropertyString", &NuvraLuaObject::setPropertyString)
+        .def("removeProperty", &NuvraLuaObject::removeProperty)
+        .def("setProperty", &NuvraLuaObject::setProperty)
+        .def("getProperty", &NuvraLuaObject::getProperty)
+        .def("getObjectTree", getObjectTree);
+
+    luabind::class_<NuvraLuaObjectWrapper> wrapper("NuvraLuaObjectWrapper");
+    wrapper.def(luabind::constructor<>())
+        .def(luabind::constructor<const luabind::object&>())
+        .def("getObject", &NuvraLuaObjectWrapper::getObject);
+
+    luabind::module(state)[object, wrapper];
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shared/LuaFwd.h"
+
+// The Lua registrations of the system's own classes, one file each. LuaInterface.cpp calls them in order.
+
+/** NuvraLuaObject, then NuvraLuaObjectWrapper. */
+void registerLuaObjectWrapper(lua_State* state);
+
+/** NuvraValueMap and NuvraValue. */
+void registerValueMap(lua_State* state);
+void registerModulator(lua_State* state);
+void registerPanel(lua_State* state);
+void registerMidiMessage(lua_State* state);
+void registerComponent(lua_State* state);
+
+/** NuvraMIDIDevice and NuvraMIDIDeviceManager. */
+void registerMidiDevices(lua_State* state);

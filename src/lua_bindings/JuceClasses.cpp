@@ -1,0 +1,22 @@
+#include "lua_bindings/JuceClasses.h"
+
+namespace
+{
+void registerCoreJuceClasses(lua_State* state)
+{
+    registerFile(state);
+    registerMemoryBlock(state);
+    registerJuceMidiMessage(state);
+    registerMidiBuffer(state);
+    registerStringArray(state);
+    registerResult(state);
+    registerCurrentPositionInfo(state);
+}
+} // namespace
+
+void registerJuceClasses(lua_State* state)
+{
+    registerCoreJuceClasses(state);
+    registerColour(state);
+    registerValueTree(state);
+}
