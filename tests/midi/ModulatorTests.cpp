@@ -2,6 +2,7 @@
 #include "plugin/NuvraVstIndexMap.h"
 #include "shared/ModulatorText.h"
 #include "support/ModulatorRig.h"
+#include "support/SavedPanels.h"
 
 namespace
 {
@@ -81,6 +82,40 @@ TEST_F(Modulator, LoadedLinksResolveInBothDirectionsAndLeaveSavedValuesAlone)
 
     move(*loaded.getModulatorByName("second"), 50);
     EXPECT_TRUE(waitUntil([&] { return loaded.getModulatorByName("first")->getModulatorValue() == 50; }));
+}
+
+TEST(ModulatorInAnInstance, SendsItsSavedValueUnlessMutedAndTakesTheHostStateSilently)
+{
+    auto saved = makeSavedPanel("Synth", 3).setProperty(Ids::panelMidiOutputToHost, true, nullptr);
+    saved.getChildWithProperty(Ids::name, "knob-1").setProperty(Ids::modulatorMute, true, nullptr);
+    saved.getChildWithProperty(Ids::name, "knob-2")
+        .setProperty(Ids::modulatorLinkedToModulator, "knob-0", nullptr)
+        .setProperty(Ids::modulatorLinkedToModulatorProperty, "modulatorValue", nullptr);
+    embedInstance(saved);
+
+    NuvraProcessor processor;
+    processor.prepareToPlay(48000.0, 256);
+    const auto sent = [&]
+    {
+        deliverMessages();
+        juce::AudioBuffer<float> audio(2, 256);
+        juce::MidiBuffer buffer;
+        processor.processBlock(audio, buffer);
+        return hex(buffer).joinIntoString(", ");
+    };
+    const auto knob = [&](int index) { return processor.getManager().getPanel(0)->getModulatorByIndex(index); };
+
+    EXPECT_EQ(sent(), "b0 00 00, b0 02 02");
+    EXPECT_EQ(knob(1)->getModulatorValue(), 1);
+
+    const auto state = getChunk(processor);
+    ModulatorRig::move(*knob(2), 9);
+    EXPECT_EQ(sent(), "b0 02 09, b0 00 09");
+
+    setChunk(processor, state);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(knob(0)->getModulatorValue(), 0);
+    EXPECT_EQ(knob(2)->getModulatorValue(), 2);
 }
 
 TEST_F(Modulator, ModulatorsSavedUnderOneNameKeepTheirOwnValues)

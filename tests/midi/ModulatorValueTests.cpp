@@ -265,7 +265,8 @@ TEST_F(ModulatorHooks, AHookThatSetsItsOwnModulatorWithoutEndIsDisabled)
     bind(Ids::luaModulatorGetValueForMIDI, "runaway", "(mod, value) mod:setValue(value + 1, false) return value");
     move(volume, 0);
     deliverMessages();
-    EXPECT_FALSE(dialogs().getAlerts().empty());
+    ASSERT_EQ(dialogs().getAlerts().size(), 1u);
+    EXPECT_TRUE(dialogs().getAlerts()[0].text.contains("stack overflow"));
 
     processBlock();
     move(volume, 1);
@@ -334,7 +335,7 @@ TEST_F(ModulatorHooks, ScriptsExpressionsAndMidiCrossOnTwoThreads)
         });
 
     move(volume, 127);
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds && !HasFailure(); ++i)
     {
         EXPECT_EQ(evalLua(panel, "target:setValue(" + juce::String(i % 100) + ", true) or nil"), "nil");
         move(pan, i % 100);
