@@ -1,0 +1,122 @@
+#include "lua/NuvraLuaState.h"
+#include "support/LuaSupport.h"
+#include "support/PanelTest.h"
+
+#include <luabind/lua_include.hpp>
+
+namespace
+{
+struct LuaManagerTest : PanelTest
+{
+    NuvraLuaManager& lua = *panel.getLuaManager();
+    LogCapture log;
+};
+
+bool hasGlobal(lua_State* state, const char* name)
+{
+    lua_getglobal(state, name);
+    const bool found = !lua_isnil(state, -1);
+    lua_pop(state, 1);
+    return found;
+}
+} // namespace
+
+TEST_F(LuaManagerTest, EachStateHasItsOwnLibrariesAndGlobals)
+{
+    auto* second = lua.getSecondState()->get();
+
+    for (const auto* name : {"pairs", "package", "table", "string", "math", "debug", "bit", "class", "class_info"})
+    {
+        EXPECT_TRUE(hasGlobal(lua.getLuaState(), name)) << name;
+        EXPECT_TRUE(hasGlobal(second, name)) << name;
+    }
+
+    for (const auto* name : {"io", "os", "panel"})
+    {
+        EXPECT_TRUE(hasGlobal(lua.getLuaState(), name)) << name;
+        EXPECT_FALSE(hasGlobal(second, name)) << name;
+    }
+
+    EXPECT_EQ(evalLua(panel, "bit.band(0xf0, 0x3c)"), "48");
+}
+
+TEST_F(LuaManagerTest, PanelsDoNotShareGlobals)
+{
+    ASSERT_TRUE(lua.runCode(juce::String::fromUTF8("mine = 'é'")));
+    EXPECT_EQ(evalLua(panel, "#mine"), "2");
+    EXPECT_EQ(evalLua(addPanel(), "mine"), "nil");
+}
+
+TEST_F(LuaManagerTest, FailingCodeIsLoggedAndKeptAsTheLastError)
+{
+    const struct
+    {
+        const char *code, *chunkName, *error;
+    } cases[] = {
+        {"x = = 1", "", "ERROR: [string \"_runtime\"]:1: unexpected symbol near '='"},
+        {"\nerror('boom')", "named", "ERROR: [string \"named\"]:2: boom"},
+        {"error({})", "", "ERROR: "},
+        {"error(2.5, 0)", "", "ERROR: 2.5"},
+        {"error('caf\\233', 0)", "", "ERROR: café"},
+    };
+
+    juce::StringArray expected;
+
+    for (const auto& [code, chunkName, error] : cases)
+    {
+        expected.add(juce::String::fromUTF8(error));
+        EXPECT_FALSE(lua.runCode(code, chunkName));
+        EXPECT_TRUE(lua.runCode("return 1, 2"));
+        EXPECT_EQ(lua.getLastError(), expected[expected.size() - 1]);
+    }
+
+    EXPECT_EQ(log.texts(NuvraLog::LuaError), expected);
+    EXPECT_EQ(lua_gettop(lua.getLuaState()), 0);
+    EXPECT_TRUE(dialogs().getAlerts().empty());
+}
+
+TEST_F(LuaManagerTest, DisablingLuaStopsCodeUntilItIsEnabledAgain)
+{
+    manager.setProperty(Ids::nuvraLuaDisabled, true);
+    EXPECT_FALSE(lua.runCode("ran = true"));
+    EXPECT_TRUE(log.texts(NuvraLog::LuaError).isEmpty());
+
+    manager.setProperty(Ids::nuvraLuaDisabled, false);
+    EXPECT_EQ(evalLua(panel, "ran"), "nil");
+}
+
+TEST_F(LuaManagerTest, APanelBuiltWithoutLuaKeepsItsMethodsButNeverRunsThem)
+{
+    manager.setProperty(Ids::nuvraLuaDisabled, true);
+    auto& plain = addPanel();
+    auto& plainLua = *plain.getLuaManager();
+    EXPECT_EQ(plainLua.getLuaState(), nullptr);
+    EXPECT_TRUE(log.contains("NuvraLuaManager::ctor, lua is disabled", NuvraLog::Info));
+
+    manager.setProperty(Ids::nuvraLuaDisabled, false);
+    auto& method = addLuaMethod(plain, "m", "function m() end");
+    EXPECT_FALSE(plainLua.runCode("x = 1"));
+    EXPECT_FALSE(method.isValid());
+    EXPECT_TRUE(method.getMethodTree().isAChildOf(plain.getObjectTree()));
+
+    NuvraLuaMethodSlot slot;
+    slot.bind(&method);
+    method.setValid(true);
+    EXPECT_EQ(plain.getMethodManager().callForValue(slot, nullptr, 7), 7);
+    plain.getMethodManager().removeMethod(method.getUuid());
+    EXPECT_TRUE(log.texts(NuvraLog::LuaError).isEmpty());
+}
+
+TEST_F(LuaManagerTest, SlotsMayOutliveTheEngineAndFinalisersMayFailWhileItCloses)
+{
+    NuvraLuaMethodSlot slot;
+    {
+        NuvraLuaManager engine(panel);
+        engine.getMethodManager().addMethod(
+            {}, "m", "function m() end; last = newproxy(true); getmetatable(last).__gc = function() error('late') end");
+        slot.bind(engine.getMethodManager().getMethodByName("m"));
+        ASSERT_TRUE(slot.isCallable());
+    }
+    EXPECT_FALSE(slot.isCallable());
+    EXPECT_EQ(slot.getMethod(), nullptr);
+}
