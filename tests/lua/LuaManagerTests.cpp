@@ -64,10 +64,10 @@ TEST_F(LuaManagerTest, FailingCodeIsLoggedAndKeptAsTheLastError)
 
     for (const auto& [code, chunkName, error] : cases)
     {
-        expected.add(juce::String::fromUTF8(error));
+        expected.add(juce::String::fromUTF8(error).trim()); // as the log does
         EXPECT_FALSE(lua.runCode(code, chunkName));
         EXPECT_TRUE(lua.runCode("return 1, 2"));
-        EXPECT_EQ(lua.getLastError(), expected[expected.size() - 1]);
+        EXPECT_EQ(lua.getLastError(), juce::String::fromUTF8(error));
     }
 
     EXPECT_EQ(log.texts(NuvraLog::LuaError), expected);

@@ -100,7 +100,7 @@ TEST_F(LuaMethodStoreTest, RestoreKeepsNestingAndUuidsAndCompilesInTheSavedOrder
 {
     const auto saved = juce::ValueTree::fromXml(R"xml(
         <luaManagerMethods>
-          <luaMethod luaMethodName="a" luaMethodCode="order = 'a'" luaMethodValid="0" stray="1"
+          <luaMethod luaMethodName="a" luaMethodCode="order = order .. 'a'" luaMethodValid="0" stray="1"
                      uuid="0000000000000000000000000000000a"/>
           <luaMethodGroup name="outer" uuid="000000000000000000000000000000f1">
             <luaMethodGroup name="noUuid">
@@ -111,6 +111,7 @@ TEST_F(LuaMethodStoreTest, RestoreKeepsNestingAndUuidsAndCompilesInTheSavedOrder
           <luaMethod luaMethodName="c" luaMethodCode="order = order .. 'c'"/>
         </luaManagerMethods>)xml");
 
+    lua.runCode("order = ''");
     methods.restoreMethods(saved);
 
     EXPECT_EQ(outline(methods.getMethodsTree()), "outer(noUuid(b) broken) a c");
@@ -126,6 +127,7 @@ TEST_F(LuaMethodStoreTest, RestoreKeepsNestingAndUuidsAndCompilesInTheSavedOrder
     EXPECT_FALSE(first->getMethodTree().hasProperty("stray"));
 
     NuvraLuaManager copy(panel);
+    copy.runCode("order = ''");
     copy.getMethodManager().restoreMethods(methods.getMethodsTree());
     EXPECT_EQ(copy.getManagerTree().toXmlString(), lua.getManagerTree().toXmlString());
 }
