@@ -135,5 +135,5 @@ TEST_F(BuiltInUtilitiesTest, TableDumpWalksTheArrayPart)
         value[4] = value
         table_dump(value))lua");
 
-    EXPECT_EQ(log.texts(NuvraLog::Lua).joinIntoString("|"), "1|what a|2| = NIL|3|1|what b|4| = CYCLE");
+    EXPECT_EQ(log.texts(NuvraLog::Lua).joinIntoString("|"), "1|what a|2|= NIL|3|1|what b|4|= CYCLE");
 }
