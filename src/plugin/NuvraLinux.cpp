@@ -4,6 +4,7 @@
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraPaths.h"
 #include "plugin/X11Keyboard.h"
+#include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
 #include <filesystem>
@@ -73,13 +74,6 @@ juce::Result readResource(ResourceId id, juce::MemoryBlock& data)
     return file.loadFileAsData(data) ? juce::Result::ok() : fail("LoadResource() failed");
 }
 
-bool writeResource(const juce::File& bundle, ResourceId id, const juce::MemoryBlock& data)
-{
-    // replaceWithData does not notice a full disk.
-    const auto file = getResourceFile(bundle, id);
-    return file.replaceWithData(data.getData(), data.getSize()) && file.getSize() == (juce::int64) data.getSize();
-}
-
 fs::path toPath(const juce::File& file)
 {
     return file.getFullPathName().toStdString();
@@ -134,7 +128,8 @@ juce::Result storePanel(NuvraPanel& panel, bool restricted, const juce::File& co
     if (error.isNotEmpty())
         return failExport("exportPanel error: " + error.quoted());
 
-    if (!writeResource(copy, panelResource, panelData) || !writeResource(copy, resourcesResource, resourcesData))
+    if (!replaceFileWithData(getResourceFile(copy, panelResource), panelData) ||
+        !replaceFileWithData(getResourceFile(copy, resourcesResource), resourcesData))
         return failExport("writeResource[panel] failed");
 
     return juce::Result::ok();

@@ -1,10 +1,10 @@
 #include "plugin/NuvraManager.h"
 
-#include "dialogs/NuvraChildWindow.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
+#include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
 namespace
@@ -134,10 +134,9 @@ void NuvraManager::openPanel(const juce::File& file)
 void NuvraManager::openPanelDialog()
 {
     const auto lastPath = getProperty(Ids::nuvraLastBrowsedFileDirectory).toString();
-    const auto file = NuvraDialogs::get().chooseFile(
-        {NuvraDialogs::FileRequest::openFile, "Open panel",
-         juce::File::isAbsolutePath(lastPath) ? juce::File(lastPath) : juce::File(),
-         "*.panel;*.panelz;*.bpanel;*.bpanelz;*.*", getProperty(Ids::nuvraNativeFileDialogs)});
+    const auto file = NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::openFile, "Open panel",
+                                                      fileFromPath(lastPath), "*.panel;*.panelz;*.bpanel;*.bpanelz;*.*",
+                                                      getProperty(Ids::nuvraNativeFileDialogs)});
     if (file == juce::File())
         return;
 
