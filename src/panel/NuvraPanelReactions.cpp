@@ -177,12 +177,13 @@ void NuvraPanel::setMidiChannel(int channelKind, int channel)
 
     if (channelKind == panelMidiOutputChannelDevice)
         for (auto* modulator : modulators)
-            if (auto* message = modulator->getMidiMessage())
-            {
-                const NuvraMidiMessage::ScopedLock lock(*message);
-                message->setChannel(channel);
-                message->updateMessageData();
-            }
+            for (const auto deviceType : {inputDevice, controllerDevice})
+                if (auto* message = modulator->getMidiMessage(deviceType))
+                {
+                    const NuvraMidiMessage::ScopedLock lock(*message);
+                    message->setChannel(channel);
+                    message->updateMessageData();
+                }
 
     for (auto* midiProcessor : getMidiProcessors())
         midiProcessor->midiChannelChanged(channelKind);
