@@ -32,6 +32,15 @@ NuvraMidiSender::~NuvraMidiSender()
 
 void NuvraMidiSender::connect(std::unique_ptr<NuvraMidiPorts::Output> newPort)
 {
+    // Here rather than at closing, when a send may still be on its way in.
+    if (port == nullptr)
+    {
+        const juce::ScopedLock lock(scheduleLock);
+        audioThreadQueue.clear();
+        schedule.clear();
+        sendClock = endOfLastSend = 0.0;
+    }
+
     {
         const juce::ScopedLock lock(portLock);
         port.swap(newPort);
@@ -55,8 +64,6 @@ void NuvraMidiSender::disconnect()
     if (!schedule.empty())
         logWarning("NuvraMIDIDevice::closeDevice " + logLabel +
                    " closed with messages not sent: " + juce::String(schedule.size()));
-    schedule.clear();
-    sendClock = endOfLastSend = 0.0;
 }
 
 void NuvraMidiSender::send(const juce::MidiMessage& message, double delayMs)

@@ -134,8 +134,8 @@ TEST_F(MidiDevices, LogsTrafficUnderTheDeviceName)
     open("Synth", outputDevice).sendMidiMessage(midi("c0 02"), 0);
     ports().takeSent("Synth", 1);
 
-    EXPECT_EQ(log.texts(NuvraLog::MidiIn), Texts{" Dev:[Keys] RAW:[c0 01]"});
-    EXPECT_EQ(log.texts(NuvraLog::MidiOut), Texts{" Dev:[Synth[JUCE]] RAW:[c0 02]"});
+    EXPECT_EQ(log.texts(NuvraLog::MidiIn), Texts{"Dev:[Keys] RAW:[c0 01]"});
+    EXPECT_EQ(log.texts(NuvraLog::MidiOut), Texts{"Dev:[Synth[JUCE]] RAW:[c0 02]"});
 }
 
 TEST_F(MidiDevices, KeepWorkingAcrossRefreshesAndReplugging)
