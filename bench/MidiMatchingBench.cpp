@@ -14,6 +14,8 @@ struct MatchingRig : ModulatorRig
     /** The floor's key is the start of a message: the bytes that say whom it is for. */
     MatchingRig(int count, int bytesInKey, const MessageMaker& makeMessage) : keySize((size_t) bytesInKey)
     {
+        panel.setEditMode(false);
+
         juce::Random random(1);
         for (int i = 0; i < streamLength; ++i)
             stream.push_back(makeMessage(random.nextInt(count), random.nextInt(128)));
