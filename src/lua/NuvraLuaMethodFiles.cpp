@@ -3,6 +3,7 @@
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaMethod.h"
 #include "plugin/NuvraLog.h"
+#include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
 namespace
@@ -46,23 +47,11 @@ juce::File NuvraLuaMethodFiles::getPanelDirectory(const juce::String& panelFileP
 
 bool NuvraLuaMethodFiles::writeCode(const juce::File& file, const juce::String& code)
 {
-    if (file == juce::File() || file.isDirectory() || !file.hasWriteAccess())
-        return false;
+    juce::MemoryOutputStream text;
+    text.writeText(code, false, false, "\r\n");
 
-    // juce::File::replaceWithText would put a half-written file in the old one's place when the disk is full.
-    const juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream(temporary.getFile());
-
-        if (!stream.openedOk() || !stream.writeText(code, false, false, "\r\n"))
-            return false;
-
-        stream.flush();
-
-        if (stream.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    // Replacing needs only the folder's permission, so a read-only file has to be respected here.
+    return file.hasWriteAccess() && replaceFileWithData(file, text.getMemoryBlock());
 }
 
 juce::File NuvraLuaMethodFiles::getSourceFile(const juce::ValueTree& method) const

@@ -108,7 +108,6 @@ public:
 
     /** Logs the name of every called method while on. */
     void setDebug(bool shouldDebug) noexcept { debug = shouldDebug; }
-    bool getDebug() const noexcept { return debug; }
 
     /** The text of the last Lua error in a call. */
     juce::String getLastError() const;
