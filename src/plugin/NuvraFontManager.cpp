@@ -221,8 +221,14 @@ void NuvraFontManager::reloadImportedFonts(NuvraPanel* panel)
     auto& resources = panel->getResourceManager();
 
     for (int index = 0; index < resources.getNumResources(); ++index)
-        if (auto* resource = resources.getResource(index); resource->getType() == NuvraPanelResourceType::Font)
-            importedFonts.add(resource->asFont());
+    {
+        const auto* resource = resources.getResource(index);
+
+        // A damaged file reads as the default font, which must not turn into an imported one.
+        if (resource->getType() == NuvraPanelResourceType::Font)
+            if (const auto font = resource->asFont(); font != juce::Font())
+                importedFonts.add(font);
+    }
 }
 
 juce::String NuvraFontManager::getDefaultMonospacedFontName() const

@@ -1,10 +1,19 @@
+#include "panel/NuvraPanelResourceManager.h"
 #include "plugin/NuvraFontManager.h"
+#include "plugin/NuvraResources.h"
 #include "support/PanelTest.h"
 
 namespace
 {
 struct FontManagerTest : PanelTest
 {
+    void addResource(const juce::String& fileName, const NuvraResources::Resource& content)
+    {
+        const auto file = tempFolder().getChildFile(fileName);
+        ASSERT_TRUE(file.replaceWithData(content.data, static_cast<size_t>(content.size)));
+        ASSERT_EQ(panel.getResourceManager().addResource(file), "");
+    }
+
     NuvraFontManager& fonts = manager.getFontManager();
 };
 
@@ -113,6 +122,28 @@ TEST_F(FontManagerTest, ABuiltInFontKeepsItsShapesInEveryStyle)
         EXPECT_EQ(styled.getStringWidthFloat("Ab 0123"), plain.getStringWidthFloat("Ab 0123")) << text;
         EXPECT_GT(outlineOf(styled).getBounds().getRight(), outlineOf(plain).getBounds().getRight()) << text;
     }
+}
+
+TEST_F(FontManagerTest, APanelsFontResourcesComeBeforeBuiltInFonts)
+{
+    addResource("display.ttf", NuvraResources::FONT_LCD_ttf);
+    addResource("damaged.ttf", NuvraResources::play_svg);
+    addResource("no font.bin", NuvraResources::FONT_ZX81_ttf);
+
+    // The menu takes them from the active panel.
+    juce::ComboBox menu;
+    fonts.fillFontMenu(menu);
+    EXPECT_EQ(sectionsOf(menu).at("Imported fonts (from resources)"), juce::StringArray("DSEG14 Classic"));
+
+    const auto font = NuvraFontManager::getBuiltInFont(0);
+    EXPECT_EQ(fonts.fontToString(font), "DSEG14 Classic;14;0;0;0;0;1;1");
+    EXPECT_EQ(outlineOf(fonts.stringToFont(fonts.fontToString(font))), outlineOf(font));
+
+    fonts.reloadImportedFonts(&addPanel());
+    EXPECT_EQ(fonts.getFontCategory(font), NuvraFontManager::builtInFont);
+
+    fonts.reloadImportedFonts(&panel);
+    EXPECT_EQ(fonts.getFontCategory(font), NuvraFontManager::importedFont);
 }
 
 TEST_F(FontManagerTest, FillsTheMenuWithFreshIds)
