@@ -81,7 +81,12 @@ NuvraProcessor::NuvraProcessor()
     const juce::MessageManagerLock messageLock;
 
     loadOverrides();
-    auto* log = new NuvraLog(overrides[Ids::nuvraLogToFile]); // deleted when JUCE shuts down
+
+    // Instances share the log: with one each, only the newest one's windows would show anything.
+    auto* log = NuvraLog::getInstance();
+    if (log == nullptr)
+        log = new NuvraLog(overrides[Ids::nuvraLogToFile]); // deleted when JUCE shuts down
+
     manager = std::make_unique<NuvraManager>(*this, *log);
 
     if (manager->InitEmbeddedInstance().isNotEmpty())

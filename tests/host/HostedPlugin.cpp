@@ -1,0 +1,72 @@
+#include "host/HostedPlugin.h"
+
+#include "plugin/HostStateChunk.h"
+#include "support/ProcessEvents.h"
+
+HostedPlugin::HostedPlugin(const juce::File& bundle)
+{
+    juce::String error;
+    instance = juce::VST3PluginFormat().createInstanceFromDescription(scan(bundle).at(0), 48000.0, blockSize, error);
+    if (instance == nullptr)
+        throw std::runtime_error(error.toStdString());
+
+    instance->enableAllBuses();
+    instance->prepareToPlay(48000.0, blockSize);
+}
+
+juce::File HostedPlugin::builtBundle()
+{
+    return juce::File(NUVRA_BUNDLE);
+}
+
+std::vector<juce::PluginDescription> HostedPlugin::scan(const juce::File& bundle)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    juce::VST3PluginFormat().findAllTypesForFile(found, bundle.getFullPathName());
+
+    std::vector<juce::PluginDescription> descriptions;
+    for (const auto* description : found)
+        descriptions.push_back(*description);
+    return descriptions;
+}
+
+juce::MemoryBlock HostedPlugin::getChunk()
+{
+    juce::MemoryBlock hostState, chunk;
+    instance->getStateInformation(hostState);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int) hostState.getSize());
+    chunk.fromBase64Encoding(xml->getChildElementAllSubText("IComponent", {}));
+
+    // The wrapper appends 8 zero bytes, its bypass state, that state's size and its own name.
+    const auto trailer = sizeof(juce::int64) + std::strlen("JUCEPrivateData");
+    const auto privateSize = juce::ByteOrder::littleEndianInt64(chunk.end() - trailer);
+    chunk.setSize(chunk.getSize() - trailer - privateSize - sizeof(juce::int64));
+    return chunk;
+}
+
+void HostedPlugin::setChunk(const juce::MemoryBlock& chunk)
+{
+    juce::XmlElement xml("VST3PluginState");
+    xml.createNewChildElement("IComponent")->addTextElement(chunk.toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary(xml, hostState);
+    instance->setStateInformation(hostState.getData(), (int) hostState.getSize());
+}
+
+juce::ValueTree HostedPlugin::getState()
+{
+    const auto chunk = getChunk();
+    const auto xml = readStateChunk(chunk.getData(), (int) chunk.getSize());
+    return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+}
+
+void HostedPlugin::setState(const juce::ValueTree& state)
+{
+    setChunk(writeStateChunk(*state.createXml()));
+}
+
+juce::StringArray HostedPlugin::process(const juce::StringArray& events)
+{
+    return processEvents(*instance, events);
+}

@@ -1,6 +1,7 @@
 #include "support/PanelTest.h"
 
 #include "midi/NuvraModulator.h"
+#include "support/ProcessEvents.h"
 
 PanelRig::PanelRig()
 {
@@ -24,11 +25,5 @@ NuvraModulator& PanelRig::addModulator(const juce::String& name, int messageType
 
 juce::StringArray PanelRig::processBlock(const juce::StringArray& hostEvents)
 {
-    juce::AudioBuffer<float> audio(2, 256);
-    juce::MidiBuffer buffer;
-    for (int i = 0; i < hostEvents.size(); ++i)
-        buffer.addEvent(midi(hostEvents[i]), i);
-
-    processor.processBlock(audio, buffer);
-    return hex(buffer);
+    return processEvents(processor, hostEvents);
 }

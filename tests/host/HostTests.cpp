@@ -1,0 +1,162 @@
+#include "host/HostedPlugin.h"
+
+namespace
+{
+/** A saved project: one panel with these properties and a slider on CC 7, exported as the first parameter. */
+juce::ValueTree stateWithPanel(std::initializer_list<juce::NamedValueSet::NamedValue> properties)
+{
+    const juce::ValueTree slider(
+        Ids::modulator, {{Ids::name, "volume"}, {Ids::vstIndex, 0}, {Ids::modulatorValue, 0}},
+        {{Ids::midi, {{Ids::midiMessageType, 0}, {Ids::midiMessageNuvraNumber, 7}}},
+         {Ids::component, {{Ids::uiType, "uiSlider"}, {Ids::uiSliderMin, 0}, {Ids::uiSliderMax, 127}}}});
+
+    return {Ids::manager, {}, {{Ids::panel, properties, {{Ids::uiPanelEditor, {}}, slider}}}};
+}
+
+int savedSliderValue(HostedPlugin& plugin)
+{
+    return plugin.getState().getChildWithName(Ids::panel).getChildWithName(Ids::modulator)[Ids::modulatorValue];
+}
+} // namespace
+
+TEST(Host, ScanFindsOneInstrumentWithMidiAndSixtyFourParameters)
+{
+    const auto found = HostedPlugin::scan(HostedPlugin::builtBundle());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "NuvraX");
+    EXPECT_EQ(found[0].manufacturerName, "NuvraX");
+    EXPECT_EQ(found[0].version, "5.6.30");
+    EXPECT_EQ(found[0].category, "Instrument|Tools");
+
+    HostedPlugin plugin;
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_TRUE(plugin->producesMidi());
+
+    // The wrapper adds a bypass and its stand-ins for MIDI controllers.
+    const auto& parameters = plugin->getParameters();
+    EXPECT_EQ(std::count_if(parameters.begin(), parameters.end(),
+                            [](auto* parameter) { return parameter->getName(64).startsWith("undefined_"); }),
+              64);
+}
+
+TEST(Host, ModuleKeepsItsLuaToItself)
+{
+    const HostedPlugin plugin;
+    const auto module = HostedPlugin::builtBundle().findChildFiles(juce::File::findFiles, true, "*.so")[0];
+
+    juce::DynamicLibrary library(module.getFullPathName());
+    EXPECT_NE(library.getFunction("GetPluginFactory"), nullptr);
+    for (const char* symbol : {"lua_pcall", "luaL_newstate", "luaopen_bit"})
+        EXPECT_EQ(library.getFunction(symbol), nullptr) << symbol;
+}
+
+TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
+{
+    HostedPlugin plugin;
+    EXPECT_THAT(plugin.process({"90 3c 64"}), testing::IsEmpty()) << "no panel passes it on";
+
+    plugin.setState(stateWithPanel({{Ids::panelMidiThruH2H, true}}));
+
+    juce::AudioBuffer<float> audio(2, HostedPlugin::blockSize);
+    juce::Random random(1);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < HostedPlugin::blockSize; ++i)
+            audio.setSample(channel, i, random.nextFloat() * 2.0f - 1.0f);
+    const juce::AudioBuffer<float> original(audio);
+
+    juce::MidiBuffer events;
+    events.addEvent(midi("90 3c 64"), 10);
+    events.addEvent(midi("f0 43 10 4c f7"), 200);
+    plugin->processBlock(audio, events);
+
+    EXPECT_TRUE(audio == original);
+    EXPECT_EQ(hex(events), juce::StringArray("90 3c 64", "f0 43 10 4c f7"));
+    EXPECT_EQ(events.getFirstEventTime(), 10);
+    EXPECT_EQ(events.getLastEventTime(), 200);
+}
+
+TEST(Host, StateComesBackByteForByteInAnotherInstance)
+{
+    HostedPlugin first;
+    first.setState(stateWithPanel({{Ids::name, juce::String::fromUTF8("Z\xc3\xbcrich\n\"1\"")}}));
+    first->getParameters()[0]->setValue(1.0f);
+    first.process();
+
+    const auto chunk = first.getChunk();
+    const auto length = juce::ByteOrder::littleEndianInt(chunk.begin() + 4);
+    ASSERT_EQ(chunk.getSize(), length + 10);
+    EXPECT_EQ(juce::String::toHexString(chunk.begin(), 4), "40 10 00 00");
+    EXPECT_EQ(juce::String::toHexString(chunk.end() - 2, 2), "00 00");
+
+    const auto text = juce::String::fromUTF8(chunk.begin() + 8, (int) length);
+    EXPECT_TRUE(text.startsWith("<manager "));
+    EXPECT_FALSE(text.containsAnyOf("\r\n"));
+
+    HostedPlugin second;
+    const auto fresh = second.getChunk();
+    for (const auto& state : {chunk, fresh, chunk})
+    {
+        second.setChunk(state);
+        second.process();
+        EXPECT_TRUE(second.getChunk() == state);
+    }
+    EXPECT_EQ(second->getParameters()[0]->getValue(), 1.0f);
+}
+
+TEST(Host, DamagedStateLeavesTheCurrentOne)
+{
+    HostedPlugin plugin;
+    plugin.setState(stateWithPanel({{Ids::name, "Kept"}}));
+    const auto good = plugin.getChunk();
+
+    juce::MemoryBlock noise(500);
+    juce::Random(2).fillBitsRandomly(noise.getData(), noise.getSize());
+
+    for (const auto& damaged : {noise, juce::MemoryBlock(good.getData(), 8), juce::MemoryBlock(good.getData(), 100)})
+    {
+        plugin.setChunk(damaged);
+        EXPECT_TRUE(plugin.getChunk() == good);
+    }
+}
+
+TEST(Host, NoteRoutedHostToHostComesBackOnTheHostChannel)
+{
+    HostedPlugin plugin;
+    plugin.setState(stateWithPanel(
+        {{Ids::panelMidiThruH2H, true}, {Ids::panelMidiThruH2HChannelize, true}, {Ids::panelMidiOutputChannelHost, 3}}));
+
+    EXPECT_EQ(plugin.process({"90 3c 64", "f0 7d 01 f7"}), juce::StringArray("92 3c 64", "f0 7d 01 f7"));
+}
+
+TEST(Host, ControllerMovesAModulatorAndArrivesAtSampleZero)
+{
+    HostedPlugin plugin;
+    plugin.setState(stateWithPanel({{Ids::panelMidiThruH2H, true}, {Ids::panelMidiInputFromHostCompare, true}}));
+
+    juce::AudioBuffer<float> audio(2, HostedPlugin::blockSize);
+    juce::MidiBuffer events;
+    events.addEvent(midi("b0 07 64"), 100);
+    plugin->processBlock(audio, events);
+
+    // VST3 has no controller events: they travel as parameter changes, and lose their place on the way.
+    EXPECT_EQ(hex(events), juce::StringArray("b0 07 64"));
+    EXPECT_EQ(events.getFirstEventTime(), 0);
+    EXPECT_TRUE(waitUntil([&] { return savedSliderValue(plugin) == 100; }));
+}
+
+TEST(Host, AutomationBecomesMidiUnlessOutputIsPaused)
+{
+    HostedPlugin plugin;
+
+    plugin.setState(stateWithPanel({{Ids::panelMidiOutputToHost, true}, {Ids::panelMidiPauseOut, true}}));
+    plugin->getParameters()[0]->setValue(0.5f);
+    EXPECT_THAT(plugin.process(), testing::IsEmpty());
+    ASSERT_TRUE(waitUntil([&] { return savedSliderValue(plugin) == 64; }));
+    EXPECT_THAT(plugin.process(), testing::IsEmpty());
+
+    plugin.setState(stateWithPanel({{Ids::panelMidiOutputToHost, true}}));
+    plugin->getParameters()[0]->setValue(1.0f);
+    juce::StringArray output;
+    EXPECT_TRUE(waitUntil([&] { return !(output = plugin.process()).isEmpty(); }));
+    EXPECT_EQ(output, juce::StringArray("b0 07 7f"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+/** A built bundle, loaded and prepared the way a host does it. */
+class HostedPlugin
+{
+public:
+    static constexpr int blockSize = 256;
+
+    /** Throws when the bundle does not load. */
+    explicit HostedPlugin(const juce::File& bundle = builtBundle());
+
+    static juce::File builtBundle();
+    static std::vector<juce::PluginDescription> scan(const juce::File& bundle);
+
+    juce::AudioPluginInstance* operator->() const { return instance.get(); }
+
+    /** The plug-in's own chunk, without what the host and the wrapper put around it. */
+    juce::MemoryBlock getChunk();
+    void setChunk(const juce::MemoryBlock& chunk);
+
+    juce::ValueTree getState();
+    void setState(const juce::ValueTree& state);
+
+    /** Runs one block with these events and returns the plug-in's MIDI output, as hexadecimal texts. */
+    juce::StringArray process(const juce::StringArray& events = {});
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};

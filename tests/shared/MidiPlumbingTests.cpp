@@ -1,0 +1,81 @@
+#include "shared/MidiMessageText.h"
+#include "shared/NuvraMidiQueue.h"
+#include "support/TestSupport.h"
+
+#include <thread>
+
+TEST(MidiMessageText, DescribesEachKindOfMessage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"b0 07 64", " [Controller] Ch:[ 1] No:[   7] Val:[ 100]"},
+        {"bf 7b 00", " [All notes off] Ch:[16] No:[ 123] Val:[   0]"},
+        {"b0 78 00", " [All sound off] Ch:[ 1] No:[ 120] Val:[   0]"},
+        {"90 3c 40", " [Note on] Ch:[ 1] No:[  60] Val:[  64]"},
+        {"90 3c 00", " [Note off] Ch:[ 1] No:[  60] Val:[   0]"},
+        {"a1 3c 05", " [Aftertouch] Ch:[ 2] No:[  60] Val:[   5]"},
+        {"c3 05", " [Program change] Ch:[ 4] No:[   5] Val:[----]"},
+        {"d0 21", " [Channel pressure] Ch:[ 1] No:[----] Val:[  33]"},
+        {"e0 00 40", " [Pitch wheel] Ch:[ 1] No:[----] Val:[8192]"},
+        {"f0 43 10 f7", " [System exclusive] Ch:[--] No:[----] Val:[----]"},
+        {"f0 7f 7f 01 01 00 00 00 00 f7", " [Full frame] Ch:[--] No:[----] Val:[----]"},
+        {"f1 23", " Quarter frame] Ch:[--] No:[----] Val:[----]"},
+        {"f8", " [MIDI Clock] Ch:[--] No:[----] Val:[----]"},
+        {"f7", " [Yet unknown] Ch:[--] No:[----] Val:[----]"}};
+
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(formatMidiMessage(midi(bytes), 0, true, true, true, true, false, false, false, false), text);
+}
+
+TEST(MidiMessageText, TimeSizeAndRawBytes)
+{
+    const auto message = midi("b0 07 64").withTimeStamp(1.5);
+
+    EXPECT_EQ(formatMidiMessage(message, 42, false, false, false, false, false, false, false, false), "");
+    EXPECT_EQ(formatMidiMessage(message, 42, false, false, false, false, true, true, false, true),
+              " Time(000042) Size:[     3] RAW:[b0 07 64]");
+    EXPECT_EQ(formatMidiMessage(message, -1, false, false, false, false, true, true, true, false),
+              " Time(1.500000) RAW:[176 007 100]");
+}
+
+TEST(MidiQueue, RefusesWhatDoesNotFitUnlessAllowedToGrow)
+{
+    NuvraMidiQueue queue(64);
+    const std::vector<juce::uint8> small(3, 1), dump(100000, 2);
+
+    EXPECT_TRUE(queue.push({small.data(), 3}));
+    EXPECT_FALSE(queue.push({dump.data(), (int) dump.size()}));
+    EXPECT_TRUE(queue.pushGrowing({dump.data(), (int) dump.size()}));
+
+    std::vector<std::vector<juce::uint8>> read;
+    queue.drain([&](const auto& event) { read.emplace_back(event.data, event.data + event.size); });
+    EXPECT_TRUE(read == (std::vector{small, dump}));
+}
+
+TEST(MidiQueue, KeepsEachWritersOrderWhileItGrowsAndIsDrained)
+{
+    constexpr int numWriters = 3, numEvents = 20000;
+    NuvraMidiQueue queue(64);
+
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < numWriters; ++writer)
+        writers.emplace_back(
+            [&queue, writer]
+            {
+                const juce::uint8 clock = 0xf8;
+                for (int i = 0; i < numEvents; ++i)
+                    queue.pushGrowing({&clock, 1, (double) i, writer});
+            });
+
+    std::array<int, numWriters> next{};
+    int outOfOrder = 0;
+    EXPECT_TRUE(waitUntil(
+        [&]
+        {
+            queue.drain([&](const auto& event) { outOfOrder += (int) event.time != next[(size_t) event.tag]++; });
+            return std::count(next.begin(), next.end(), numEvents) == numWriters;
+        }));
+
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ(outOfOrder, 0);
+}
