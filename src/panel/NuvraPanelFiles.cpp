@@ -2,6 +2,7 @@
 #include "plugin/NuvraLog.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
+#include "shared/ReadableXml.h"
 
 namespace
 {
@@ -76,7 +77,9 @@ juce::ValueTree NuvraPanel::openBinPanel(const juce::File& file)
 juce::String NuvraPanel::savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed)
 {
     panel->prepareSave(compressed ? PanelFileXMLCompressed : PanelFileXML, file);
-    const auto text = panel->panelTree.createXml()->toString();
+    const auto xml = panel->panelTree.createXml();
+    removeUnreadableNames(*xml);
+    const auto text = xml->toString();
 
     juce::MemoryOutputStream data;
     if (compressed)

@@ -13,6 +13,20 @@
 
 namespace
 {
+void switchOff(NuvraComponent& radioMember)
+{
+    radioMember.setToggleState(false, false);
+
+    // Its value must follow, or a program would store two members as on; restoring keeps MIDI and its method out of it.
+    auto& modulator = radioMember.getOwner();
+    modulator.setRestoreState(true);
+    modulator.getProcessor().setValue({0, changedByGUI});
+    modulator.getProcessor().handleUpdateNowIfNeeded();
+    modulator.setRestoreState(false);
+
+    modulator.setProperty(Ids::modulatorValue, false);
+}
+
 /** Only these globals are written to the property when they change. */
 constexpr int numStoredGlobals = 64;
 } // namespace
@@ -214,10 +228,7 @@ bool NuvraPanel::checkRadioGroup(NuvraComponent* component, bool toggleState)
                 member->setToggleState(true, false);
         }
         else if (member != nullptr && toggleState && member->getRadioGroupId() == group && member->getToggleState())
-        {
-            member->setToggleState(false, false);
-            member->getOwner().setProperty(Ids::modulatorValue, false);
-        }
+            switchOff(*member);
     }
     return true;
 }

@@ -36,7 +36,10 @@ void NuvraPanelProcessor::processBlock(juce::MidiBuffer& hostMidi, juce::MidiBuf
         panel.getMidiInputThread().handleMIDIFromHost(hostMidi);
 
     if (audioHook.isCallable())
+    {
+        const NuvraPanel::ScopedModulatorUse use(panel);
         panel.getMethodManager().call(audioHook, hostMidi, position);
+    }
 
     NuvraLog::queueHostMidi(hostMidi, NuvraLog::MidiIn);
 

@@ -12,6 +12,7 @@
 #include "plugin/NuvraProcessorEditorForLive.h"
 #include "plugin/NuvraVstIndexMap.h"
 #include "shared/NuvraDialogs.h"
+#include "shared/ReadableXml.h"
 #include "shared/Utilities.h"
 
 namespace
@@ -251,7 +252,10 @@ void NuvraProcessor::addMessageToOutputQueue(const NuvraMidiMessage& message)
 void NuvraProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     if (const auto state = manager->saveState())
+    {
+        removeUnreadableNames(*state);
         destination = writeStateChunk(*state);
+    }
 }
 
 void NuvraProcessor::setStateInformation(const void* data, int size)

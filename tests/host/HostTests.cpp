@@ -69,7 +69,9 @@ TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
     events.addEvent(midi("f0 43 10 4c f7"), 200);
     plugin->processBlock(audio, events);
 
-    EXPECT_TRUE(audio == original);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ(std::memcmp(audio.getReadPointer(channel), original.getReadPointer(channel),
+                              sizeof(float) * HostedPlugin::blockSize), 0);
     EXPECT_EQ(hex(events), juce::StringArray("90 3c 64", "f0 43 10 4c f7"));
     EXPECT_EQ(events.getFirstEventTime(), 10);
     EXPECT_EQ(events.getLastEventTime(), 200);

@@ -1,0 +1,37 @@
+#include "shared/ReadableXml.h"
+
+#include "plugin/NuvraLog.h"
+
+namespace
+{
+/** What JUCE's parser reads back, which is more than XML proper allows. */
+bool isReadable(const juce::String& name)
+{
+    auto next = name.getCharPointer();
+    while (next.isLetterOrDigit() || *next == '_' || *next == '-' || *next == ':' || *next == '.')
+        ++next;
+
+    if (name.isNotEmpty() && next.isEmpty())
+        return true;
+
+    logWarning("The name " + name.quoted() + " can't be written as XML, its data is not saved");
+    return false;
+}
+} // namespace
+
+void removeUnreadableNames(juce::XmlElement& element)
+{
+    for (int i = element.getNumAttributes(); --i >= 0;)
+        if (const auto& name = element.getAttributeName(i); !isReadable(name))
+            element.removeAttribute(name.isEmpty() ? juce::Identifier() : juce::Identifier(name));
+
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (isReadable(child->getTagName()))
+            removeUnreadableNames(*child);
+        else
+            element.removeChildElement(child, true);
+        child = next;
+    }
+}
