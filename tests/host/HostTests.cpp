@@ -53,7 +53,7 @@ TEST(Host, ModuleKeepsItsLuaToItself)
 TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
 {
     HostedPlugin plugin;
-    EXPECT_THAT(plugin.process({"90 3c 64"}), testing::IsEmpty()) << "no panel passes it on";
+    EXPECT_EQ(plugin.process({"90 3c 64"}), juce::StringArray()) << "no panel passes it on";
 
     plugin.setState(stateWithPanel({{Ids::panelMidiThruH2H, true}}));
 
@@ -152,9 +152,9 @@ TEST(Host, AutomationBecomesMidiUnlessOutputIsPaused)
 
     plugin.setState(stateWithPanel({{Ids::panelMidiOutputToHost, true}, {Ids::panelMidiPauseOut, true}}));
     plugin->getParameters()[0]->setValue(0.5f);
-    EXPECT_THAT(plugin.process(), testing::IsEmpty());
+    EXPECT_EQ(plugin.process(), juce::StringArray());
     ASSERT_TRUE(waitUntil([&] { return savedSliderValue(plugin) == 64; }));
-    EXPECT_THAT(plugin.process(), testing::IsEmpty());
+    EXPECT_EQ(plugin.process(), juce::StringArray());
 
     plugin.setState(stateWithPanel({{Ids::panelMidiOutputToHost, true}}));
     plugin->getParameters()[0]->setValue(1.0f);

@@ -43,7 +43,7 @@ TEST(Log, DeliversOnTheMessageThreadInOrderAndAlertsOnlyForErrors)
             logError("two");
             juce::Logger::writeToLog("three");
         });
-    EXPECT_THAT(calls, testing::IsEmpty());
+    EXPECT_EQ(calls, juce::StringArray());
 
     deliverMessages();
     EXPECT_EQ(calls, juce::StringArray("leaving one", "older one", "older two", "older three"));

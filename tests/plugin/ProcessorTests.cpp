@@ -160,7 +160,7 @@ TEST_F(ProcessorTest, QueuedMidiReachesTheHostWholeAndInOrderWhateverItsStamps)
     }
 
     EXPECT_TRUE(processBlock({"90 3c 64"}) == expected) << "host events that no panel passes on are removed";
-    EXPECT_THAT(processBlock(), testing::IsEmpty());
+    EXPECT_EQ(processBlock(), juce::StringArray());
 
     juce::AudioBuffer<float> noSamples(2, 0);
     juce::MidiBuffer output;
