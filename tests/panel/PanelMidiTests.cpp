@@ -1,0 +1,416 @@
+#include "lua/NuvraLuaMethodManager.h"
+#include "midi/NuvraMIDIDeviceManager.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "support/LuaSupport.h"
+#include "support/ModulatorRig.h"
+#include "support/VirtualPorts.h"
+
+#include <thread>
+
+namespace
+{
+using Texts = juce::StringArray;
+
+/** A running panel with the output "Out"; nothing goes to the host until a test says so. */
+struct PanelMidi : testing::Test, ModulatorRig
+{
+    PanelMidi()
+    {
+        ports().addInput("In");
+        ports().addOutput("Out");
+        ports().addOutput("Other");
+        manager.getMIDIDeviceManager().refreshDevices();
+
+        panel.setProperty(Ids::panelMidiOutputToHost, false);
+        panel.setProperty(Ids::panelMidiOutputDevice, "Out");
+    }
+
+    static void switchOn(NuvraPanel& target, std::initializer_list<juce::Identifier> options)
+    {
+        for (const auto& option : options)
+            target.setProperty(option, true);
+    }
+
+    /** Binds a method that notes its arguments, for calls(). */
+    void record(const juce::Identifier& property, const juce::String& arguments = "...")
+    {
+        const auto name = property.toString();
+        addLuaMethod(panel, name,
+                     "calls = {} function " + name + "(...) calls[#calls + 1] = table.concat({" + arguments +
+                         "}, ' ') end");
+        panel.setProperty(property, name);
+    }
+
+    juce::String calls() { return evalLua(panel, "table.concat(calls, ', ')"); }
+
+    /** All that "Out" has been sent, found by sending a marker after it. */
+    Texts sentToDevice()
+    {
+        manager.getMIDIDeviceManager().getDeviceByName("Out", outputDevice, true)->sendMidiMessage(midi("fe"), 0);
+
+        Texts all;
+        while (!all.contains("fe") && !HasFailure())
+            all.addArray(ports().takeSent("Out", 1));
+        all.removeString("fe");
+        return all;
+    }
+};
+
+/** Calls the processor without pause, as a host's audio thread does, until it goes out of scope. */
+class AudioThread
+{
+public:
+    explicit AudioThread(NuvraProcessor& processor)
+        : thread(
+              [this, &processor]
+              {
+                  juce::AudioBuffer<float> audio(2, 64);
+                  juce::MidiBuffer buffer;
+                  while (running)
+                  {
+                      buffer.clear();
+                      buffer.addEvent(juce::MidiMessage::controllerEvent(1, 7, blocks % 128), 0);
+                      processor.setParameter(0, (float) (blocks % 2));
+                      processor.processBlock(audio, buffer);
+                      blocksWithoutOutput += buffer.isEmpty();
+                      ++blocks;
+                      std::this_thread::sleep_for(std::chrono::microseconds(20));
+                  }
+              })
+    {
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    void waitForBlocks(int count) const
+    {
+        for (const int target = blocks + count; blocks < target;)
+            std::this_thread::yield();
+    }
+
+    std::atomic<int> blocksWithoutOutput{0};
+
+private:
+    std::atomic<int> blocks{0};
+    std::atomic<bool> running{true};
+    std::thread thread;
+};
+} // namespace
+
+TEST_F(PanelMidi, EachOptionPropertyHasItsOwnBit)
+{
+    panel.setProperty(Ids::panelMidiRealtimeIgnore, false);
+
+    const std::pair<int, const char*> options[] = {
+        {2, "InputFromHost"},      {4, "InputFromHostCompare"}, {8, "OutputToHost"},        {16, "ThruH2H"},
+        {32, "ThruH2HChannelize"}, {64, "ThruH2D"},             {128, "ThruH2DChannelize"}, {256, "ThruD2D"},
+        {512, "ThruD2DChannelize"}, {1024, "ThruD2H"},          {2048, "ThruD2HChannelize"}, {4096, "RealtimeIgnore"}};
+
+    for (const auto& [bit, name] : options)
+    {
+        const auto property = NuvraPanel::getMidiOptionIdentifier(bit);
+        EXPECT_EQ(property.toString(), juce::String("panelMidi") + name);
+
+        panel.setProperty(property, true);
+        EXPECT_TRUE(panel.getMidiOption(bit) && !panel.getMidiOption(~bit)) << name;
+        panel.setProperty(property, false);
+    }
+
+    EXPECT_TRUE(NuvraPanel::getMidiOptionIdentifier(8192) == Ids::panelMidiControllerToLua);
+    EXPECT_TRUE(NuvraPanel::getMidiOptionIdentifier(1) == Ids::null);
+}
+
+TEST_F(PanelMidi, ChoosingADeviceIsReportedTruthfully)
+{
+    record(Ids::luaPanelMessageHandler);
+    ports().setRefusesToOpen("Other", true);
+
+    panel.setProperty(Ids::panelMidiInputDevice, "In");
+    panel.setProperty(Ids::panelMidiControllerDevice, "Missing");
+    panel.setProperty(Ids::panelMidiOutputDevice, "Other");
+    panel.setProperty(Ids::panelMidiOutputDevice, "Missing");
+    panel.setProperty(Ids::panelMidiInputDevice, noneChoice);
+
+    EXPECT_EQ(calls(), "Open OK: [In] 0, Open FAILED: [Other] 1, Open FAILED: [Missing] 1");
+    EXPECT_FALSE(ports().isOpen("In"));
+    EXPECT_FALSE(ports().isOpen("Out"));
+}
+
+TEST_F(PanelMidi, SharedOutputStaysOpenUntilItsLastPanelLeaves)
+{
+    auto& other = addPanel();
+    other.setProperty(Ids::panelMidiOutputDevice, "Out");
+
+    panel.setProperty(Ids::panelMidiOutputDevice, noneChoice);
+    panel.sendMidi(midi("c0 01"));
+    other.sendMidi(midi("c0 02"));
+    EXPECT_EQ(ports().takeSent("Out", 1), Texts("c0 02"));
+
+    manager.removePanel(other.getEditor());
+    EXPECT_FALSE(ports().isOpen("Out"));
+}
+
+TEST_F(PanelMidi, ModulatorsFollowTheOutputChannelWithinItsLimits)
+{
+    auto& knob = addModulator("knob", CC, 7);
+    record(Ids::luaPanelMidiChannelChanged);
+
+    int value = 0;
+    for (const int channel : {5, 0, 20})
+    {
+        panel.setProperty(Ids::panelMidiOutputChannelDevice, channel);
+        move(knob, ++value);
+    }
+    panel.setProperty(Ids::panelMidiControllerChannelDevice, 9);
+
+    EXPECT_EQ(sentToDevice(), Texts("b4 07 01", "b0 07 02", "bf 07 03"));
+    EXPECT_EQ(calls(), "1 5, 1 0, 1 20, 4 9");
+}
+
+TEST_F(PanelMidi, EmptyMethodNameKeepsTheBindingAndNoneDropsIt)
+{
+    record(Ids::luaPanelMessageHandler);
+
+    panel.setProperty(Ids::luaPanelMessageHandler, "");
+    panel.notify("kept", NotifyWarning);
+    panel.setProperty(Ids::luaPanelMessageHandler, noneChoice);
+    panel.notify("dropped", NotifyWarning);
+
+    EXPECT_EQ(calls(), "kept 3");
+}
+
+TEST_F(PanelMidi, ProgramChangeGoesOutWithItsBankButNotWhileRestoring)
+{
+    record(Ids::luaPanelProgramChanged);
+    panel.setProperty(Ids::panelMidiOutputChannelDevice, 10);
+
+    panel.setRestoreState(true);
+    panel.setProperty(Ids::panelMidiBankMsb, 1);
+    panel.setProperty(Ids::panelMidiBankLsb, 2);
+    panel.setRestoreState(false);
+    panel.setProperty(Ids::panelMidiProgram, 130);
+
+    EXPECT_EQ(sentToDevice(), Texts("b9 00 01", "b9 20 02", "c9 02"));
+    EXPECT_EQ(calls(), "130 2 1");
+}
+
+TEST_F(PanelMidi, PausesAndTheHostOptionDecideWhereEverySendGoes)
+{
+    auto& nrpn = addNrpn("nrpn", 300);
+    juce::MidiBuffer buffer;
+    buffer.addEvent(midi("c0 02"), 0);
+    const Texts everything("b0 63 02", "b0 62 2c", "b0 06 07", "b0 26 68", "c0 01", "c0 02", "90 3c 64");
+    switchOn(panel, {Ids::panelMidiThruH2D});
+
+    struct Case
+    {
+        bool toHost, pauseIn, pauseOut, reachesDevice, reachesHost;
+    };
+
+    for (const auto row : {Case{false, false, false, true, false}, Case{true, false, false, true, true},
+                           Case{true, true, false, true, false}, Case{true, false, true, false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << row.toHost << row.pauseIn << row.pauseOut);
+        panel.setProperty(Ids::panelMidiOutputToHost, row.toHost);
+        panel.setProperty(Ids::panelMidiPauseIn, row.pauseIn);
+        panel.setProperty(Ids::panelMidiPauseOut, row.pauseOut);
+
+        nrpn.getProcessor().setValue({1000, changedByGUI}, true);
+        panel.sendMidi(midi("c0 01"));
+        panel.sendMidi(buffer);
+
+        EXPECT_EQ(processBlock({"90 3c 64"}), row.reachesHost ? everything : Texts());
+        EXPECT_EQ(sentToDevice(), row.reachesDevice ? everything : Texts());
+    }
+}
+
+TEST_F(PanelMidi, GlobalDelayHoldsMessagesBack)
+{
+    panel.setProperty(Ids::panelMidiGlobalDelay, 60);
+    const auto before = juce::Time::getMillisecondCounter();
+    panel.sendMidi(midi("f8"));
+
+    ASSERT_TRUE(waitUntil([] { return !ports().getSent("Out").empty(); }));
+    EXPECT_GE(ports().getSent("Out")[0].getTimeStamp(), before + 58.0);
+}
+
+TEST_F(PanelMidi, HostMidiIsRoutedAndChannelizedAsTheOptionsSay)
+{
+    panel.setProperty(Ids::panelMidiOutputChannelDevice, 2);
+    panel.setProperty(Ids::panelMidiOutputChannelHost, 3);
+    const auto events = [](const char* note) { return note != nullptr ? Texts(note, "f0 7d f7") : Texts(); };
+
+    struct Case
+    {
+        int options;
+        const char *toDevice, *toHost;
+    };
+
+    for (const auto row : {Case{64, "90 3c 64", nullptr}, Case{64 + 128, "91 3c 64", nullptr},
+                           Case{16, nullptr, "90 3c 64"}, Case{16 + 32, nullptr, "92 3c 64"},
+                           Case{16 + 32 + 64 + 128, "91 3c 64", "92 3c 64"}, Case{32 + 128, nullptr, nullptr}})
+    {
+        SCOPED_TRACE(row.options);
+        for (const int bit : {16, 32, 64, 128})
+            panel.setProperty(NuvraPanel::getMidiOptionIdentifier(bit), (row.options & bit) != 0);
+
+        EXPECT_EQ(processBlock(events("90 3c 64")), events(row.toHost));
+        EXPECT_EQ(sentToDevice(), events(row.toDevice));
+    }
+}
+
+TEST_F(PanelMidi, EveryPanelsThruReachesTheHost)
+{
+    auto& other = addPanel();
+    switchOn(panel, {Ids::panelMidiThruH2H});
+    switchOn(other, {Ids::panelMidiThruH2H, Ids::panelMidiThruH2HChannelize});
+    other.setProperty(Ids::panelMidiOutputChannelHost, 16);
+
+    EXPECT_EQ(processBlock({"90 3c 64"}), Texts("90 3c 64", "9f 3c 64"));
+}
+
+TEST_F(PanelMidi, HostControllerMovesAModulatorOnlyOnceThePanelTakesPart)
+{
+    auto& ignored = addModulator("ignored", CC, 1);
+    auto& volume = addModulator("volume", CC, 7);
+
+    switchOn(panel, {Ids::panelMidiInputFromHostCompare});
+    processBlock({"b0 01 10"});
+    switchOn(panel, {Ids::panelMidiThruH2D});
+    processBlock({"b0 07 64"});
+
+    EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == 100; }));
+    EXPECT_EQ(ignored.getModulatorValue(), -1);
+    EXPECT_EQ(sentToDevice(), Texts("b0 07 64"));
+}
+
+TEST_F(PanelMidi, ReceivedMidiReachesLuaAndListenersInOrderUnlessPaused)
+{
+    struct Recorder : NuvraPanel::Listener
+    {
+        void midiReceived(const juce::MidiMessage& message, int source) override
+        {
+            received.add(hex(message) + " from " + juce::String(source));
+        }
+        Texts received;
+    } listener;
+
+    panel.addPanelListener(&listener);
+    record(Ids::luaPanelMidiReceived, "(...):toString()");
+    record(Ids::luaPanelMidiMultiReceived, "'multi', (...):getSize()");
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent(midi("b0 07 64"), 0);
+    buffer.addEvent(midi("f0 7d f7"), 2000000000);
+    NuvraMidiMessage multi;
+    fill(multi, {"b0 63 02", "b0 62 2c"});
+
+    runOnOtherThread(
+        [&]
+        {
+            panel.queueMidiBuffer(buffer);
+            panel.queueMultiMidiMessage(multi);
+        });
+    EXPECT_EQ(calls(), "");
+    deliverMessages();
+
+    switchOn(panel, {Ids::panelMidiPauseIn});
+    panel.queueMidiBuffer(buffer);
+    deliverMessages();
+
+    EXPECT_EQ(calls(), "multi 6, b0 07 64, f0 7d f7");
+    EXPECT_EQ(listener.received, Texts("b0 07 64 from 1", "f0 7d f7 from 1"));
+    panel.removePanelListener(&listener);
+}
+
+TEST_F(PanelMidi, AudioHookSeesTheHostsBlock)
+{
+    record(Ids::luaAudioProcessBlock, "(...):getNumEvents()");
+    switchOn(panel, {Ids::panelMidiInputFromHost});
+
+    runOnOtherThread([&] { processBlock({"90 3c 64", "80 3c 00"}); });
+    EXPECT_EQ(calls(), "2");
+}
+
+TEST_F(PanelMidi, AudioCallbackAllocatesNothingAndDoesNotWaitForLua)
+{
+    auto& knob = addSysEx("knob", "F0 41 10 xx z2 F7");
+    knob.setProperty(Ids::modulatorValueExpression, "127 - modulatorValue");
+    addLuaMethod(panel, "hook", "function hook(modulator, value) return value + 1 end");
+    knob.setProperty(Ids::luaModulatorGetValueForMIDI, "hook");
+    record(Ids::luaAudioProcessBlock, "'audio'");
+
+    manager.setProperty(Ids::nuvraLogOptions, 256 + 512);
+    switchOn(panel, {Ids::panelMidiInputFromHostCompare, Ids::panelMidiOutputToHost, Ids::panelMidiThruH2H,
+                     Ids::panelMidiThruH2HChannelize, Ids::panelMidiThruH2D, Ids::panelMidiThruH2DChannelize});
+
+    // As the plug-in wrapper has it.
+    juce::AudioBuffer<float> audio(2, 256);
+    juce::MidiBuffer buffer;
+    buffer.ensureSize(2048);
+    const auto dump = midi("f0 7d" + juce::String::repeatedString(" 01", 200) + " f7");
+
+    for (int i = 0; i < 1000; ++i)
+        processor.addMessageToOutputQueue(midi("b0 01 00"));
+
+    int allocations = -1;
+    {
+        // The message thread is in a script for the whole time.
+        const juce::ScopedLock inLua(panel.getMethodManager().getCallLock());
+        runOnOtherThread(
+            [&]
+            {
+                allocations = countAllocations(
+                    [&]
+                    {
+                        for (int block = 0; block < 10; ++block)
+                        {
+                            buffer.clear();
+                            buffer.addEvent(dump, 0);
+                            for (int i = 0; i < 64; ++i)
+                                buffer.addEvent(juce::MidiMessage::controllerEvent(1, i, block), i);
+
+                            processor.setParameter(0, (float) (block % 2));
+                            processor.getParameter(0);
+                            processor.processBlock(audio, buffer);
+                        }
+                    });
+            });
+    }
+
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(calls(), "");
+    EXPECT_TRUE(waitUntil([&] { return sentToDevice().contains("f0 41 10 01 6f f7"); })) << "the last automation value";
+}
+
+TEST_F(PanelMidi, PanelsModulatorsAndDevicesComeAndGoUnderARunningAudioThread)
+{
+    switchOn(panel, {Ids::panelMidiThruH2H, Ids::panelMidiThruH2D});
+    AudioThread audio(processor);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        auto& passing = addPanel();
+        switchOn(passing, {Ids::panelMidiThruH2D, Ids::panelMidiInputFromHostCompare});
+        passing.setProperty(Ids::panelMidiOutputDevice, "Other");
+
+        for (int i = 0; i < 5; ++i)
+        {
+            auto* modulator = passing.createNewModulator(Ids::uiSlider);
+            modulator->getMainMidiMessage().setProperty(Ids::midiMessageType, CC);
+            modulator->getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 7);
+            audio.waitForBlocks(2);
+            if (i < 4)
+                passing.removeModulator(modulator);
+        }
+
+        panel.setProperty(Ids::panelMidiOutputDevice, round % 2 == 0 ? "Other" : "Out");
+        manager.removePanel(passing.getEditor());
+    }
+
+    EXPECT_EQ(audio.blocksWithoutOutput, 0);
+}
