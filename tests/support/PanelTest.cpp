@@ -1,6 +1,7 @@
 #include "support/PanelTest.h"
 
 #include "midi/NuvraModulator.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "support/ProcessEvents.h"
 
 PanelRig::PanelRig()
@@ -10,7 +11,10 @@ PanelRig::PanelRig()
 
 NuvraPanel& PanelRig::addPanel()
 {
-    return *manager.addPanel(juce::ValueTree(Ids::panel));
+    // A new panel opens in edit mode, where incoming MIDI moves nothing.
+    auto& added = *manager.addPanel(juce::ValueTree(Ids::panel));
+    added.getEditor()->setProperty(Ids::uiPanelEditMode, false);
+    return added;
 }
 
 NuvraModulator& PanelRig::addModulator(const juce::String& name, int messageType, int number)
