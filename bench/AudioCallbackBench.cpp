@@ -35,7 +35,8 @@ void AudioCallbackWithoutPanels(benchmark::State& state)
     processor.prepareToPlay(48000.0, 256);
     Block block((int) state.range(0));
 
-    measureAgainstFloor(state, [&] { block.runThrough(processor); }, [&] { block.refill(); });
+    measureAgainstFloor(
+        state, [&] { block.runThrough(processor); }, [&] { block.refill(); });
 }
 BENCHMARK(AudioCallbackWithoutPanels)->ArgName("events")->Arg(0)->Arg(16)->Arg(256);
 
@@ -63,7 +64,8 @@ void AudioCallbackWithPanels(benchmark::State& state)
     empty.prepareToPlay(48000.0, 256);
     Block block(64), floorBlock(64);
 
-    measureAgainstFloor(state, [&] { block.runThrough(rig.processor); }, [&] { floorBlock.runThrough(empty); });
+    measureAgainstFloor(
+        state, [&] { block.runThrough(rig.processor); }, [&] { floorBlock.runThrough(empty); });
 }
 // Few enough blocks that the input threads, which are not paced by a sound card here, are left no endless backlog.
 BENCHMARK(AudioCallbackWithPanels)->ArgName("panels")->Arg(1)->Arg(8)->Iterations(2000);

@@ -10,7 +10,7 @@ std::unique_ptr<juce::XmlElement> parseCompressedXml(const juce::File& file)
 {
     juce::FileInputStream input(file);
     if (input.openedOk())
-        return juce::parseXML(juce::GZIPDecompressorInputStream(input).readEntireStreamAsString());
+        return parseWholeXml(juce::GZIPDecompressorInputStream(input).readEntireStreamAsString());
 
     logError("NuvraPanel::openXmlPanel can't create input stream for file: " + file.getFullPathName());
     return nullptr;
@@ -46,7 +46,8 @@ juce::ValueTree NuvraPanel::openXmlPanel(const juce::File& file)
 {
     if (!file.hasFileExtension("panel;panelz"))
         logError("NuvraPanel::openXmlPanel unknown file type");
-    else if (const auto xml = file.hasFileExtension("panelz") ? parseCompressedXml(file) : juce::parseXML(file))
+    else if (const auto xml =
+                 file.hasFileExtension("panelz") ? parseCompressedXml(file) : parseWholeXml(file.loadFileAsString()))
         return juce::ValueTree::fromXml(*xml);
     else
         logError("NuvraPanel::openXmlPanel can't parse file contents as XML");

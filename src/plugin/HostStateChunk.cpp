@@ -1,5 +1,7 @@
 #include "plugin/HostStateChunk.h"
 
+#include "shared/ReadableXml.h"
+
 namespace
 {
 constexpr int magic = 0x1040;
@@ -33,5 +35,5 @@ std::unique_ptr<juce::XmlElement> readStateChunk(const void* data, int size)
     if (length <= 0)
         return nullptr;
 
-    return juce::parseXML(juce::String::createStringFromData(text, length));
+    return parseWholeXml(juce::String::createStringFromData(text, length));
 }

@@ -19,6 +19,17 @@ bool isReadable(const juce::String& name)
 }
 } // namespace
 
+std::unique_ptr<juce::XmlElement> parseWholeXml(const juce::String& text)
+{
+    auto root = juce::parseXML(text);
+    if (root == nullptr)
+        return nullptr;
+
+    const bool isClosed =
+        text.contains("</" + root->getTagName()) || (root->getFirstChildElement() == nullptr && text.contains("/>"));
+    return isClosed ? std::move(root) : nullptr;
+}
+
 void removeUnreadableNames(juce::XmlElement& element)
 {
     for (int i = element.getNumAttributes(); --i >= 0;)

@@ -71,7 +71,8 @@ TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
 
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_EQ(std::memcmp(audio.getReadPointer(channel), original.getReadPointer(channel),
-                              sizeof(float) * HostedPlugin::blockSize), 0);
+                              sizeof(float) * HostedPlugin::blockSize),
+                  0);
     EXPECT_EQ(hex(events), juce::StringArray("90 3c 64", "f0 43 10 4c f7"));
     EXPECT_EQ(events.getFirstEventTime(), 10);
     EXPECT_EQ(events.getLastEventTime(), 200);
@@ -124,8 +125,9 @@ TEST(Host, DamagedStateLeavesTheCurrentOne)
 TEST(Host, NoteRoutedHostToHostComesBackOnTheHostChannel)
 {
     HostedPlugin plugin;
-    plugin.setState(stateWithPanel(
-        {{Ids::panelMidiThruH2H, true}, {Ids::panelMidiThruH2HChannelize, true}, {Ids::panelMidiOutputChannelHost, 3}}));
+    plugin.setState(stateWithPanel({{Ids::panelMidiThruH2H, true},
+                                    {Ids::panelMidiThruH2HChannelize, true},
+                                    {Ids::panelMidiOutputChannelHost, 3}}));
 
     EXPECT_EQ(plugin.process({"90 3c 64", "f0 7d 01 f7"}), juce::StringArray("92 3c 64", "f0 7d 01 f7"));
 }

@@ -74,9 +74,9 @@ TEST_F(PanelDocument, NewPanelHasTheDefaultPropertiesAndThreeChildren)
             "1 = panelShowDialogs panelVersionMajor panelMidiInputChannelDevice panelMidiControllerChannelDevice "
             "panelMidiOutputChannelDevice panelMidiInputChannelHost panelMidiOutputChannelHost panelMidiRealtimeIgnore "
             "panelModulatorListSortOption",
-            "10 = panelMidiSnapshotDelay", "10000 = panelMessageTime", "32 = panelMidiMatchCacheSize", "4 = panelScheme",
-            "7 = panelMidiInputThreadPriority", "Fresh = name", "nuvraModulator = panelModulatorListXmlModulator",
-            "nuvraModulatorList = panelModulatorListXmlRoot"));
+            "10 = panelMidiSnapshotDelay", "10000 = panelMessageTime", "32 = panelMidiMatchCacheSize",
+            "4 = panelScheme", "7 = panelMidiInputThreadPriority", "Fresh = name",
+            "nuvraModulator = panelModulatorListXmlModulator", "nuvraModulatorList = panelModulatorListXmlRoot"));
 
     juce::StringArray children;
     for (const auto& child : tree)

@@ -105,10 +105,12 @@ TEST_F(PanelMidi, EachOptionPropertyHasItsOwnBit)
 {
     panel.setProperty(Ids::panelMidiRealtimeIgnore, false);
 
-    const std::pair<int, const char*> options[] = {
-        {2, "InputFromHost"},      {4, "InputFromHostCompare"}, {8, "OutputToHost"},        {16, "ThruH2H"},
-        {32, "ThruH2HChannelize"}, {64, "ThruH2D"},             {128, "ThruH2DChannelize"}, {256, "ThruD2D"},
-        {512, "ThruD2DChannelize"}, {1024, "ThruD2H"},          {2048, "ThruD2HChannelize"}, {4096, "RealtimeIgnore"}};
+    const std::pair<int, const char*> options[] = {{2, "InputFromHost"},        {4, "InputFromHostCompare"},
+                                                   {8, "OutputToHost"},         {16, "ThruH2H"},
+                                                   {32, "ThruH2HChannelize"},   {64, "ThruH2D"},
+                                                   {128, "ThruH2DChannelize"},  {256, "ThruD2D"},
+                                                   {512, "ThruD2DChannelize"},  {1024, "ThruD2H"},
+                                                   {2048, "ThruD2HChannelize"}, {4096, "RealtimeIgnore"}};
 
     for (const auto& [bit, name] : options)
     {

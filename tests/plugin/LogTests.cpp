@@ -9,7 +9,8 @@ TEST(Log, LinesCarryTheLevelsTagAndTheLocalTime)
 
     for (int level = 0; level < 12; ++level)
     {
-        EXPECT_EQ(NuvraLog::formatLogLine({"text", level, time}), juce::String(tags[level]) + "[14:03:27:000042]: text");
+        EXPECT_EQ(NuvraLog::formatLogLine({"text", level, time}),
+                  juce::String(tags[level]) + "[14:03:27:000042]: text");
         EXPECT_EQ(NuvraLog::levelFromName(juce::String(tags[level]).removeCharacters("[]")), level < 10 ? level : 0);
     }
     EXPECT_EQ(NuvraLog::formatLogLine({"text", 0, time}, false), "[14:03:27:000042]: text");

@@ -26,14 +26,11 @@ struct ParameterRecorder : juce::AudioProcessorListener
 
 TEST(Processor, KnowsHostsByTheirProgramsName)
 {
-    const std::pair<const char*, int> cases[] = {{"C:\\Ableton\\Live 8.2.exe", 3},
-                                                 {"C:\\Ableton\\Ableton Live 11.exe", 4},
-                                                 {"/opt/Live 8.2/reaper", 11},
-                                                 {"C:\\SONAR 8\\SONARPDR.exe", 7},
-                                                 {"/usr/bin/FLStudio.exe", 24},
-                                                 {"flstudio.exe", 0},
-                                                 {"samplitude.exe", 23},
-                                                 {"/usr/bin/ardour", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"C:\\Ableton\\Live 8.2.exe", 3}, {"C:\\Ableton\\Ableton Live 11.exe", 4},
+        {"/opt/Live 8.2/reaper", 11},     {"C:\\SONAR 8\\SONARPDR.exe", 7},
+        {"/usr/bin/FLStudio.exe", 24},    {"flstudio.exe", 0},
+        {"samplitude.exe", 23},           {"/usr/bin/ardour", 0}};
     for (const auto& [path, code] : cases)
         EXPECT_EQ(NuvraProcessor::detectHostType(path), code) << path;
 }
@@ -91,6 +88,14 @@ TEST(StateChunk, IsReadOnlyWithItsMagicAndAPositiveLength)
     EXPECT_FALSE(read("40100000 00000000", "<a/>"));
     EXPECT_FALSE(read("40100000 04000080", "<a/>"));
     EXPECT_FALSE(read("40100000 07000000", "<a><b/></a>"));
+}
+
+TEST(StateChunk, IsRefusedWhereverItIsCutOff)
+{
+    const auto chunk = writeStateChunk(*juce::parseXML("<manager a='1' b='>'><panel c='2'><midi/></panel></manager>"));
+
+    for (int size = 0; size < (int) chunk.getSize() - 4; ++size)
+        EXPECT_EQ(readStateChunk(chunk.getData(), size), nullptr) << size;
 }
 
 TEST_F(ProcessorTest, AnswersIdentityQueriesForTheActivePanelOrItself)
