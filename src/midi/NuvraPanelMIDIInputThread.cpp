@@ -94,7 +94,9 @@ void NuvraPanelMIDIInputThread::handleMIDIFromDevice(const juce::MidiMessage& me
     if (message.getRawDataSize() == 1 && panel.getMidiOption(panelMidiRealtimeIgnore))
         return;
 
-    enqueued(deviceQueue.pushGrowing({message.getRawData(), message.getRawDataSize(), message.getTimeStamp()}));
+    if (!deviceQueue.pushGrowing({message.getRawData(), message.getRawDataSize(), message.getTimeStamp()}))
+        ++numOverflowed;
+    wakeSignal.signal();
 }
 
 void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffer)
@@ -102,14 +104,10 @@ void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffe
     const double now = juce::Time::getMillisecondCounter() * 0.001;
 
     for (const auto event : buffer)
-        if (event.samplePosition >= 0)
-            enqueued(hostQueue.push({event.data, event.numBytes, now}));
-}
+        if (event.samplePosition >= 0 && !hostQueue.push({event.data, event.numBytes, now}))
+            ++numOverflowed;
 
-void NuvraPanelMIDIInputThread::enqueued(bool hadRoom)
-{
-    if (!hadRoom)
-        ++numOverflowed;
+    // Once, at the end: woken earlier, the thread would compete with the audio thread for the queue.
     wakeSignal.signal();
 }
 

@@ -56,7 +56,6 @@ private:
     void exitSignalSent() override { wakeSignal.signal(); }
 
     void listenTo(NuvraMIDIDevice* newDevice);
-    void enqueued(bool hadRoom);
     void forwardToDevice();
     void forwardToHost();
 

@@ -6,6 +6,7 @@
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "shared/NuvraMidiInserter.h"
 
 namespace
 {
@@ -44,11 +45,14 @@ void NuvraPanelProcessor::processBlock(juce::MidiBuffer& hostMidi, juce::MidiBuf
     NuvraLog::queueHostMidi(hostMidi, NuvraLog::MidiIn);
 
     if (panel.getMidiOption(panelMidiThruH2D | panelMidiThruH2H))
+    {
+        NuvraMidiInserter inserter(passThrough);
         for (const auto event : hostMidi)
-            route(event, passThrough);
+            route(event, inserter);
+    }
 }
 
-void NuvraPanelProcessor::route(const juce::MidiMessageMetadata& event, juce::MidiBuffer& passThrough)
+void NuvraPanelProcessor::route(const juce::MidiMessageMetadata& event, NuvraMidiInserter& passThrough)
 {
     // Only channel messages are ever changed, and they fit on the stack.
     juce::uint8 copy[3];
@@ -72,6 +76,6 @@ void NuvraPanelProcessor::route(const juce::MidiMessageMetadata& event, juce::Mi
     if (panel.getMidiOption(panelMidiThruH2H))
     {
         channelize(panelMidiThruH2HChannelize, panelMidiOutputChannelHost);
-        passThrough.addEvent(data, event.numBytes, event.samplePosition);
+        passThrough.add(data, event.numBytes, event.samplePosition);
     }
 }

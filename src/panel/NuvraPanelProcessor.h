@@ -4,6 +4,7 @@
 #include "midi/NuvraMidiTypes.h"
 #include "shared/Juce.h"
 
+class NuvraMidiInserter;
 class NuvraPanel;
 
 /** A panel's share of the audio callback. It takes part only while one of the panel's host options is on. */
@@ -23,7 +24,7 @@ public:
     NuvraLuaMethodSlot& getAudioHook() { return audioHook; }
 
 private:
-    void route(const juce::MidiMessageMetadata& event, juce::MidiBuffer& passThrough);
+    void route(const juce::MidiMessageMetadata& event, NuvraMidiInserter& passThrough);
 
     NuvraPanel& panel;
     NuvraLuaMethodSlot audioHook;

@@ -1,5 +1,7 @@
 #include "plugin/NuvraHostMidiOutput.h"
 
+#include "shared/NuvraMidiInserter.h"
+
 void NuvraHostMidiOutput::prepare(double newSampleRate)
 {
     // What was queued while the host was not playing stays: a panel sends its program while it loads.
@@ -25,12 +27,13 @@ void NuvraHostMidiOutput::moveInto(juce::MidiBuffer& destination, int numSamples
     // After a gap longer than a block, the whole gap is squeezed into this one.
     const double samplesPerMs = numSamples / juce::jmax(blockMs, lastBlockMs - previousBlockMs);
 
+    NuvraMidiInserter inserter(destination);
     double position = 0.0;
     queue.drain(
         [&](const NuvraMidiQueue::Event& event)
         {
             // Never before the previous event: two threads may stamp in one order and queue in the other.
             position = juce::jlimit(position, numSamples - 1.0, (event.time - previousBlockMs) * samplesPerMs);
-            destination.addEvent(event.data, event.size, (int) position);
+            inserter.add(event.data, event.size, (int) position);
         });
 }

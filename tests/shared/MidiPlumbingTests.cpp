@@ -1,4 +1,5 @@
 #include "shared/MidiMessageText.h"
+#include "shared/NuvraMidiInserter.h"
 #include "shared/NuvraMidiQueue.h"
 #include "support/TestSupport.h"
 
@@ -35,6 +36,23 @@ TEST(MidiMessageText, TimeSizeAndRawBytes)
               " Time(000042) Size:[     3] RAW:[b0 07 64]");
     EXPECT_EQ(formatMidiMessage(message, -1, false, false, false, false, true, true, true, false),
               " Time(1.500000) RAW:[176 007 100]");
+}
+
+TEST(MidiInserter, BuildsTheSameBufferAsAddEvent)
+{
+    juce::MidiBuffer inserted, expected;
+
+    for (const auto& message : {midi("90 3c 64"), midi("f0 7d 01 02 f7"), midi("f8")})
+    {
+        NuvraMidiInserter inserter(inserted);
+        for (const int position : {0, message.getRawDataSize(), 5, 5, 300})
+        {
+            inserter.add(message.getRawData(), message.getRawDataSize(), position);
+            expected.addEvent(message, position);
+        }
+    }
+
+    EXPECT_TRUE(inserted.data == expected.data);
 }
 
 TEST(MidiQueue, RefusesWhatDoesNotFitUnlessAllowedToGrow)
