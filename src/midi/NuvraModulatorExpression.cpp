@@ -2,6 +2,13 @@
 
 #include "plugin/NuvraLog.h"
 
+namespace
+{
+/** JUCE's parser and evaluator go one level deeper for each of these, so a panel file could overflow the stack. */
+constexpr const char* operators = "(+-*/.";
+constexpr int maxOperators = 2000;
+} // namespace
+
 /** A juce::Expression counts its references without atomics, so it serves one evaluation at a time. Whoever finds it
     taken parses the text again and does not wait: its holder may be waiting for Lua.
 */
@@ -37,11 +44,13 @@ void NuvraModulatorExpression::setText(const juce::String& text)
 bool NuvraModulatorExpression::parse(const juce::String& text)
 {
     juce::String error;
-    auto parsed = std::make_shared<Formula>(text, error);
 
-    if (error.isEmpty())
+    if (text.retainCharacters(operators).length() > maxOperators)
+        error = "More than " + juce::String(maxOperators) + " operators";
+    else if (auto parsed = std::make_shared<Formula>(text, error); error.isEmpty())
         std::atomic_store(&formula, std::move(parsed));
-    else
+
+    if (error.isNotEmpty())
         logError("NuvraModulatorProcessor::set" + juce::String(direction) + "Expression parse error: " + error);
 
     return error.isEmpty();

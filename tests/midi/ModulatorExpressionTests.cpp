@@ -128,6 +128,18 @@ TEST_F(ModulatorExpression, AnEmptyOrUnparsableTextSwitchesTheOldExpressionOff)
     EXPECT_TRUE(log.contains("NuvraModulatorProcessor::setForwardExpression parse error: ", NuvraLog::Error));
 }
 
+TEST_F(ModulatorExpression, ATextDeepEnoughToOverflowTheStackIsRefused)
+{
+    const auto repeated = [](const char* start, int count) { return juce::String::repeatedString(start, count) + "1"; };
+    move(knob, 20);
+
+    for (const auto* start : {"(", "-", "1+", "abs(", "a."})
+        EXPECT_EQ(evaluate(repeated(start, 200'000)), 20) << start;
+
+    EXPECT_EQ(log.texts(NuvraLog::Error).size(), 5);
+    EXPECT_EQ(evaluate(repeated("1+", 1000)), 1001);
+}
+
 TEST_F(ModulatorExpression, AStreamOfFailuresOpensOneAlertAtATime)
 {
     knob.setProperty(Ids::modulatorValueExpressionReverse, "mod(midiValue, 0)");
