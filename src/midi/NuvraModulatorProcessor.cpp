@@ -117,7 +117,13 @@ int NuvraModulatorProcessor::mergeIncoming(const NuvraMidiMessage& incoming, Nuv
     int value = 0, number = 0;
     {
         const juce::ScopedLock scopedLock(lock);
+        const int channelInBytes = target.NuvraMidiMessage::getChannel();
         mergeMidiData(incoming, target);
+
+        // The channel may have changed since the message was matched, and later sends must stay on the new one.
+        if (target.NuvraMidiMessage::getChannel() != channelInBytes)
+            target.setChannel(channelInBytes);
+
         value = target.getValue();
         number = target.getNumber();
     }

@@ -383,6 +383,20 @@ TEST_F(MidiInput, NoChangeWaitsForAPassThatWaitsForLua)
     EXPECT_EQ(moved({"b0 07 0a"}), "last=10");
 }
 
+TEST_F(MidiInput, AMessageMatchedBeforeAChangeOfChannelDoesNotBringTheOldChannelBack)
+{
+    auto& stalling = addModulator("stalling", CC, 7);
+    auto& next = addModulator("next", CC, 7);
+    {
+        const StalledPass stalled(panel, stalling, "b0 07 09");
+        panel.setProperty(Ids::panelMidiOutputChannelDevice, 2);
+    }
+
+    play({});
+    move(next, 10);
+    EXPECT_EQ(ports().takeSent("Out", 1), Texts{"b1 07 0a"});
+}
+
 TEST_F(MidiInput, PanelsShareDevicesUntilTheLastOneLeaves)
 {
     addModulator("knob", CC, 7);
