@@ -150,7 +150,7 @@ void NuvraMIDIDeviceManager::fillDeviceCombo(juce::ComboBox& combo, NuvraMIDIDev
         return;
 
     auto names = getManagedDevices(type);
-    names.insert(0, "-- None");
+    names.insert(0, noneChoice);
     for (int i = 0; i < names.size(); ++i)
         if (names[i].isNotEmpty())
             combo.addItem(names[i], i + 1);

@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr const char* none = "-- None";
-
 bool isOneOf(const juce::Identifier& property,
              std::initializer_list<std::reference_wrapper<const juce::Identifier>> ids)
 {
@@ -40,11 +38,11 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
                                                         {Ids::modulatorValueExpression, "modulatorValue"},
                                                         {Ids::modulatorValueExpressionReverse, "midiValue"},
                                                         {Ids::modulatorControllerExpression, "value"},
-                                                        {Ids::luaModulatorGetValueForMIDI, none},
-                                                        {Ids::luaModulatorGetValueFromMIDI, none},
-                                                        {Ids::modulatorLinkedToPanelProperty, none},
-                                                        {Ids::modulatorLinkedToModulatorProperty, none},
-                                                        {Ids::modulatorLinkedToModulator, none},
+                                                        {Ids::luaModulatorGetValueForMIDI, noneChoice},
+                                                        {Ids::luaModulatorGetValueFromMIDI, noneChoice},
+                                                        {Ids::modulatorLinkedToPanelProperty, noneChoice},
+                                                        {Ids::modulatorLinkedToModulatorProperty, noneChoice},
+                                                        {Ids::modulatorLinkedToModulator, noneChoice},
                                                         {Ids::modulatorLinkedToModulatorSource, true},
                                                         {Ids::modulatorLinkedToComponent, "Modulator"},
                                                         {Ids::modulatorBaseValue, 0},
@@ -53,7 +51,7 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
                                                         {Ids::modulatorCustomIndexGroup, 0},
                                                         {Ids::modulatorCustomNameGroup, ""},
                                                         {Ids::modulatorVstNameFormat, "%n"},
-                                                        {Ids::luaModulatorValueChange, none}};
+                                                        {Ids::luaModulatorValueChange, noneChoice}};
     for (const auto& property : defaults)
         setProperty(property.name, property.value);
 }
@@ -157,7 +155,7 @@ void NuvraModulator::reactTo(const juce::Identifier& property)
     else if (property == Ids::modulatorLinkedToModulator)
         setReference(value);
     else if (property == Ids::modulatorLinkedToPanelProperty)
-        links.setLinkedToPanel(value.toString() != none);
+        links.setLinkedToPanel(value.toString() != noneChoice);
     else if (property == Ids::modulatorVstExported)
         exportChanged();
     else if (property == Ids::vstIndex)
@@ -245,14 +243,14 @@ void NuvraModulator::staticChanged()
 
 void NuvraModulator::setReference(const juce::String& modulatorName)
 {
-    if (modulatorName == none)
+    if (modulatorName == noneChoice)
     {
         links.setTarget(nullptr);
     }
     else if (hasName(modulatorName))
     {
         NuvraDialogs::get().showAlert({"Modulator link", "Can't link to myself"});
-        setProperty(Ids::modulatorLinkedToModulator, none);
+        setProperty(Ids::modulatorLinkedToModulator, noneChoice);
     }
     else
     {

@@ -72,7 +72,7 @@ void NuvraModulatorLinks::push(int value)
 bool NuvraModulatorLinks::pushToModulator(NuvraModulator& modulator, int value, int hops)
 {
     const auto property = owner.getProperty(Ids::modulatorLinkedToModulatorProperty).toString();
-    if (property == "-- None" || !checkPropertyName(property, "Modulator link"))
+    if (property == noneChoice || !checkPropertyName(property, "Modulator link"))
         return false;
 
     if (property != Ids::modulatorValue.toString())

@@ -1,5 +1,6 @@
 #include "shared/LuaUtilities.h"
 
+#include "ids/NuvraIdentifiers.h"
 #include "lua/LuaIncludes.h"
 #include "plugin/NuvraLog.h"
 
@@ -91,5 +92,5 @@ juce::String escapeControlCharacters(const juce::String& text, bool useNames)
 
 bool isMethodNameEmpty(const juce::String& methodName)
 {
-    return methodName.isEmpty() || methodName == "-- None";
+    return methodName.isEmpty() || methodName == noneChoice;
 }

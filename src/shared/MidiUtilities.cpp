@@ -202,6 +202,11 @@ int valueFromSplitByte(int byte, NuvraSplitKind kind)
     }
 }
 
+juce::BigInteger valueFromSplitBigInteger(int byte, NuvraSplitKind kind)
+{
+    return valueFromSplitByte(byte, kind);
+}
+
 NuvraMidiMessageEx parseMultiMessageEntry(const juce::String& entry, int channel, int number, int value)
 {
     const auto fields = juce::StringArray::fromTokens(entry, ",", "\"'");

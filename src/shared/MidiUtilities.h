@@ -62,6 +62,7 @@ int splitValue(int value, NuvraSplitKind kind);
 
 /** Moves a byte of this kind back to its place in the value. */
 int valueFromSplitByte(int byte, NuvraSplitKind kind);
+juce::BigInteger valueFromSplitBigInteger(int byte, NuvraSplitKind kind);
 
 /** Reads one entry of a multi-message list, such as "CC,ByteValue,MSB7bitValue,101,-2". The channel,
     number and value are the parent message's.

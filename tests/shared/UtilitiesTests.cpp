@@ -119,6 +119,7 @@ TEST(MidiUtilities, StrayHighBitsOfAByteStayOutOfTheValue)
     EXPECT_EQ(valueFromSplitByte(0x1f, NuvraSplitKind::LSB4bitValue), 0x0f);
     EXPECT_EQ(valueFromSplitByte(0x1f, NuvraSplitKind::MSB4bitValue), 0xf0);
     EXPECT_EQ(valueFromSplitByte(0x85, NuvraSplitKind::ByteValue), 0x85);
+    EXPECT_EQ(valueFromSplitBigInteger(0x85, NuvraSplitKind::MSB7bitValue).toInteger(), 640);
 }
 
 TEST(MidiUtilities, AMaskMatchesDataOfItsOwnLength)
