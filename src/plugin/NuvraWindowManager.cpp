@@ -76,7 +76,10 @@ void NuvraWindowManager::windowChanged(NuvraChildWindow* window)
         managerTree.appendChild(entry, nullptr);
     }
 
-    entry.setProperty(Ids::uiChildWindowState, window->getWindowStateAsString(), nullptr);
+    // JUCE's state text does not follow a hidden window, and would put a stale place over the remembered one.
+    const bool isTracked = window->isVisible() || window->isFullScreen();
+    const auto place = isTracked ? window->getWindowStateAsString() : window->getBounds().toString();
+    entry.setProperty(Ids::uiChildWindowState, place, nullptr);
 }
 
 void NuvraWindowManager::windowClosed(NuvraChildWindow* window)
