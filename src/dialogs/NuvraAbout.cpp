@@ -13,11 +13,8 @@ constexpr int headerHeight = 96;
 
 juce::String describeVersions()
 {
-    juce::StringPairArray versions;
-    versions.set("Version", NUVRA_VERSION);
-    versions.set("Juce", juce::SystemStats::getJUCEVersion().fromFirstOccurrenceOf("JUCE v", false, true));
-    versions.set("lua", LUA_RELEASE);
-    return versions.getDescription();
+    const auto juceVersion = juce::SystemStats::getJUCEVersion().fromFirstOccurrenceOf("JUCE v", false, true);
+    return "Version = " NUVRA_VERSION ", Juce = " + juceVersion + ", lua = " LUA_RELEASE;
 }
 
 juce::String describePanel(const NuvraPanel& panel)

@@ -19,6 +19,12 @@ NuvraSettings::NuvraSettings(NuvraManager& manager) : juce::Component("Global Pr
     setSize(700, 600);
 }
 
+void NuvraSettings::paint(juce::Graphics& g)
+{
+    // A dark scheme's white text would vanish on the dialog's own light grey.
+    g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
+}
+
 void NuvraSettings::resized()
 {
     propertyPanel.setBounds(getLocalBounds());

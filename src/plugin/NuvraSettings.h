@@ -10,6 +10,7 @@ class NuvraSettings : public juce::Component
 public:
     explicit NuvraSettings(NuvraManager& manager);
 
+    void paint(juce::Graphics& g) override;
     void resized() override;
 
 private:

@@ -71,7 +71,7 @@ void NuvraFileProperty::refresh()
 void NuvraFileProperty::resized()
 {
     auto area = getLocalBounds();
-    browseButton.setBounds(area.removeFromLeft(48));
+    browseButton.setBounds(area.removeFromLeft(72));
     path.setBounds(area);
 }
 
