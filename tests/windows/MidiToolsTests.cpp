@@ -2,6 +2,7 @@
 
 #include "dialogs/NuvraAbout.h"
 #include "dialogs/NuvraLogTextView.h"
+#include "support/SavedPanels.h"
 
 using MidiToolsTest = WindowTest;
 
@@ -62,4 +63,14 @@ TEST_F(MidiToolsTest, AboutShowsTheVersionsButNoPanelOutsideAnExportedInstance)
                 testing::MatchesRegex("Version = [0-9.]+, Juce = [0-9.]+, lua = Lua 5\\.1.*"));
     EXPECT_EQ(searchChildren<juce::TextEditor>(about, "panelDetails"), nullptr);
     EXPECT_EQ(about.getHeight(), 96);
+}
+
+TEST(About, AnExportedInstanceDescribesItsPanel)
+{
+    embedInstance(makeSavedPanel("Synth").setProperty(Ids::panelAuthorName, "Ada", nullptr));
+    NuvraProcessor processor;
+    NuvraAbout about(processor.getManager());
+
+    const auto details = childOf<juce::TextEditor>(about, "panelDetails").getText();
+    EXPECT_TRUE(details.startsWith("Instance name: Synth\nAuthor: Ada\nVersion: ")) << details;
 }

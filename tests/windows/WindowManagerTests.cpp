@@ -244,3 +244,27 @@ TEST_F(PanelWindowManagerTest, SavedEntriesStayInThePanelTree)
     const auto kept = manager.addPanel(saved)->getObjectTree().getChildWithName(Ids::uiWindowManager);
     EXPECT_TRUE(kept.isEquivalentTo(saved.getChild(0))) << kept.toXmlString();
 }
+
+TEST_F(PanelWindowManagerTest, TogglingShowsAndClosesButRespectsUnsavedWork)
+{
+    struct Tools : NuvraPanelWindowManager
+    {
+        using NuvraPanelWindowManager::NuvraPanelWindowManager;
+        std::unique_ptr<NuvraChildWindowContent> createContent(int) override { return std::make_unique<Notepad>(); }
+    } tools(manager, panel);
+
+    panel.setProperty(Ids::name, "Synth");
+    tools.toggleWindow(7, false);
+    tools.toggleWindow(7, true);
+    ASSERT_TRUE(tools.getWindow(7)->isVisible());
+    EXPECT_EQ(tools.getWindow(7)->getName(), "Synth/Unknown");
+
+    auto& notepad = dynamic_cast<Notepad&>(*tools.getWindow(7)->getContent());
+    notepad.mayClose = false;
+    tools.toggleWindow(7, false);
+    ASSERT_TRUE(tools.isWindowOpen(7));
+
+    notepad.mayClose = true;
+    tools.toggleWindow(7, false);
+    EXPECT_FALSE(tools.isWindowOpen(7));
+}
