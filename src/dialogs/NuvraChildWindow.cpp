@@ -37,6 +37,23 @@ int NuvraChildWindow::getType() const
     return content != nullptr ? content->getType() : 0;
 }
 
+juce::String NuvraChildWindow::getPlace()
+{
+    if (pendingPlace.isNotEmpty())
+        return pendingPlace;
+
+    // JUCE's text does not follow a hidden window.
+    return isVisible() ? getWindowStateAsString() : getBounds().toString();
+}
+
+void NuvraChildWindow::restorePlace(const juce::String& place)
+{
+    pendingPlace = place;
+
+    if (!restoreWindowStateFromString(place))
+        pendingPlace.clear();
+}
+
 void NuvraChildWindow::closeButtonPressed()
 {
     if (content == nullptr || content->canCloseWindow())
@@ -53,6 +70,30 @@ void NuvraChildWindow::resized()
 {
     juce::DocumentWindow::resized();
     owner.windowChanged(this);
+}
+
+void NuvraChildWindow::visibilityChanged()
+{
+    juce::DocumentWindow::visibilityChanged();
+
+    if (isVisible() && pendingPlace.isNotEmpty())
+        startTimer(20);
+}
+
+void NuvraChildWindow::timerCallback()
+{
+    const auto frame = getPeer()->getFrameSizeIfPresent();
+    const bool hasFrame = frame && !frame->isEmpty();
+
+    // Some desktops draw no frames.
+    if (!hasFrame && --framePollsLeft > 0)
+        return;
+
+    if (hasFrame)
+        restoreWindowStateFromString(pendingPlace);
+
+    stopTimer();
+    pendingPlace.clear();
 }
 
 bool NuvraChildWindow::keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent)

@@ -50,7 +50,7 @@ void NuvraWindowManager::restoreWindow(int kind, const juce::String& windowState
     if (place.isEmpty())
         window->centreWithSize(window->getWidth(), window->getHeight());
     else
-        window->restoreWindowStateFromString(place);
+        window->restorePlace(place);
 
     if (entry.isValid())
     {
@@ -76,10 +76,7 @@ void NuvraWindowManager::windowChanged(NuvraChildWindow* window)
         managerTree.appendChild(entry, nullptr);
     }
 
-    // JUCE's state text does not follow a hidden window, and would put a stale place over the remembered one.
-    const bool isTracked = window->isVisible() || window->isFullScreen();
-    const auto place = isTracked ? window->getWindowStateAsString() : window->getBounds().toString();
-    entry.setProperty(Ids::uiChildWindowState, place, nullptr);
+    entry.setProperty(Ids::uiChildWindowState, window->getPlace(), nullptr);
 }
 
 void NuvraWindowManager::windowClosed(NuvraChildWindow* window)
