@@ -1,7 +1,5 @@
 #include "shared/NuvraDialogs.h"
 
-#include "shared/ScopedWindowQueryGuard.h"
-
 namespace
 {
 /** Hosts also run without a screen (scanning, rendering), where opening a window would crash. */
@@ -39,7 +37,6 @@ public:
     int ask(const Message& message) override
     {
         const ScopedWait wait;
-        const ScopedWindowQueryGuard guard;
 
         // JUCE numbers the buttons from 1, except that the last is 0.
         const int result = hasScreen() ? juce::AlertWindow::show(toOptions(message)) : 0;
@@ -52,7 +49,6 @@ public:
             return {};
 
         const ScopedWait wait;
-        const ScopedWindowQueryGuard guard;
         juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
         const bool chosen = request.kind == FileRequest::openFile   ? chooser.browseForFileToOpen()
                             : request.kind == FileRequest::saveFile ? chooser.browseForFileToSave(true)
@@ -66,7 +62,6 @@ public:
             return 0;
 
         const ScopedWait wait;
-        const ScopedWindowQueryGuard guard;
         const std::unique_ptr<juce::DialogWindow> window(options.create());
 
         // Hosts keep plug-in windows on top: behind one, a modal dialog would look like a hang.

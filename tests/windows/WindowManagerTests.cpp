@@ -6,6 +6,7 @@
 namespace
 {
 using WindowManagerTest = WindowTest;
+using ModalDialogTest = WindowTest;
 
 const juce::Rectangle<int> somewhere(210, 130, 640, 360);
 
@@ -185,7 +186,7 @@ TEST_F(WindowManagerTest, TheContentDecidesOnClosingAndGetsUnusedKeys)
     EXPECT_FALSE(tools.isWindowOpen(7));
 }
 
-TEST(ModalDialog, AnEmptySizeIsFilledInAndTheResultComesBack)
+TEST_F(ModalDialogTest, AnEmptySizeIsFilledInAndTheResultComesBack)
 {
     dialogs().onModal = [](juce::DialogWindow::LaunchOptions& options) { return options.resizable ? 5 : 6; };
 
@@ -200,7 +201,7 @@ TEST(ModalDialog, AnEmptySizeIsFilledInAndTheResultComesBack)
     EXPECT_EQ(dialogs().modalTitles, juce::StringArray("One", "Two"));
 }
 
-TEST(ModalDialog, EscapeEndsTheRealDialogAndLeavesTheContentToTheCaller)
+TEST_F(ModalDialogTest, EscapeEndsTheRealDialogAndLeavesTheContentToTheCaller)
 {
     juce::Component content;
 
