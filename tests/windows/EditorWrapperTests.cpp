@@ -31,6 +31,9 @@ TEST_F(EditorWrapperTest, FollowsTheHostsWindow)
     NuvraProcessorEditorForLive strip(processor, manager);
     auto& wrapper = strip.getWrapper();
 
+    // The desktop gives a new window a place of its own choosing, and then the focus.
+    ASSERT_TRUE(waitForDesktop(wrapper, [&] { return wrapper.getPeer()->isFocused(); }));
+
     juce::Component hostWindow;
     hostWindow.addAndMakeVisible(strip);
     hostWindow.setBounds(100, 100, 700, 16);
@@ -40,7 +43,7 @@ TEST_F(EditorWrapperTest, FollowsTheHostsWindow)
     for (const auto position : {juce::Point<int>(120, 90), juce::Point<int>(300, 250)})
     {
         hostWindow.setTopLeftPosition(position);
-        EXPECT_TRUE(waitUntil([&] { return wrapper.getPosition() == position.translated(0, 24); }))
+        EXPECT_TRUE(waitForDesktop(wrapper, [&] { return wrapper.getPosition() == position.translated(0, 24); }))
             << wrapper.getPosition().toString();
     }
 

@@ -96,12 +96,12 @@ TEST_F(WindowManagerTest, AClosedWindowReopensWhereItWas)
     for (int round = 0; round < 3; ++round)
     {
         auto& window = show(Kind::LogViewer);
-        ASSERT_TRUE(waitUntil([&] { return hasFrame(window); }));
+        ASSERT_TRUE(waitForDesktop(window, [&] { return hasFrame(window); }));
 
         if (round == 0)
             window.setBounds(somewhere.translated(40, 40));
 
-        ASSERT_TRUE(waitUntil([&] { return window.getBounds() == somewhere.translated(40, 40); }))
+        ASSERT_TRUE(waitForDesktop(window, [&] { return window.getBounds() == somewhere.translated(40, 40); }))
             << round << ": " << window.getBounds().toString();
 
         window.closeButtonPressed();

@@ -47,6 +47,11 @@ inline void chooseMenuItem(NuvraChildWindow& window, const juce::String& menuNam
     FAIL() << "no menu item " << itemText;
 }
 
+/** Like waitUntil, but keeps sending the window X events: on a display where no mouse moves, a client can sit on
+    events that it has read already until the next one arrives.
+*/
+bool waitForDesktop(juce::Component& window, const std::function<bool()>& condition);
+
 struct WindowTest : testing::Test
 {
     using Kind = NuvraManagerWindowManager::WindowType;
