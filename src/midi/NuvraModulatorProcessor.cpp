@@ -122,7 +122,7 @@ int NuvraModulatorProcessor::mergeIncoming(const NuvraMidiMessage& incoming, Nuv
 
         // The channel may have changed since the message was matched, and later sends must stay on the new one.
         if (target.NuvraMidiMessage::getChannel() != channelInBytes)
-            target.setChannel(channelInBytes);
+            target.setChannel(target.getChannel());
 
         value = target.getValue();
         number = target.getNumber();
