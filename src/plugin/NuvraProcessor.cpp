@@ -13,6 +13,7 @@
 #include "plugin/NuvraVstIndexMap.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/ReadableXml.h"
+#include "shared/Threading.h"
 #include "shared/Utilities.h"
 
 namespace
@@ -79,8 +80,11 @@ NuvraProcessor::NuvraProcessor()
     : hostType(detectHostType(juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFullPathName()))
 {
     // Until the editor opens, a Linux host calls us on its own thread while ours delivers messages.
-    const juce::MessageManagerLock messageLock;
+    callOnMessageThread([this] { start(); });
+}
 
+void NuvraProcessor::start()
+{
     loadOverrides();
 
     // Instances share the log: with one each, only the newest one's windows would show anything.
@@ -261,15 +265,13 @@ void NuvraProcessor::getStateInformation(juce::MemoryBlock& destination)
 void NuvraProcessor::setStateInformation(const void* data, int size)
 {
     if (const auto state = readStateChunk(data, size))
-        restoreState(*state);
+        callOnMessageThread([&] { restoreState(*state); });
     else if (size > 0)
         logWarning("NuvraProcessor::setStateInformation the host's saved state is damaged, keeping the current one");
 }
 
 void NuvraProcessor::restoreState(const juce::XmlElement& state)
 {
-    const juce::MessageManagerLock messageLock;
-
     if (isResetKeyDown())
         NuvraDialogs::get().showAlert({"Nuvra v5", "Ctrl+R key is pressed, resetting to defaults"});
     else

@@ -69,6 +69,7 @@ public:
     bool isOutputChannelStereoPair(int) const override { return true; }
 
 private:
+    void start();
     void loadOverrides();
     void restoreState(const juce::XmlElement& state);
     void processPanelProcessors(juce::MidiBuffer& midi);

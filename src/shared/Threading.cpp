@@ -1,5 +1,19 @@
 #include "shared/Threading.h"
 
+void callOnMessageThread(std::function<void()> function)
+{
+    const auto call = [](void* target)
+    {
+        (*static_cast<std::function<void()>*>(target))();
+        return target;
+    };
+
+    // The null result means that the message thread has stopped for good.
+    if (isOnMessageThread() ||
+        juce::MessageManager::getInstance()->callFunctionOnMessageThread(call, &function) == nullptr)
+        function();
+}
+
 NuvraWakeSignal::NuvraWakeSignal()
 {
     sem_init(&semaphore, 0, 0);

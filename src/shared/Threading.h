@@ -20,6 +20,11 @@ inline bool isOnMessageThread()
     return juce::MessageManager::existsAndIsLockedByCurrentThread();
 }
 
+/** Waits until the message thread has run the function. For work that may open a dialog, which under a
+    MessageManagerLock would wait for ever for the thread that the lock holds still.
+*/
+void callOnMessageThread(std::function<void()> function);
+
 /** Wakes one worker thread. Unlike juce::WaitableEvent, signalling takes no lock, so the audio thread may do it. */
 class NuvraWakeSignal
 {

@@ -1,9 +1,12 @@
 #include "manager/ManagerTest.h"
 
+#include "plugin/HostStateChunk.h"
 #include "plugin/NuvraEditor.h"
 #include "plugin/NuvraNative.h"
 #include "plugin/NuvraPaths.h"
 #include "support/LuaSupport.h"
+
+#include <future>
 
 using juce::StringArray;
 using testing::HasSubstr;
@@ -113,6 +116,36 @@ TEST(InstanceStartup, ADeclinedLicenceIsAskedForAgainAtTheNextStart)
     ASSERT_FALSE(dialogs().getAlerts().empty());
     EXPECT_EQ(dialogs().getAlerts().back().text, "AddInstancePanel failed to restore the state of the panel");
     EXPECT_FALSE(panelOpens());
+}
+
+TEST(InstanceStartup, TheMessageThreadAsksAboutALicenceWhateverThreadTheHostCallsOn)
+{
+    auto resources = makeResourceList();
+    resources.appendChild({Ids::resourceLicense, {{Ids::resourceData, "terms"}}}, nullptr);
+
+    // A real dialog would wait for ever on any other thread, the one with the message thread's lock included.
+    dialogs().onModal = [](auto&)
+    {
+        EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+        return 1;
+    };
+
+    const auto onHostThread = [](std::function<void()> call)
+    {
+        const auto done = std::async(std::launch::async, call);
+        EXPECT_TRUE(waitUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    };
+
+    Instance restored;
+    auto panel = makeSavedPanel("Synth");
+    panel.appendChild(resources.createCopy(), nullptr);
+    const auto chunk = writeStateChunk(*juce::ValueTree(Ids::manager, {}, {panel}).createXml());
+    onHostThread([&] { setChunk(restored.processor, chunk); });
+    EXPECT_EQ(dialogs().modalTitles.size(), 1);
+
+    embedInstance(makeSavedPanel("Synth"), resources);
+    onHostThread([] { NuvraProcessor started; });
+    EXPECT_EQ(dialogs().modalTitles.size(), 2);
 }
 
 TEST(InstanceStartup, DamagedDataGivesAWorkingPlugInWithoutThePanel)
