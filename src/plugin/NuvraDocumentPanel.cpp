@@ -82,7 +82,8 @@ void NuvraDocumentPanel::buttonClicked(juce::Button* closeButton)
     const NuvraDialogs::Message question{"Close panel",
                                          "Are you sure you want to close this panel [" + panelEditor->getName() + "]",
                                          {"Yes", "No", "Cancel"},
-                                         juce::MessageBoxIconType::QuestionIcon};
+                                         juce::MessageBoxIconType::QuestionIcon,
+                                         this};
     const bool confirmed = NuvraDialogs::get().ask(question) == 0;
 
     // The host may have replaced the panels while the question was open.

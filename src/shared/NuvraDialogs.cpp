@@ -8,13 +8,26 @@ bool hasScreen()
     return !juce::Desktop::getInstance().isHeadless();
 }
 
+/** Hosts keep plug-in windows on top: behind one, a modal box would look like a hang. JUCE puts its boxes on top only
+    while another of its windows is, and this one, never shown, serves for that.
+*/
+struct ScopedBoxesOnTop : juce::Component
+{
+    ScopedBoxesOnTop()
+    {
+        setAlwaysOnTop(true);
+        setSize(1, 1);
+        addToDesktop(0);
+    }
+};
+
 juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
 {
     auto options =
         juce::MessageBoxOptions().withIconType(message.icon).withTitle(message.title).withMessage(message.text);
     for (const auto& button : message.buttons)
         options = options.withButton(button);
-    return options;
+    return options.withAssociatedComponent(message.centreAround);
 }
 
 class ScreenDialogs final : public NuvraDialogs
@@ -27,20 +40,26 @@ public:
             [message, onClosed]
             {
                 const auto closed = [onClosed](int) { juce::NullCheckedInvocation::invoke(onClosed); };
-                if (hasScreen())
-                    juce::AlertWindow::showAsync(toOptions(message), closed);
-                else
-                    closed(0);
+                if (!hasScreen())
+                    return closed(0);
+
+                const ScopedBoxesOnTop onTop;
+                juce::AlertWindow::showAsync(toOptions(message), closed);
             });
     }
 
     int ask(const Message& message) override
     {
+        const int lastButton = message.buttons.size() - 1;
+        if (!hasScreen())
+            return lastButton;
+
         const ScopedWait wait;
+        const ScopedBoxesOnTop onTop;
 
         // JUCE numbers the buttons from 1, except that the last is 0.
-        const int result = hasScreen() ? juce::AlertWindow::show(toOptions(message)) : 0;
-        return result == 0 ? message.buttons.size() - 1 : result - 1;
+        const int result = juce::AlertWindow::show(toOptions(message));
+        return result == 0 ? lastButton : result - 1;
     }
 
     juce::File chooseFile(const FileRequest& request) override
@@ -49,6 +68,12 @@ public:
             return {};
 
         const ScopedWait wait;
+        const ScopedBoxesOnTop onTop;
+
+        // The desktop's chooser is another program and blocks nothing: the panel being saved could be closed under it.
+        juce::Component inputBlocker;
+        inputBlocker.enterModalState(false);
+
         juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
         const bool chosen = request.kind == FileRequest::openFile   ? chooser.browseForFileToOpen()
                             : request.kind == FileRequest::saveFile ? chooser.browseForFileToSave(true)
@@ -63,8 +88,6 @@ public:
 
         const ScopedWait wait;
         const std::unique_ptr<juce::DialogWindow> window(options.create());
-
-        // Hosts keep plug-in windows on top: behind one, a modal dialog would look like a hang.
         window->setAlwaysOnTop(true);
         return window->runModalLoop();
     }

@@ -3,7 +3,7 @@
 #include "shared/Juce.h"
 
 /** Every alert, question, file chooser and modal dialog goes through here, so that tests can answer in the user's
-    place. Message thread only, except for showAlert.
+    place. Message thread only, except for showAlert. Holding its lock is not enough: see callOnMessageThread.
 */
 class NuvraDialogs
 {
@@ -13,6 +13,7 @@ public:
         juce::String title, text;
         juce::StringArray buttons{"OK"};
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon;
+        juce::Component::SafePointer<juce::Component> centreAround{};
     };
 
     struct FileRequest

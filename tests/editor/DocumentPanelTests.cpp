@@ -28,6 +28,7 @@ TEST_F(DocumentArea, ClosesAPanelOnlyWhenTheUserSaysYes)
     const auto question = dialogs().questions.back();
     EXPECT_EQ(question.title, "Close panel");
     EXPECT_EQ(question.text, "Are you sure you want to close this panel [Synth]");
+    EXPECT_EQ(question.centreAround.getComponent(), &documents());
 
     dialogs().answers = {"Yes"};
     clickCloseButton(0);
