@@ -2,6 +2,7 @@
 
 #include "dialogs/NuvraChildWindowContainer.h"
 #include "plugin/NuvraWindowManager.h"
+#include "shared/WindowLimits.h"
 
 NuvraChildWindow::NuvraChildWindow(NuvraWindowManager& windowManager)
     : juce::DocumentWindow("Child window", juce::Colours::lightgrey, allButtons, false), owner(windowManager)
@@ -48,6 +49,14 @@ juce::String NuvraChildWindow::getPlace()
 
 void NuvraChildWindow::restorePlace(const juce::String& place)
 {
+    // The text of a full-screen window has a word in front of the numbers.
+    const auto bounds = juce::Rectangle<int>::fromString(
+        place.trimStart().startsWithIgnoreCase("fs") ? place.trimStart().fromFirstOccurrenceOf(" ", false, false)
+                                                     : place);
+
+    if (bounds.getWidth() > maxWindowSize || bounds.getHeight() > maxWindowSize)
+        return;
+
     pendingPlace = place;
 
     if (!restoreWindowStateFromString(place))

@@ -21,7 +21,8 @@ public:
     /** The content's kind, or 0 without a content. */
     int getType() const;
 
-    /** The position and size in JUCE's window state text. A text that can't be read is ignored. */
+    /** The position and size in JUCE's window state text. A text that can't be read, or is absurdly large, is ignored.
+     */
     juce::String getPlace();
     void restorePlace(const juce::String& place);
 

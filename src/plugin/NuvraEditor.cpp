@@ -6,6 +6,7 @@
 #include "plugin/NuvraDocumentPanel.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "shared/WindowLimits.h"
 
 namespace
 {
@@ -219,6 +220,9 @@ void NuvraEditor::paint(juce::Graphics& g)
 
 void NuvraEditor::resized()
 {
+    if (getWidth() > maxWindowSize || getHeight() > maxWindowSize)
+        return setSize(juce::jmin(getWidth(), maxWindowSize), juce::jmin(getHeight(), maxWindowSize));
+
     auto area = getLocalBounds();
 
     if (menuBar.isVisible())

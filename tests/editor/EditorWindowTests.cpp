@@ -33,13 +33,11 @@ TEST_F(EditorWindow, OpensAtTheDefaultSizeAndStoresEachResize)
     EXPECT_EQ(documents().getBounds(), Bounds(0, 30, 1024, 738));
 }
 
-TEST_F(EditorWindow, OpensAtTheStoredBoundsUnlessTheyHaveNoArea)
+TEST_F(EditorWindow, OpensAtTheStoredBoundsAsFarAsAWindowCanHaveThem)
 {
     const std::pair<const char*, Bounds> cases[] = {
-        {"10,20,900,700", {10, 20, 900, 700}},
-        {"1;2\t300 400 5", {1, 2, 300, 400}},
-        {"10 20 900", {10, 20, 800, 600}},
-        {"nonsense", {0, 0, 800, 600}},
+        {"10,20,900,700", {10, 20, 900, 700}}, {"1;2\t300 400 5", {1, 2, 300, 400}}, {"10 20 900", {10, 20, 800, 600}},
+        {"nonsense", {0, 0, 800, 600}},        {"0 0 65536 500", {0, 0, 8192, 500}},
     };
 
     addPanel("Synth");
@@ -74,6 +72,9 @@ TEST_F(EditorWindow, AnInstanceFitsItsCanvasAndKeepsItsSizeWhenReopened)
             EXPECT_EQ(window->getBounds(), Bounds(700, 450));
         }
     }
+
+    restartAsInstance(InstanceSingle, {{Ids::uiPanelCanvasRectangle, "0 0 500 2147483647"}});
+    EXPECT_EQ(window->getBounds(), Bounds(500, 8192));
 }
 
 TEST_F(EditorWindow, ARestrictedInstanceResizesAsItsAuthorAllows)

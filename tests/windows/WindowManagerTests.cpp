@@ -157,7 +157,8 @@ TEST_F(WindowManagerTest, ContentStateFollowsTheLiveContent)
 
 TEST_F(WindowManagerTest, ADamagedEntryStillOpensAUsableWindow)
 {
-    for (const juce::String place : {"", "nonsense", "10 10 0 0", "90000 90000 300 200"})
+    for (const juce::String place :
+         {"", "nonsense", "10 10 0 0", "90000 90000 300 200", "0 0 65536 65536", "fs 0 0 300 65536"})
     {
         NotepadWindows tools(manager);
         tools.restoreState(
@@ -167,6 +168,8 @@ TEST_F(WindowManagerTest, ADamagedEntryStillOpensAUsableWindow)
 
         const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
         EXPECT_GT(screen.getIntersection(tools.window().getBounds()).getWidth(), 100) << place;
+        EXPECT_LE(tools.window().getHeight(), screen.getHeight()) << place;
+        EXPECT_FALSE(tools.window().getPlace().contains("65536")) << place;
     }
 }
 
