@@ -5,6 +5,7 @@ namespace NuvraCommands
 const std::vector<Definition>& getDefinitions()
 {
     constexpr auto always = Availability::always;
+    constexpr auto unlessRestricted = Availability::unlessRestricted;
     constexpr auto withPanel = Availability::withPanel;
     constexpr auto withEditablePanel = Availability::withEditablePanel;
     constexpr int control = juce::ModifierKeys::commandModifier;
@@ -13,8 +14,9 @@ const std::vector<Definition>& getDefinitions()
     const auto key = [](int keyCode, int modifiers) { return juce::KeyPress(keyCode, modifiers, 0); };
 
     static const std::vector<Definition> definitions = {
-        {openPanel, always, "Open Panel", "Open a panel from a file", key('o', control)},
-        {newPanel, always, "New Panel", "Create a new empty panel", key('n', control)},
+        // A restricted instance has no way back from a second panel, and the host would save that one in its place.
+        {openPanel, unlessRestricted, "Open Panel", "Open a panel from a file", key('o', control)},
+        {newPanel, unlessRestricted, "New Panel", "Create a new empty panel", key('n', control)},
         {showPreferences, always, "Preferences", "Show global NUVRA preferences", key('p', control)},
         {showMidiMonitor, always, "MIDI Monitor", "A small MIDI monitor that will display received and sent data",
          key('m', control)},

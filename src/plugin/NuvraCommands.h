@@ -71,6 +71,7 @@ enum : juce::CommandID
 enum class Availability
 {
     always,
+    unlessRestricted,
     withPanel,
     withEditablePanel
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/NuvraCommands.h"
 #include "plugin/NuvraMidiMenu.h"
 #include "shared/Juce.h"
 
@@ -63,6 +64,7 @@ private:
     void applyResizeRules(const NuvraPanelEditor& panelEditor, juce::Rectangle<int> initialBounds);
     void readHiddenMenus(const NuvraPanelEditor& panelEditor);
 
+    bool isAvailable(NuvraCommands::Availability availability) const;
     bool isCommandTicked(juce::CommandID commandID) const;
 
     juce::PopupMenu createFileMenu();

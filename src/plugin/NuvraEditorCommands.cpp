@@ -157,12 +157,22 @@ void NuvraEditor::getCommandInfo(juce::CommandID commandID, juce::ApplicationCom
         shortName << " [" << (isPanelActive() ? getActivePanel()->getProperty(Ids::panelUID).toString() : "") << "]";
 
     result.setInfo(shortName, definition->description, commandID <= showKeyboardMapping ? "Global" : "Panel", 0);
-    result.setActive(definition->availability == Availability::always ||
-                     isPanelActive(definition->availability == Availability::withEditablePanel));
+    result.setActive(isAvailable(definition->availability));
     result.setTicked(isCommandTicked(commandID));
 
     if (definition->defaultKey.isValid())
         result.defaultKeypresses.addIfNotAlreadyThere(definition->defaultKey);
+}
+
+bool NuvraEditor::isAvailable(Availability availability) const
+{
+    switch (availability)
+    {
+    case Availability::unlessRestricted: return !isRestricted();
+    case Availability::withPanel: return isPanelActive();
+    case Availability::withEditablePanel: return isPanelActive(true);
+    default: return true;
+    }
 }
 
 bool NuvraEditor::isCommandTicked(juce::CommandID commandID) const

@@ -61,6 +61,8 @@ TEST_F(Commands, AreEnabledAsTheModeAllows)
     restartAsInstance(InstanceSingleRestriced, {{Ids::uiPanelLock, true}});
     expected.insert({0x3001, 0x3002, 0x300c, 0x3018, 0x3019, 0x3020, 0x6003, 0x6004, 0x10010, 0x10020, 0x10040, 0x10080,
                      0x10100, 0x10200, 0x10400, 0x10800});
+    expected.erase(newPanel);
+    expected.erase(openPanel);
     EXPECT_EQ(enabled(), expected);
     EXPECT_EQ(ticked(), CommandSet());
 }
