@@ -35,8 +35,6 @@ NuvraPanelEditor::~NuvraPanelEditor()
 
 void NuvraPanelEditor::setDefaultProperties(const juce::String& name)
 {
-    const juce::String none("-- None");
-
     // The look comes last and fills in the colours; they are listed to give them their place in the tree.
     const juce::String fromLook;
 
@@ -70,18 +68,18 @@ void NuvraPanelEditor::setDefaultProperties(const juce::String& name)
         {Ids::uiPanelBackgroundColour1, fromLook},
         {Ids::uiPanelBackgroundColour2, fromLook},
         {Ids::uiPanelBackgroundGradientType, 0},
-        {Ids::uiPanelImageResource, none},
+        {Ids::uiPanelImageResource, noneChoice},
         {Ids::uiPanelImageAlpha, 255},
         {Ids::uiPanelImageLayout, (int) juce::RectanglePlacement::stretchToFit},
         {Ids::uiPanelSnapActive, true},
         {Ids::uiPanelSnapSize, 8},
         {Ids::uiPanelPropertiesOnRight, false},
-        {Ids::luaPanelPaintBackground, none},
-        {Ids::luaViewPortResized, none},
-        {Ids::luaPanelResized, none},
-        {Ids::luaPanelFileDragDropHandler, none},
-        {Ids::luaPanelFileDragEnterHandler, none},
-        {Ids::luaPanelFileDragExitHandler, none},
+        {Ids::luaPanelPaintBackground, noneChoice},
+        {Ids::luaViewPortResized, noneChoice},
+        {Ids::luaPanelResized, noneChoice},
+        {Ids::luaPanelFileDragDropHandler, noneChoice},
+        {Ids::luaPanelFileDragEnterHandler, noneChoice},
+        {Ids::luaPanelFileDragExitHandler, noneChoice},
         {Ids::uiPanelInvisibleComponentAlpha, 0.5},
         {Ids::uiPanelTooltipPlacement, (int) juce::BubbleComponent::below},
         {Ids::uiPanelTooltipFont, juce::Font(12.0f).toString()},

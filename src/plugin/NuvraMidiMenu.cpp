@@ -10,7 +10,6 @@ using namespace NuvraCommands;
 
 namespace
 {
-constexpr auto noDevice = "-- None";
 constexpr int lastChannel = 16;
 
 /** A submenu of channels; an item's number is the base plus its channel. */
@@ -68,7 +67,7 @@ void addDeviceMenu(juce::PopupMenu& menu, const NuvraManager& manager, const Dev
     auto& deviceManager = manager.getMIDIDeviceManager();
 
     juce::PopupMenu devices;
-    devices.addItem(choice.noneItem(), noDevice, true, current == noDevice);
+    devices.addItem(choice.noneItem(), noneChoice, true, current == noneChoice);
 
     for (int i = 0; auto* device = deviceManager.getDeviceByIndex(i, choice.list); ++i)
         devices.addItem(choice.firstDeviceItem() + i, device->getName(), true,
@@ -145,7 +144,7 @@ void NuvraMidiMenu::itemSelected(int itemId) const
         {
             const auto* device =
                 manager.getMIDIDeviceManager().getDeviceByIndex(itemId - choice.firstDeviceItem(), choice.list);
-            return panel->setProperty(choice.property, device != nullptr ? device->getName() : noDevice, true);
+            return panel->setProperty(choice.property, device != nullptr ? device->getName() : noneChoice, true);
         }
     }
 
