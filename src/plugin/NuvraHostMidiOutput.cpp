@@ -2,6 +2,15 @@
 
 #include "shared/NuvraMidiInserter.h"
 
+namespace
+{
+/** JUCE's wrapper drops a block's events beyond the 2048th; the other half is left to MIDI that passes through. */
+constexpr int maxEventsPerBlock = 1024;
+
+/** With one more event of the largest size that a MidiBuffer takes, this still fits the reserved storage. */
+constexpr int maxBytesPerBlock = NuvraHostMidiOutput::reservedBytes / 4;
+} // namespace
+
 void NuvraHostMidiOutput::prepare(double newSampleRate)
 {
     // What was queued while the host was not playing stays: a panel sends its program while it loads.
@@ -29,11 +38,19 @@ void NuvraHostMidiOutput::moveInto(juce::MidiBuffer& destination, int numSamples
 
     NuvraMidiInserter inserter(destination);
     double position = 0.0;
-    queue.drain(
+    int numEvents = 0, numBytes = 0;
+
+    queue.drainWhile(
         [&](const NuvraMidiQueue::Event& event)
         {
+            if (numEvents == maxEventsPerBlock || numBytes > maxBytesPerBlock)
+                return false;
+
             // Never before the previous event: two threads may stamp in one order and queue in the other.
             position = juce::jlimit(position, numSamples - 1.0, (event.time - previousBlockMs) * samplesPerMs);
             inserter.add(event.data, event.size, (int) position);
+            ++numEvents;
+            numBytes += event.size;
+            return true;
         });
 }

@@ -17,6 +17,7 @@ public:
     /** Never allocates, at the price of dropping what does not fit. */
     void addFromAudioThread(const juce::uint8* data, int size);
 
+    /** A backlog, as after the host has suspended the plug-in, is spread over as many blocks as it needs. */
     void moveInto(juce::MidiBuffer& destination, int numSamples);
 
     static constexpr size_t reservedBytes = 128 * 1024;

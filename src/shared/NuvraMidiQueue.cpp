@@ -66,6 +66,7 @@ void NuvraMidiQueue::clear()
 void NuvraMidiQueue::takeWaiting()
 {
     reading.clear();
+    readOffset = 0;
     const juce::ScopedLock scopedLock(lock);
     writing.swap(reading);
 }

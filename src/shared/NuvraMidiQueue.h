@@ -32,15 +32,30 @@ public:
     template <typename Function>
     void drain(Function&& function)
     {
-        takeWaiting();
+        drainWhile(
+            [&](const Event& event)
+            {
+                function(event);
+                return true;
+            });
+    }
 
-        for (size_t offset = 0; offset < reading.size();)
+    /** The same until the function refuses an event by returning false; the next drain goes on with that one. */
+    template <typename Function>
+    void drainWhile(Function&& function)
+    {
+        if (readOffset == reading.size())
+            takeWaiting();
+
+        while (readOffset < reading.size())
         {
             Event event{};
-            std::memcpy(&event, reading.data() + offset, sizeof(Event));
-            event.data = reading.data() + offset + sizeof(Event);
-            offset += sizeof(Event) + (size_t) event.size;
-            function(std::as_const(event));
+            std::memcpy(&event, reading.data() + readOffset, sizeof(Event));
+            event.data = reading.data() + readOffset + sizeof(Event);
+            if (!function(std::as_const(event)))
+                return;
+
+            readOffset += sizeof(Event) + (size_t) event.size;
         }
     }
 
@@ -51,6 +66,7 @@ private:
 
     juce::CriticalSection lock;
     std::vector<juce::uint8> writing, reading;
+    size_t readOffset = 0;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraMidiQueue)
 };

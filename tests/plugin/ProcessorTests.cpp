@@ -157,7 +157,7 @@ TEST_F(ProcessorTest, HostIsNeverToldOfAParameterBeyondItsList)
 TEST_F(ProcessorTest, QueuedMidiReachesTheHostWholeAndInOrderWhateverItsStamps)
 {
     juce::StringArray expected;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         const auto message = juce::MidiMessage::controllerEvent(1, i / 128, i % 128);
         processor.addMessageToOutputQueue(message.withTimeStamp(i % 3 == 0 ? 0.0 : 4.0e9 - i));
@@ -173,6 +173,31 @@ TEST_F(ProcessorTest, QueuedMidiReachesTheHostWholeAndInOrderWhateverItsStamps)
     processor.processBlock(noSamples, output);
     EXPECT_EQ(hex(output), juce::StringArray("f8"));
     EXPECT_EQ(output.getFirstEventTime(), 0);
+}
+
+TEST_F(ProcessorTest, ABacklogIsSpreadOverBlocksThatTheHostCanTakeWithoutAllocating)
+{
+    const auto dump = midi("f0" + juce::String::repeatedString(" 01", 60000) + " f7");
+
+    juce::StringArray expected, received;
+    for (int i = 0; i < 5000; ++i)
+    {
+        const auto message = i < 4990 ? juce::MidiMessage::controllerEvent(1, i / 128, i % 128) : dump;
+        processor.addMessageToOutputQueue(message);
+        expected.add(hex(message));
+    }
+
+    juce::AudioBuffer<float> audio(2, 256);
+    juce::MidiBuffer output;
+    do
+    {
+        output.clear();
+        EXPECT_EQ(countAllocations([&] { processor.processBlock(audio, output); }), 0);
+        EXPECT_LE(output.getNumEvents(), 2048) << "the most that a VST3 block carries";
+        received.addArray(hex(output));
+    } while (!output.isEmpty());
+
+    EXPECT_TRUE(received == expected);
 }
 
 TEST_F(ProcessorTest, LogsHostMidiLaterOnTheMessageThread)
