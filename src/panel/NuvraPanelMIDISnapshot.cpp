@@ -50,7 +50,11 @@ void NuvraPanelMIDISnapshot::collect()
         {
             const auto& message = modulator->getMainMidiMessage();
             const NuvraMidiMessage::ScopedLock lock(message);
-            appendMessageArrayData(buffer, message);
+
+            // Joined whole, because a MidiBuffer searches from its start for every event that is added.
+            juce::MidiBuffer parts;
+            appendMessageArrayData(parts, message);
+            buffer.data.addArray(parts.data);
         }
 }
 
