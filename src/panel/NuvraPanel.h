@@ -296,7 +296,6 @@ private:
     juce::String restoreResources(const juce::ValueTree& saved);
     void restoreCustomData(const juce::ValueTree& saved);
 
-    static juce::MemoryBlock toBinary(const juce::ValueTree& tree, bool compressed);
     juce::File showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed);
     juce::String saveCopy(const juce::File& file);
     juce::String saveTo(const juce::File& file);

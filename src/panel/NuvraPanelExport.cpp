@@ -3,6 +3,7 @@
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "plugin/NuvraInstance.h"
+#include "shared/BinaryTree.h"
 #include "shared/Files.h"
 
 namespace
@@ -82,13 +83,13 @@ juce::String NuvraPanel::exportPanel(NuvraPanel* panel, const juce::File& startF
     if (panelData == nullptr)
     {
         exported.appendChild(resources, nullptr);
-        return file.hasWriteAccess() && replaceFileWithData(file, toBinary(exported, true)) ? "" : writeError;
+        return file.hasWriteAccess() && replaceFileWithData(file, treeToBinary(exported, true)) ? "" : writeError;
     }
 
     if (resourcesData == nullptr)
         return writeError;
 
-    *panelData = toBinary(exported, true);
-    *resourcesData = toBinary(resources, true);
+    *panelData = treeToBinary(exported, true);
+    *resourcesData = treeToBinary(resources, true);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
+#include "shared/BinaryTree.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/ReadableXml.h"
@@ -62,17 +63,7 @@ juce::ValueTree NuvraPanel::openBinPanel(const juce::File& file)
     if (!file.hasFileExtension("bpanel;bpanelz") || !file.loadFileAsData(data))
         return {};
 
-    if (file.hasFileExtension("bpanelz"))
-    {
-        juce::MemoryInputStream compressed(std::move(data));
-        data.reset();
-        juce::GZIPDecompressorInputStream(compressed).readIntoMemoryBlock(data);
-    }
-
-    // The binary form has no magic number: any text would pass for the name of an empty tree.
-    if (juce::MemoryInputStream(data, false).readString() != Ids::panel.toString())
-        return {};
-    return juce::ValueTree::readFromData(data.getData(), data.getSize());
+    return treeFromBinary(data, file.hasFileExtension("bpanelz"));
 }
 
 juce::String NuvraPanel::savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed)
@@ -96,17 +87,5 @@ juce::String NuvraPanel::savePanelBin(const juce::File& file, NuvraPanel* panel,
         return "Invalid panel pointer";
 
     panel->prepareSave(compressed ? PanelFileBinaryCompressed : PanelFileBinary, file);
-    return writeFile("savePanelBin", file, toBinary(panel->panelTree, compressed));
-}
-
-juce::MemoryBlock NuvraPanel::toBinary(const juce::ValueTree& tree, bool compressed)
-{
-    juce::MemoryOutputStream plain;
-    tree.writeToStream(plain);
-    if (!compressed)
-        return plain.getMemoryBlock();
-
-    juce::MemoryOutputStream packed;
-    juce::GZIPCompressorOutputStream(packed).write(plain.getData(), plain.getDataSize());
-    return packed.getMemoryBlock();
+    return writeFile("savePanelBin", file, treeToBinary(panel->panelTree, compressed));
 }

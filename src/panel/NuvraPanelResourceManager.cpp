@@ -8,6 +8,8 @@
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
+#include <filesystem>
+
 namespace
 {
 /** The declared size is checked against the text first: it decides how much is allocated. */
@@ -26,6 +28,13 @@ juce::File findSourceFile(const NuvraPanel& panel, const juce::String& storedPat
 
     const auto steps = juce::StringArray::fromTokens(storedPath, "/\\", "");
     return steps.contains("..") ? juce::File() : sourceFolder.getChildFile("./" + steps.joinIntoString("/"));
+}
+
+/** File::existsAsFile also holds for pipes and devices, whose copy would never end. */
+bool isRegularFile(const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error);
 }
 } // namespace
 
@@ -126,7 +135,7 @@ void NuvraPanelResourceManager::restoreResources(const juce::ValueTree& saved)
 {
     for (const auto& entry : saved)
         if (entry.hasType(Ids::resource) && getResource(entry[Ids::resourceName].toString()) == nullptr)
-            if (const auto source = findSourceFile(panel, entry[Ids::resourceSourceFile]); source.existsAsFile())
+            if (const auto source = findSourceFile(panel, entry[Ids::resourceSourceFile]); isRegularFile(source))
                 addResource(source, entry[Ids::resourceName]);
 }
 

@@ -17,10 +17,10 @@ bool isReusable(const juce::File& file)
     return file.existsAsFile() && file.hasWriteAccess() && file.hasFileExtension("bpanel;bpanelz;panel;panelz");
 }
 
-/** The name comes from a panel file: it must not lead out of the folder. */
+/** The name comes from a panel file: it must not lead out of the folder, and "~" stands for a home folder. */
 juce::File fileInFolder(const juce::File& folder, const juce::String& name, const juce::String& extension)
 {
-    return folder.getChildFile(juce::File::createLegalFileName(name) + "." + extension);
+    return folder.getChildFile(juce::File::createLegalFileName(name).trimCharactersAtStart("~") + "." + extension);
 }
 
 void exportInstance(NuvraPanel& panel, bool restricted)

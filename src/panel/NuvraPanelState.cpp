@@ -36,6 +36,12 @@ void applyProgramValue(NuvraModulator& modulator, int value)
     modulator.getProcessor().handleUpdateNowIfNeeded();
     modulator.setRestoreState(false);
 }
+
+void replaceCustomData(juce::ValueTree& panelTree, const juce::ValueTree& data)
+{
+    panelTree.removeChild(panelTree.getChildWithName(Ids::panelCustomData), nullptr);
+    panelTree.appendChild(data, nullptr);
+}
 } // namespace
 
 juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
@@ -44,12 +50,10 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
 
     // Old panels have no scheme, and their groups and tabs depend on that.
     panelTree.removeProperty(Ids::panelScheme, nullptr);
-    if (!saved.hasProperty(Ids::panelFilePath))
-        setProperty(
-            Ids::panelFilePath,
-            NuvraPaths::get().documentsFolder.getNonexistentChildFile("NuvraPanel", ".panel").getFullPathName());
 
-    // Methods first, so that the properties find the ones they name.
+    // The path first, so that methods find their files; then the methods, so that properties find the ones they name.
+    const auto unusedFile = NuvraPaths::get().documentsFolder.getNonexistentChildFile("NuvraPanel", ".panel");
+    setProperty(Ids::panelFilePath, saved.getProperty(Ids::panelFilePath, unusedFile.getFullPathName()));
     luaManager->restoreState(saved.getChildWithName(Ids::luaManager));
     for (int i = 0; i < saved.getNumProperties(); ++i)
         setProperty(saved.getPropertyName(i), saved[saved.getPropertyName(i)]);
@@ -76,7 +80,11 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
         windowManager->restoreState(windows);
 
     if (const auto customData = saved.getChildWithName(Ids::panelCustomData); customData.isValid())
+    {
+        // Stays in the tree until the scripts write it anew, or saving the panel's file would drop it.
+        replaceCustomData(panelTree, customData.createCopy());
         restoreCustomData(customData);
+    }
 
     setRestoreState(false);
     if (manager.getInstanceMode() == InstanceMulti)
@@ -229,8 +237,7 @@ juce::ValueTree NuvraPanel::getCustomData()
 
 void NuvraPanel::saveCustomData()
 {
-    panelTree.removeChild(panelTree.getChildWithName(Ids::panelCustomData), nullptr);
-    panelTree.appendChild(getCustomData(), nullptr);
+    replaceCustomData(panelTree, getCustomData());
 }
 
 void NuvraPanel::prepareSave(NuvraPanelFileType type, const juce::File& file)

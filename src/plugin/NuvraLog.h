@@ -10,7 +10,7 @@ struct NuvraLogMessage
 };
 
 /** Takes entries from any thread and delivers them to its listeners on the message thread. The audio thread may only
-    use queueHostMidi. Every processor makes a log; the newest is the process-wide one.
+    use queueHostMidi. The first processor makes the log, and all instances share it.
 */
 class NuvraLog : public juce::AsyncUpdater, public juce::Logger, public juce::DeletedAtShutdown, private juce::Timer
 {

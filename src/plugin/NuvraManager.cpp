@@ -49,8 +49,8 @@ std::vector<DefaultSetting> getDefaultSettings()
             {Ids::nuvraMenuBarHeight, 24, false},
             {Ids::nuvraTabBarDepth, 24, false},
             {Ids::uiLuaConsoleInputRemoveAfterRun, true, true},
-            {Ids::luaNuvraSaveState, "-- None", false},
-            {Ids::luaNuvraRestoreState, "-- None", false}};
+            {Ids::luaNuvraSaveState, noneChoice, false},
+            {Ids::luaNuvraRestoreState, noneChoice, false}};
 }
 } // namespace
 

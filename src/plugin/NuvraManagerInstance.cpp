@@ -2,15 +2,8 @@
 
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraNative.h"
+#include "shared/BinaryTree.h"
 #include "shared/NuvraDialogs.h"
-
-namespace
-{
-juce::ValueTree decodeTree(const juce::MemoryBlock& data)
-{
-    return juce::ValueTree::readFromGZIPData(data.getData(), data.getSize());
-}
-} // namespace
 
 juce::String NuvraManager::InitEmbeddedInstance()
 {
@@ -18,7 +11,7 @@ juce::String NuvraManager::InitEmbeddedInstance()
     if (native->getDefaultPanel(data).failed())
         return "InitEmbeddedInstance failed to initialize the OS Native object";
 
-    instanceTree = decodeTree(data);
+    instanceTree = treeFromBinary(data, true);
     if (!instanceTree.isValid())
         return "InitEmbeddedInstance instance data is invalid";
 
@@ -47,7 +40,7 @@ juce::String NuvraManager::ImportInstanceResources()
     if (native->getDefaultResources(data).failed())
         return "ImportInstanceResources getDefaultResources() failed";
 
-    instanceResourcesTree = decodeTree(data);
+    instanceResourcesTree = treeFromBinary(data, true);
     return instanceResourcesTree.isValid() ? "" : "ImportInstanceResources got some data but couldn't understand it";
 }
 

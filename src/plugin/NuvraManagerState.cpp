@@ -149,14 +149,8 @@ std::unique_ptr<juce::XmlElement> NuvraManager::restoreAllPanels(const juce::Val
     restoreSettings(state);
 
     for (const auto& child : state)
-    {
         if (child.hasType(Ids::panel))
-        {
-            // Stands in for what the scripts will write at the next save, without running them now.
-            const auto customData = child.getChildWithName(Ids::panelCustomData).createCopy();
-            loadPanel(child).getObjectTree().appendChild(customData, nullptr);
-        }
-    }
+            loadPanel(child);
 
     // Only once all are back: sorting renumbers, which would lose the saved order.
     sortPanels();

@@ -96,6 +96,57 @@ TEST_F(PanelFiles, FilesThatHoldNoPanelAreRefusedWithAnError)
     }
 }
 
+TEST_F(PanelFiles, ABinaryFileThatIsCutOffOrOverstatesItsSizesIsRefused)
+{
+    const auto opens = [](const void* data, size_t size)
+    { return file("x.bpanel").replaceWithData(data, size) && NuvraPanel::openBinPanel(file("x.bpanel")).isValid(); };
+
+    juce::MemoryOutputStream whole;
+    juce::ValueTree(Ids::panel, {{"list", juce::Array<juce::var>{1, "two", juce::var()}}, {"real", 0.5}},
+                    {{Ids::modulator, {{"bytes", juce::MemoryBlock(3, true)}, {"on", true}, {"big", (juce::int64) 1}}}})
+        .writeToStream(whole);
+
+    EXPECT_TRUE(opens(whole.getData(), whole.getDataSize()));
+    for (size_t size = 1; size < whole.getDataSize(); ++size)
+        EXPECT_FALSE(opens(whole.getData(), size)) << "Save would put this part in place of the file: " << size;
+
+    const std::pair<const char*, juce::String> hostile[] = {
+        {"properties", "04ffffff7f"},
+        {"children", "00 04ffffff50"},
+        {"bytes", "0101 6100 04ffffff7f 08 00"},
+        {"array", "0101 6100 0106 07 04ffffff7f 00"},
+        {"array hidden in a number", "0102 6100 010e 01 00000000 6200 0106 07 04ffffff7f 00 00 00"},
+        {"depth", juce::String::repeatedString("00 0101 6100", 200000) + "00 00"}};
+
+    for (const auto& [name, afterType] : hostile)
+    {
+        juce::MemoryBlock data;
+        data.loadFromHexString("70616e656c00" + afterType);
+        EXPECT_FALSE(opens(data.getData(), data.getSize())) << name;
+    }
+}
+
+TEST_F(PanelFiles, MethodsKeptInFilesRunWhenThePanelIsOpened)
+{
+    saveAs(panel, NuvraCommands::exportXml, file("a.panel"));
+    addLuaMethod(panel, "loaded", "function loaded() ran = true end");
+    panel.setProperty(Ids::luaPanelLoaded, "loaded");
+    ASSERT_EQ(panel.convertLuaMethodsToFiles(panel.getPanelLuaDirectory().getFullPathName()), "");
+    ASSERT_EQ(panel.savePanel(), "");
+
+    EXPECT_EQ(evalLua(open(file("a.panel")), "ran"), "true");
+}
+
+TEST_F(PanelFiles, ScriptDataInAFileSurvivesOpeningAndSaving)
+{
+    auto saved = makeSavedPanel("Synth");
+    saved.appendChild({Ids::panelCustomData, {{"patch", 7}}}, nullptr);
+    file("a.panel").replaceWithText(saved.toXmlString());
+
+    ASSERT_EQ(open(file("a.panel")).savePanel(), "");
+    EXPECT_EQ((int) NuvraPanel::openPanel(file("a.panel")).getChildWithName(Ids::panelCustomData)["patch"], 7);
+}
+
 TEST_F(PanelFiles, APanelThatCouldNotBeSavedStaysOpenAndChanged)
 {
     panel.markPanelDirty();
@@ -119,10 +170,14 @@ TEST_F(PanelFiles, VersionedSaveStaysBesideThePanelWhateverItsName)
     file("panels").createDirectory();
     saveAs(panel, NuvraCommands::exportXml, file("panels/a.panel"));
 
-    panel.setProperty(Ids::name, "../Synth");
-    panel.saveVersioned();
+    for (const char* name : {"../Synth", "~Synth"})
+    {
+        panel.setProperty(Ids::name, name);
+        panel.saveVersioned();
+    }
 
-    EXPECT_EQ(file("panels").findChildFiles(juce::File::findFiles, false, "*Synth_1_1_*.panel").size(), 1);
+    for (const char* pattern : {"*Synth_1_1_*.panel", "*Synth_1_2_*.panel"})
+        EXPECT_EQ(file("panels").findChildFiles(juce::File::findFiles, false, pattern).size(), 1) << pattern;
     EXPECT_EQ(panel.getPropertyString("panelFilePath"), file("panels/a.panel").getFullPathName());
 }
 
@@ -141,6 +196,17 @@ TEST_F(PanelFiles, ScriptDataSurvivesABrokenSaveMethodAndBadNames)
     ASSERT_EQ(reloaded.getManager().getNumPanels(), 1);
     EXPECT_EQ((int) reloaded.getManager().getPanel(0)->getObjectTree().getChildWithName(Ids::panelCustomData)["patch"],
               7);
+}
+
+TEST_F(PanelFiles, NamelessDataFromAScriptDoesNotSpoilABinaryFile)
+{
+    auto& original = *manager.addPanel(makeSavedPanel("Synth", 2));
+    ASSERT_TRUE(original.getLuaManager()->runCode(
+        "panel:setProperty('', 'a', false) panel:getObjectTree():addChild(ValueTree(''), 0, nil)"))
+        << original.getLuaManager()->getLastError();
+
+    saveAs(original, NuvraCommands::exportBinary, file("a.bpanel"));
+    EXPECT_EQ(open(file("a.bpanel")).getNumModulators(), 2);
 }
 
 TEST_F(PanelFiles, ExportCarriesResourcesAndALicenceButNoDevices)
@@ -187,4 +253,14 @@ TEST_F(PanelFiles, ImportedResourcesCannotLeaveThePanelsFolder)
     EXPECT_TRUE(resources.getResource(0)->getFile() == folder.getChildFile("a.ttf"));
     EXPECT_TRUE(resources.getResource(1)->getFile() == folder.getChildFile("b.dat"));
     EXPECT_TRUE(resources.getResource(0)->asFont() == juce::Font()) << "three bytes are no font";
+}
+
+TEST_F(PanelFiles, OnlyARegularFileIsTakenAsAResourcesSource)
+{
+    // A pipe would hang the load, and /dev/zero would fill the disk.
+    auto saved = makeSavedPanel("Synth");
+    saved.getOrCreateChildWithName(Ids::panelResources, nullptr)
+        .appendChild({Ids::resource, {{Ids::resourceName, "a"}, {Ids::resourceSourceFile, "/dev/null"}}}, nullptr);
+
+    EXPECT_EQ(manager.addPanel(saved)->getResourceManager().getNumResources(), 0);
 }
