@@ -15,6 +15,10 @@ NuvraDocumentPanel::NuvraDocumentPanel(NuvraManager& manager) : owner(manager)
 
 void NuvraDocumentPanel::addPanelEditor(NuvraPanelEditor* panelEditor)
 {
+    // JUCE makes no tab for an empty name. Its tabs and documents would be out of step, and it crashes on that later.
+    if (panelEditor->getName().isEmpty())
+        panelEditor->setName(" ");
+
     addDocument(panelEditor, tabColour, true);
 }
 

@@ -183,6 +183,16 @@ TEST_F(HostState, ARestoreReplacesTheOpenPanelsInTheirSavedOrder)
     EXPECT_FALSE(saved.getChildWithProperty(Ids::name, "Old").isValid());
 }
 
+TEST_F(HostState, APanelWithoutANameIsRestoredAndReplacedLikeAnyOther)
+{
+    manager.restoreState({Ids::manager, {}, {makeSavedPanel("")}});
+    EXPECT_EQ(manager.getActivePanel(), manager.getPanel(0));
+
+    manager.restoreState({Ids::manager, {}, {makeSavedPanel("Synth")}});
+    manager.getPanel(0)->markPanelDirty(); // renames its tab
+    EXPECT_EQ(manager.getActivePanel(), manager.getPanel(0));
+}
+
 TEST_F(HostState, AStateOfAnotherKindClosesNothing)
 {
     openTwoPanels(manager);
