@@ -6,6 +6,7 @@
 
 NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), componentTree(Ids::component)
 {
+    shareWithScriptsOf(owner.getOwnerPanel());
     owner.getObjectTree().appendChild(componentTree, nullptr);
     componentTree.addListener(this);
 

@@ -4,9 +4,12 @@
 #include "lua/NuvraLuaManager.h"
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/JuceClasses.h"
+#include "lua_bindings/LAudioFormatManager.h"
 #include "midi/NuvraMIDIDeviceManager.h"
 #include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
 #include "plugin/NuvraManager.h"
+#include "plugin/NuvraNative.h"
 
 // The order in this file matters: a base class must come before its derived classes, and a later registration of
 // a Lua name replaces the earlier one. A comment holds the place of each registration that is not there yet.
@@ -26,9 +29,9 @@ void registerSystemClasses(lua_State* mainState)
     registerMidiMessage(mainState);
     // NuvraLuaUtils
     // NuvraPanelEditor
-    // NuvraPanelCanvas
+    registerPanelCanvas(mainState);
     // NuvraLuaMultiTimer
-    // NuvraPanelResourceManager, NuvraPanelResource
+    registerResources(mainState);
     // NuvraPanelCanvasLayer
     // NuvraLuaAudioConverter
     // NuvraLuaBigInteger
@@ -37,7 +40,8 @@ void registerSystemClasses(lua_State* mainState)
     // NuvraLuaComponentAnimator
     registerComponent(mainState);
     registerMidiDevices(mainState);
-    // NuvraCustomComponent, DragAndDropSourceDetails
+    // NuvraCustomComponent
+    registerDragDetails(mainState);
     // NuvraToggleButton: toggle button, button, image button
     // NuvraLabel, NuvraLCDLabel, NuvraWaveform, NuvraCombo, NuvraListBox, NuvraFileListBox
     // NuvraSlider: fixed image slider, image slider, fixed slider, slider
@@ -47,15 +51,16 @@ void registerSystemClasses(lua_State* mainState)
 void setDefaultGlobals(NuvraLuaManager& luaManager)
 {
     auto& panel = luaManager.getOwner();
+    auto& manager = panel.getManager();
     const auto globals = luabind::globals(luaManager.getLuaState());
 
     globals["panel"] = &panel;
     // utils
     // timer
-    // afm
-    // atc
+    globals["afm"] = luaManager.getAudioFormatManager();
+    globals["atc"] = &manager.getAudioThumbnailCache();
     // converter
-    // resources
-    // native
-    globals["devices"] = &panel.getManager().getMIDIDeviceManager();
+    globals["resources"] = &panel.getResourceManager();
+    globals["native"] = &manager.getNative();
+    globals["devices"] = &manager.getMIDIDeviceManager();
 }

@@ -3,6 +3,7 @@
 #include "ids/NuvraIdentifiers.h"
 #include "lua/LuaInterface.h"
 #include "lua/NuvraLuaState.h"
+#include "lua_bindings/LAudioFormatManager.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
@@ -34,7 +35,8 @@ void NuvraLuaManager::openStates()
     mainState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::main);
     secondState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
 
-    // The objects behind the globals timer, afm, converter, utils and native are made here.
+    // The objects behind the globals timer, converter and utils are made here too.
+    audioFormatManager = std::make_unique<LAudioFormatManager>();
 
     registerCommonInterface(mainState->get());
     registerCommonInterface(secondState->get());
@@ -74,6 +76,14 @@ void NuvraLuaManager::restoreState(const juce::ValueTree& savedTree)
 {
     methodManager.restoreMethods(savedTree.getChildWithName(Ids::luaManagerMethods));
     methodManager.restoreUtilities();
+}
+
+std::optional<juce::ScopedLock> NuvraLuaManager::holdScripts(const NuvraPanel& panel)
+{
+    if (panel.getLuaManager() == nullptr)
+        return std::nullopt;
+
+    return std::optional<juce::ScopedLock>(std::in_place, panel.getMethodManager().getCallLock());
 }
 
 juce::String NuvraLuaManager::getLastError() const

@@ -3,6 +3,7 @@
 #include "lua/NuvraLuaMethodManager.h"
 #include "shared/LuaFwd.h"
 
+class LAudioFormatManager;
 class NuvraLuaState;
 class NuvraPanel;
 
@@ -20,6 +21,10 @@ public:
     /** Restores the methods of a saved luaManager tree (which may be invalid), then the built-in utilities. */
     void restoreState(const juce::ValueTree& savedTree);
 
+    /** Waits for a hook that is running on another thread and keeps the next from starting. Hold it while deleting
+        something that the panel's scripts can reach. */
+    [[nodiscard]] static std::optional<juce::ScopedLock> holdScripts(const NuvraPanel& panel);
+
     NuvraPanel& getOwner() const noexcept { return owner; }
     NuvraLuaMethodManager& getMethodManager() noexcept { return methodManager; }
     juce::ValueTree getManagerTree() const { return managerTree; }
@@ -30,6 +35,7 @@ public:
 
     /** Null when the panel was built without Lua. Hold the call lock while using the main state. */
     lua_State* getLuaState() const noexcept;
+    LAudioFormatManager* getAudioFormatManager() const noexcept { return audioFormatManager.get(); }
     NuvraLuaState* getMainState() const noexcept { return mainState.get(); }
     NuvraLuaState* getSecondState() const noexcept { return secondState.get(); }
 
@@ -40,6 +46,7 @@ private:
     NuvraLuaMethodManager methodManager;
     juce::String lastError;
     juce::ValueTree managerTree;
+    std::unique_ptr<LAudioFormatManager> audioFormatManager;
     std::unique_ptr<NuvraLuaState> mainState, secondState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaManager)

@@ -1,5 +1,6 @@
 // The calling half of NuvraLuaMethodManager, kept apart because it needs the binding library.
 
+#include "components/DragAndDropSourceDetails.h"
 #include "components/NuvraComponent.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethod.h"
@@ -20,6 +21,16 @@
 
 namespace
 {
+constexpr int audioPollMs = 30;
+
+/** Debug lines beyond this many between two polls are dropped: the list may not grow on the audio thread. */
+constexpr int maxAudioCallNames = 256;
+
+void logCall(const juce::String& methodName)
+{
+    logInfo("NuvraLuaMethodManager::call " + methodName);
+}
+
 /** An argument that reaches Lua by reference although it may be gone right after the call. */
 template <typename Object>
 struct Lent
@@ -180,12 +191,20 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
 
     if (const auto error = state.protect([&](lua_State*) { callFunction(state, function, result, arguments...); }))
         handleCallError(*handle, *error);
+
+    if (!inAudioHook && (pendingWrites.mayHaveWrites() || !pendingFailures.isEmpty()))
+        triggerAsyncUpdate();
 }
 
-bool NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& handle) const
+bool NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& handle)
 {
     if (debug && handle.method != nullptr)
-        logInfo("NuvraLuaMethodManager::call " + handle.name);
+    {
+        if (!inAudioHook)
+            logCall(handle.name);
+        else if (audioCallNames.size() < maxAudioCallNames)
+            audioCallNames.add(handle.name);
+    }
 
     // luaMethodValid can be set from outside, even in a panel that has no Lua state.
     return handle.valid && !isLuaDisabled() && owner.getMainState() != nullptr;
@@ -197,19 +216,46 @@ void NuvraLuaMethodManager::handleCallError(NuvraLuaMethodHandle& handle, const 
     lastError = error;
     const CallFailure failure{&handle, handle.name, error};
 
-    if (isOnMessageThread())
-    {
+    if (!inAudioHook && isOnMessageThread())
         reportFailure(failure);
-    }
     else
-    {
         pendingFailures.add(failure);
-        triggerAsyncUpdate();
-    }
+}
+
+void NuvraLuaMethodManager::startPollingAudioHook()
+{
+    audioCallNames.ensureStorageAllocated(maxAudioCallNames);
+    startTimer(audioPollMs);
+}
+
+void NuvraLuaMethodManager::logAudioCalls()
+{
+    if (audioCallNames.isEmpty())
+        return;
+
+    decltype(audioCallNames) names;
+    names.ensureStorageAllocated(maxAudioCallNames);
+    names.swapWith(audioCallNames);
+
+    for (const auto& name : names)
+        logCall(name);
+}
+
+void NuvraLuaMethodManager::applyPendingWrites()
+{
+    // Asked first, because the audio hook misses a block whenever it finds the lock taken.
+    if (!pendingWrites.mayHaveWrites())
+        return;
+
+    const juce::ScopedLock lock(callLock);
+    pendingWrites.apply();
 }
 
 void NuvraLuaMethodManager::handleAsyncUpdate()
 {
+    logAudioCalls();
+    applyPendingWrites();
+
     decltype(pendingFailures) failures;
     failures.swapWith(pendingFailures);
 
@@ -299,7 +345,7 @@ void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraPanel* pan
 
 void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraPanelCanvas* canvas, juce::Graphics& g)
 {
-    invoke(slot, nullptr, canvas, lend(g));
+    invoke(slot, nullptr, guardedComponent(canvas), lend(g));
 }
 
 void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraModulator* modulator, int value)
@@ -328,6 +374,78 @@ void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent*
     invoke(slot, nullptr, component, text);
 }
 
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component)
+{
+    invoke(slot, nullptr, component);
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component, juce::Graphics& g)
+{
+    invoke(slot, nullptr, component, lend(g));
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component, double newValue,
+                                 bool sendChangeMessage)
+{
+    invoke(slot, nullptr, component, newValue, sendChangeMessage);
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component,
+                                 const juce::MouseEvent& event, float incX, float incY)
+{
+    invoke(slot, nullptr, component, event, incX, incY);
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component, const juce::KeyPress& key,
+                                 juce::Component* origin)
+{
+    invoke(slot, nullptr, component, key, guardedComponent(origin));
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component, bool isKeyDown,
+                                 juce::Component* origin)
+{
+    invoke(slot, nullptr, component, isKeyDown, guardedComponent(origin));
+}
+
+void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, NuvraComponent* component,
+                                 const DragAndDropSourceDetails& drag)
+{
+    invoke(slot, nullptr, component, drag);
+}
+
+juce::String NuvraLuaMethodManager::callForText(const NuvraLuaMethodSlot& slot, NuvraComponent* component)
+{
+    juce::String result;
+    invoke(slot, &result, component);
+    return result;
+}
+
+double NuvraLuaMethodManager::callForNumber(const NuvraLuaMethodSlot& slot, NuvraComponent* component)
+{
+    double result = 0.0;
+    invoke(slot, &result, component);
+    return result;
+}
+
+DragAndDropSourceDetails NuvraLuaMethodManager::callForDrag(const NuvraLuaMethodSlot& slot, NuvraComponent* component,
+                                                            const juce::MouseEvent& event)
+{
+    DragAndDropSourceDetails result;
+    invoke(slot, &result, component, event);
+    return result;
+}
+
+int NuvraLuaMethodManager::callForInterest(const NuvraLuaMethodSlot& slot, NuvraComponent* component,
+                                           const DragAndDropSourceDetails& drag)
+{
+    const int notMade = isLuaDisabled() ? -2 : slot.isCallable() ? 0 : -1;
+
+    bool interested = false;
+    invoke(slot, &interested, component, drag);
+    return interested ? 1 : notMade;
+}
+
 void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, const juce::ValueTree& state)
 {
     invoke(slot, nullptr, state);
@@ -337,7 +455,11 @@ void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, juce::MidiBuffe
                                  const juce::AudioPlayHead::CurrentPositionInfo& position)
 {
     if (const juce::ScopedTryLock lock(callLock); lock.isLocked())
+    {
+        // A flag, so that it also covers the hooks that this one sets off.
+        const juce::ScopedValueSetter<bool> realTime(inAudioHook, true);
         invoke(slot, nullptr, lend(buffer), position);
+    }
 }
 
 int NuvraLuaMethodManager::callForValue(const NuvraLuaMethodSlot& slot, NuvraModulator* modulator, int value)

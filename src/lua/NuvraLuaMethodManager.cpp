@@ -91,6 +91,7 @@ NuvraLuaMethodManager::NuvraLuaMethodManager(NuvraLuaManager& luaManager)
 
 NuvraLuaMethodManager::~NuvraLuaMethodManager()
 {
+    stopTimer();
     cancelPendingUpdate();
 }
 
@@ -311,7 +312,7 @@ juce::String NuvraLuaMethodManager::getTemplateForProperty(const juce::String& m
 juce::StringArray NuvraLuaMethodManager::getTemplateList()
 {
     auto names = NuvraLuaMethodTemplates::getEmbedded().getNames();
-    names.insert(0, "-- None");
+    names.insert(0, noneChoice);
     return names;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "lua/NuvraLuaMethodSlot.h"
+#include "lua/NuvraPendingWrites.h"
 
+struct DragAndDropSourceDetails;
 class NuvraComponent;
 class NuvraLuaManager;
 class NuvraLuaMethodEditor;
@@ -12,7 +14,7 @@ class NuvraPanelCanvas;
 
 /** A panel's store of Lua methods and the caller of every Lua callback.
     The store is used on the message thread; the calls may come from any thread. */
-class NuvraLuaMethodManager final : private juce::ValueTree::Listener, private juce::AsyncUpdater
+class NuvraLuaMethodManager final : private juce::ValueTree::Listener, private juce::AsyncUpdater, private juce::Timer
 {
 public:
     explicit NuvraLuaMethodManager(NuvraLuaManager& owner);
@@ -89,8 +91,29 @@ public:
     void call(const NuvraLuaMethodSlot&, NuvraModulator* modulator, int value);
     void call(const NuvraLuaMethodSlot&, NuvraModulator* modulator, int value, int source);
     void call(const NuvraLuaMethodSlot&, NuvraModulator* modulator, const juce::File& file);
-    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const juce::MouseEvent& event);
+
+    // A control passes itself, and arrives as its own Lua class when it has one.
+
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, juce::Graphics& g);
     void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const juce::String& text);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, double newValue, bool sendChangeMessage);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const juce::MouseEvent& event);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const juce::MouseEvent& event, float incX,
+              float incY);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const juce::KeyPress& key, juce::Component* origin);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, bool isKeyDown, juce::Component* origin);
+    void call(const NuvraLuaMethodSlot&, NuvraComponent* component, const DragAndDropSourceDetails& drag);
+
+    /** These give the method's result, or an empty text, 0 and the empty record when the call is not made or fails. */
+    juce::String callForText(const NuvraLuaMethodSlot&, NuvraComponent* component);
+    double callForNumber(const NuvraLuaMethodSlot&, NuvraComponent* component);
+    DragAndDropSourceDetails callForDrag(const NuvraLuaMethodSlot&, NuvraComponent* component,
+                                         const juce::MouseEvent& event);
+
+    /** 1 or 0 for the method's answer and 0 when it fails; -2 while Lua is disabled, -1 when the slot is not callable.
+     */
+    int callForInterest(const NuvraLuaMethodSlot&, NuvraComponent* component, const DragAndDropSourceDetails& drag);
 
     /** The script's ValueTree shares its data with `state`, so the script can fill it. */
     void call(const NuvraLuaMethodSlot&, const juce::ValueTree& state);
@@ -99,12 +122,21 @@ public:
     void call(const NuvraLuaMethodSlot&, juce::MidiBuffer& buffer,
               const juce::AudioPlayHead::CurrentPositionInfo& position);
 
+    /** The audio thread may not post messages, so what its calls leave for the message thread is polled for. */
+    void startPollingAudioHook();
+
     /** The value hooks: the method's result, or `value` when the call is not made or fails. */
     int callForValue(const NuvraLuaMethodSlot&, NuvraModulator* modulator, int value);
     int callForValue(const NuvraLuaMethodSlot&, NuvraModulator* modulator, NuvraMidiMessage& message, int value);
 
     /** Held around every entry into the panel's main Lua state. Recursive; the outermost lock. */
     const juce::CriticalSection& getCallLock() const noexcept { return callLock; }
+
+    /** Hold the call lock. */
+    NuvraPendingWrites& getPendingWrites() noexcept { return pendingWrites; }
+
+    /** Message thread. Brings the trees up to date with the properties that hooks changed on other threads. */
+    void applyPendingWrites();
 
     /** Logs the name of every called method while on. */
     void setDebug(bool shouldDebug) noexcept { debug = shouldDebug; }
@@ -124,6 +156,7 @@ private:
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void handleAsyncUpdate() override;
+    void timerCallback() override { handleAsyncUpdate(); }
 
     template <typename Predicate>
     NuvraLuaMethod* findMethod(const Predicate& matches) const;
@@ -137,7 +170,8 @@ private:
     template <typename ResultPointer, typename... Arguments>
     void invoke(const NuvraLuaMethodSlot& slot, ResultPointer result, const Arguments&... arguments);
 
-    bool admitCall(const NuvraLuaMethodHandle& handle) const;
+    bool admitCall(const NuvraLuaMethodHandle& handle);
+    void logAudioCalls();
     void handleCallError(NuvraLuaMethodHandle& handle, const juce::String& error);
     void reportFailure(const CallFailure& failure);
 
@@ -149,8 +183,12 @@ private:
     juce::OwnedArray<NuvraLuaMethod> methods;
     juce::Component::SafePointer<NuvraLuaMethodEditor> methodEditor;
 
-    // Failures of other threads, on their way to the message thread.
+    bool inAudioHook = false; // under the call lock
+
+    // What other threads leave for the message thread.
+    NuvraPendingWrites pendingWrites;
     juce::Array<CallFailure, juce::CriticalSection> pendingFailures;
+    juce::Array<juce::String, juce::CriticalSection> audioCallNames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodManager)
 };

@@ -10,6 +10,7 @@ void registerCoreJuceClasses(lua_State* state)
     registerMidiBuffer(state);
     registerStringArray(state);
     registerResult(state);
+    registerAudioFormats(state);
     registerCurrentPositionInfo(state);
 }
 } // namespace
@@ -18,5 +19,9 @@ void registerJuceClasses(lua_State* state)
 {
     registerCoreJuceClasses(state);
     registerColour(state);
+    registerJuceComponent(state);
+    registerGraphics(state);
+    registerMouseEvent(state);
     registerValueTree(state);
+    registerKeyPress(state);
 }

@@ -2,7 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
-#include "lua/NuvraLuaMethodManager.h"
+#include "lua/NuvraLuaManager.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
 #include "plugin/NuvraLog.h"
@@ -24,6 +24,7 @@ bool isOneOf(const juce::Identifier& property,
 NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator)
 {
+    shareWithScriptsOf(owner);
     attachMidiTree();
     modulatorTree.addListener(this);
 
@@ -59,6 +60,7 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
 NuvraModulator::NuvraModulator(NuvraPanel& panel)
     : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator), staticFlag(true)
 {
+    shareWithScriptsOf(owner);
     setProperty(Ids::modulatorCustomIndex, 0);
     setProperty(Ids::modulatorCustomIndexGroup, 0);
     setProperty(Ids::modulatorIsStatic, true);
@@ -84,6 +86,8 @@ void NuvraModulator::detach()
     masterReference.clear();
     links.setTarget(nullptr);
     links.setLinkedToPanel(false);
+
+    const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
     component.reset();
     processor.cancelPendingUpdate();
 }
@@ -277,6 +281,8 @@ void NuvraModulator::setComponentType(const juce::Identifier& type)
 
 void NuvraModulator::createComponent(juce::ValueTree componentTree)
 {
+    const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
+
     juce::Rectangle<int> oldBounds;
     if (component != nullptr)
     {

@@ -22,6 +22,7 @@
 
 NuvraPanel::NuvraPanel(NuvraManager& owner) : manager(owner)
 {
+    shareWithScriptsOf(*this);
     windowManager = std::make_unique<NuvraPanelWindowManager>(manager, *this);
     sysexProcessor = std::make_unique<NuvraSysexProcessorOwned>(*this);
     inputThread = std::make_unique<NuvraPanelMIDIInputThread>(*this, inputDevice);

@@ -1,5 +1,6 @@
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "lua/NuvraLuaManager.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraPanelMIDIInputThread.h"
 #include "panel/NuvraHostValueSender.h"
@@ -80,7 +81,13 @@ void NuvraPanel::removeModulator(NuvraModulator* modulator)
 
 void NuvraPanel::deleteRetiredModulators()
 {
-    if (modulatorUses == 0 && hasRetiredModulators.exchange(false))
+    if (modulatorUses != 0 || !hasRetiredModulators)
+        return;
+
+    // A hook that starts just now can still reach a modulator that its script has kept.
+    const auto noHookRuns = NuvraLuaManager::holdScripts(*this);
+
+    if (hasRetiredModulators.exchange(false))
         retiredModulators.clear();
 }
 

@@ -86,7 +86,12 @@ void NuvraPanel::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Ide
     else if (property == Ids::panelPropertyDisplayIDs)
         refreshEditor();
     else if (auto* slot = findMethodSlot(property); slot != nullptr && value.toString().isNotEmpty())
+    {
         slot->bind(getMethodManager().getMethodByName(value));
+
+        if (property == Ids::luaAudioProcessBlock && slot->getMethod() != nullptr)
+            getMethodManager().startPollingAudioHook();
+    }
 }
 
 NuvraLuaMethodSlot* NuvraPanel::findMethodSlot(const juce::Identifier& property)

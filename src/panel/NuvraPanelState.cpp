@@ -248,6 +248,9 @@ void NuvraPanel::prepareSave(NuvraPanelFileType type, const juce::File& file)
 
 void NuvraPanel::deliverPendingValues()
 {
+    if (luaManager != nullptr)
+        getMethodManager().applyPendingWrites();
+
     for (int i = 0; i < modulators.size(); ++i)
         modulators[i]->getProcessor().deliverPendingValue();
     deliverGlobalChanges();

@@ -20,6 +20,7 @@ NuvraPanelEditor::NuvraPanelEditor(NuvraPanel& owner, NuvraManager& applicationM
     viewport = std::make_unique<NuvraPanelViewport>(*this, showScrollBars);
     addAndMakeVisible(*viewport);
 
+    shareWithScriptsOf(panel);
     editorTree.addListener(this);
     setDefaultProperties(name);
     setSize(600, 400);

@@ -14,7 +14,7 @@ LuaGuardedPointer<NuvraModulator> getOwner(NuvraComponent& component)
 
 void registerComponent(lua_State* state)
 {
-    luabind::class_<NuvraComponent, NuvraLuaObject> component("NuvraComponent");
+    luabind::class_<NuvraComponent, luabind::bases<NuvraLuaObject, juce::Component>> component("NuvraComponent");
     component.def("getOwner", getOwner);
 
     luabind::module(state)[component];

@@ -5,7 +5,9 @@
 
 namespace
 {
-/** A handle of its own, which stays good when the object goes. */
+/** A handle of its own, which stays good when the object goes. It is the tree itself, so it is not safe in a hook
+    that runs on another thread.
+*/
 juce::ValueTree getObjectTree(NuvraLuaObject& object)
 {
     return object.getObjectTree();
@@ -22,9 +24,9 @@ void registerLuaObjectWrapper(lua_State* state)
         .def("setPropertyColour", &NuvraLuaObject::setPropertyColour)
         .def("setPropertyDouble", &NuvraLuaObject::setPropertyDouble)
         .def("setPropertyString", &NuvraLuaObject::setPropertyString)
-        .def("removeProperty", &NuvraLuaObject::removeProperty)
-        .def("setProperty", &NuvraLuaObject::setProperty)
-        .def("getProperty", &NuvraLuaObject::getProperty)
+        .def("removeProperty", &NuvraLuaObject::removePropertyForScript)
+        .def("setProperty", &NuvraLuaObject::setPropertyForScript)
+        .def("getProperty", &NuvraLuaObject::getPropertyForScript)
         .def("getObjectTree", getObjectTree);
 
     luabind::class_<NuvraLuaObjectWrapper> wrapper("NuvraLuaObjectWrapper");

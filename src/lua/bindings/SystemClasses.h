@@ -12,7 +12,10 @@ void registerValueMap(lua_State* state);
 void registerModulator(lua_State* state);
 void registerPanel(lua_State* state);
 void registerMidiMessage(lua_State* state);
+void registerPanelCanvas(lua_State* state);
+void registerResources(lua_State* state);
 void registerComponent(lua_State* state);
+void registerDragDetails(lua_State* state);
 
 /** NuvraMIDIDevice and NuvraMIDIDeviceManager. */
 void registerMidiDevices(lua_State* state);
