@@ -31,13 +31,21 @@ TEST_F(LuaManagerTest, EachStateHasItsOwnLibrariesAndGlobals)
         EXPECT_TRUE(hasGlobal(second, name)) << name;
     }
 
-    for (const auto* name : {"io", "os", "panel"})
+    for (const auto* name : {"io", "os", "panel", "afm", "atc", "resources", "native", "devices"})
     {
         EXPECT_TRUE(hasGlobal(lua.getLuaState(), name)) << name;
         EXPECT_FALSE(hasGlobal(second, name)) << name;
     }
 
     EXPECT_EQ(evalLua(panel, "bit.band(0xf0, 0x3c)"), "48");
+}
+
+TEST_F(LuaManagerTest, TheGlobalsAnswerAsTheirObjects)
+{
+    EXPECT_EQ(evalLua(panel, "afm:getNumKnownFormats()"), "4");
+    EXPECT_EQ(evalLua(panel, "atc:clear()"), "nil");
+    EXPECT_EQ(evalLua(panel, "resources:getNumResources()"), "0");
+    EXPECT_EQ(evalLua(panel, "native:sendKeyPressEvent(KeyPress(97), 'no window has this title'):failed()"), "true");
 }
 
 TEST_F(LuaManagerTest, PanelsDoNotShareGlobals)
