@@ -21,6 +21,26 @@ struct ScopedBoxesOnTop : juce::Component
     }
 };
 
+/** The host may remove the last instance while an alert is showing. Left alone, JUCE deletes the box after the timers
+    that it uses, and crashes. It deletes the newest of these objects first, so one made after the box is in time.
+*/
+class AlertCloser : private juce::DeletedAtShutdown
+{
+public:
+    static void watch(juce::Component* box)
+    {
+        auto* closer = new AlertCloser(box);
+        juce::ModalComponentManager::getInstance()->attachCallback(
+            box, juce::ModalCallbackFunction::create([closer](int) { delete closer; }));
+    }
+
+private:
+    explicit AlertCloser(juce::Component* alertBox) : box(alertBox) {}
+    ~AlertCloser() override { box.deleteAndZero(); }
+
+    juce::Component::SafePointer<juce::Component> box;
+};
+
 juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
 {
     auto options =
@@ -45,6 +65,9 @@ public:
 
                 const ScopedBoxesOnTop onTop;
                 juce::AlertWindow::showAsync(toOptions(message), closed);
+
+                if (auto* box = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()))
+                    AlertCloser::watch(box);
             });
     }
 

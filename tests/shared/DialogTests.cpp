@@ -44,6 +44,22 @@ TEST_F(RealDialogs, AQuestionStaysOnTopAndGivesThePositionOfItsAnswer)
     }
 }
 
+TEST_F(RealDialogs, AnAlertReportsItsClosingAndGoes)
+{
+    int closings = 0;
+    NuvraDialogs::get().showAlert({"Title", "Text"}, [&] { ++closings; });
+    deliverMessages();
+
+    const juce::Component::SafePointer<juce::AlertWindow> box =
+        dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE(box.getComponent(), nullptr);
+    EXPECT_TRUE(box->isAlwaysOnTop());
+
+    box->exitModalState(0);
+    EXPECT_TRUE(waitUntil([&] { return box == nullptr; }));
+    EXPECT_EQ(closings, 1);
+}
+
 TEST_F(RealDialogs, TheDesktopsFileChooserBlocksOurWindows)
 {
     const auto chosen = tempFolder().getChildFile("chosen.panel");
