@@ -82,6 +82,20 @@ Window findWindow(Display* display, const juce::String& title)
     return found != backToFront.rend() ? *found : None;
 }
 
+bool holdsFocus(Display* display, Window window)
+{
+    Window focused = None, root = None, *children = nullptr;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+
+    // Toolkits often give the focus to a child of their window.
+    for (unsigned int count = 0; focused != window && focused != None; XFree(children))
+        if (XQueryTree(display, focused, &root, &focused, &children, &count) == 0)
+            return false;
+
+    return focused == window;
+}
+
 /** Keys go to whatever has the focus, so none may be sent before the window has it. */
 bool activate(Display* display, Window window)
 {
@@ -97,8 +111,9 @@ bool activate(Display* display, Window window)
 
     for (int waitedMs = 0; waitedMs < activationTimeoutMs; waitedMs += 5)
     {
+        // The window manager's word alone is not enough: it lags behind a focus that has just moved.
         const auto active = readProperty<Window>(display, root, "_NET_ACTIVE_WINDOW");
-        if (!active.empty() && active.front() == window)
+        if (!active.empty() && active.front() == window && holdsFocus(display, window))
             return true;
 
         juce::Thread::sleep(5);
