@@ -119,6 +119,8 @@ void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
     if (indexedNames.count(&modulator) == 0)
         return;
 
+    manager.getVstIndexMap().sendChangeMessage();
+
     const juce::ScopedLock lock(modulators.getLock());
     removeFromNameIndex(modulator);
 

@@ -23,6 +23,14 @@ juce::File fileInFolder(const juce::File& folder, const juce::String& name, cons
     return folder.getChildFile(juce::File::createLegalFileName(name).trimCharactersAtStart("~") + "." + extension);
 }
 
+bool askToOverwrite(const juce::File& file)
+{
+    return NuvraDialogs::get().ask({"File already exists",
+                                    "There's already a file called: " + file.getFullPathName() +
+                                        "\n\nAre you sure you want to overwrite it?",
+                                    {"Overwrite", "Cancel"}}) == 0;
+}
+
 void exportInstance(NuvraPanel& panel, bool restricted)
 {
     const auto result = panel.getManager().getNative().exportWithDefaultPanel(&panel, restricted);
@@ -47,8 +55,10 @@ juce::File NuvraPanel::showSaveDialog(const juce::File& startFolder, bool asXml,
          fileInFolder(folder, getPanelName() + "_" + getVersionString(true, true), extension), "*." + extension,
          manager.getProperty(Ids::nuvraNativeFileDialogs)});
 
-    if (file != juce::File())
-        return file.withFileExtension(extension);
+    // The chooser has only warned about the name as it was typed.
+    if (const auto target = file.withFileExtension(extension);
+        file != juce::File() && (target == file || !target.exists() || askToOverwrite(target)))
+        return target;
 
     notify("Save file dialog failed", NotifyFailure);
     return {};

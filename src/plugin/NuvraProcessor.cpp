@@ -102,6 +102,7 @@ void NuvraProcessor::start()
         panel->bootstrapPanel(false);
 
     hostParameterCount = getNumParameters();
+    manager->getVstIndexMap().addChangeListener(this);
 }
 
 NuvraProcessor::~NuvraProcessor()
@@ -322,6 +323,12 @@ void NuvraProcessor::notifyHostOfParameter(int index, float normalisedValue)
 {
     if (juce::isPositiveAndBelow(index, hostParameterCount))
         sendParamChangeMessageToListeners(index, juce::jlimit(0.0f, 1.0f, normalisedValue));
+}
+
+void NuvraProcessor::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // The wrapper read the names once, when no panel was open yet.
+    updateHostDisplay(ChangeDetails().withParameterInfoChanged(true));
 }
 
 // --- Identity ---

@@ -8,7 +8,7 @@ class NuvraMidiMessage;
 class NuvraPanelProcessor;
 
 /** What the host talks to. Audio passes untouched; MIDI, parameters and state go to the manager and its panels. */
-class NuvraProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
+class NuvraProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster, private juce::ChangeListener
 {
 public:
     NuvraProcessor();
@@ -71,6 +71,7 @@ public:
 private:
     void start();
     void loadOverrides();
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void restoreState(const juce::XmlElement& state);
     void processPanelProcessors(juce::MidiBuffer& midi);
     NuvraPanelProcessor* takeNextPanelProcessor();

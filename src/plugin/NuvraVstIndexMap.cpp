@@ -15,6 +15,8 @@ void NuvraVstIndexMap::add(NuvraModulator* modulator, int index)
     if (existing != entries.end() && index == -1)
         return;
 
+    sendChangeMessage();
+
     const juce::ScopedLock scopedLock(lock);
     if (existing != entries.end())
         entries.erase(existing);
@@ -30,13 +32,14 @@ void NuvraVstIndexMap::remove(NuvraModulator* modulator)
     if (existing == entries.end())
         return;
 
+    sendChangeMessage();
+
     const juce::ScopedLock scopedLock(lock);
     entries.erase(existing);
 }
 
 bool NuvraVstIndexMap::contains(const NuvraModulator* modulator) const
 {
-    const juce::ScopedLock scopedLock(lock);
     return find(modulator) != entries.end();
 }
 

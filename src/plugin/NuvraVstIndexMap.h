@@ -8,8 +8,9 @@
 class NuvraModulator;
 
 /** Maps a host parameter index to the modulator that answers for it; one map serves all panels.
-    It changes on the message thread only, and any thread may read it. */
-class NuvraVstIndexMap
+    It changes on the message thread only, and any thread may read it. A change message says that
+    the parameters may have other names now. */
+class NuvraVstIndexMap : public juce::ChangeBroadcaster
 {
 public:
     /** Registers an exported modulator, or moves it. The index -1 never replaces a registration. */
@@ -18,6 +19,7 @@ public:
     /** Once this returns, no other thread is using the modulator through withModulator. */
     void remove(NuvraModulator* modulator);
 
+    /** Message thread only. */
     bool contains(const NuvraModulator* modulator) const;
 
     /** The modulator registered first under the index, or null. Off the message thread the

@@ -106,6 +106,14 @@ TEST(Host, StateComesBackByteForByteInAnotherInstance)
     EXPECT_EQ(second->getParameters()[0]->getValue(), 1.0f);
 }
 
+TEST(Host, ParametersTakeTheirModulatorsNames)
+{
+    HostedPlugin plugin;
+    plugin.setState(stateWithPanel({}));
+
+    EXPECT_TRUE(waitUntil([&] { return plugin->getParameters()[0]->getName(64) == "volume"; }));
+}
+
 TEST(Host, DamagedStateLeavesTheCurrentOne)
 {
     HostedPlugin plugin;

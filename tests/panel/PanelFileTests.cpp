@@ -165,6 +165,18 @@ TEST_F(PanelFiles, APanelThatCouldNotBeSavedStaysOpenAndChanged)
     EXPECT_FALSE(open(file("a.panel")).hasUnsavedChanges());
 }
 
+TEST_F(PanelFiles, ANameTypedWithoutItsExtensionOverwritesOnlyWhenConfirmed)
+{
+    file("a.panel").replaceWithText("another panel");
+
+    saveAs(panel, NuvraCommands::exportXml, file("a"));
+    EXPECT_EQ(file("a.panel").loadFileAsString(), "another panel");
+
+    dialogs().answers = {"Overwrite"};
+    saveAs(panel, NuvraCommands::exportXml, file("a"));
+    EXPECT_TRUE(NuvraPanel::openPanel(file("a.panel")).isValid());
+}
+
 TEST_F(PanelFiles, VersionedSaveStaysBesideThePanelWhateverItsName)
 {
     file("panels").createDirectory();
