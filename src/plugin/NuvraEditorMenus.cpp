@@ -2,6 +2,7 @@
 
 #include "plugin/NuvraCommands.h"
 #include "plugin/NuvraManager.h"
+#include "shared/Files.h"
 
 using namespace NuvraCommands;
 
@@ -113,6 +114,6 @@ void NuvraEditor::openRecentFile(int index)
 {
     const auto path = manager.getRecentFiles()[index];
 
-    if (juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile())
-        manager.openPanel(juce::File(path));
+    if (const auto file = fileFromPath(path); file.existsAsFile())
+        manager.openPanel(file);
 }
