@@ -176,6 +176,11 @@ void NuvraProcessor::processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuf
         midi.swapWith(spareStorage);
     }
 
+    // Audio passes through untouched, but an output with no input behind it holds whatever the host left in it
+    // (hosts switch the input bus off on a MIDI track): it must be silent.
+    for (int channel = getTotalNumInputChannels(); channel < audio.getNumChannels(); ++channel)
+        audio.clear(channel, 0, audio.getNumSamples());
+
     if (!midi.isEmpty())
         processPanelProcessors(midi);
 

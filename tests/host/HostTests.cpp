@@ -78,6 +78,36 @@ TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
     EXPECT_EQ(events.getLastEventTime(), 200);
 }
 
+TEST(Host, OutputsWithoutAnInputAreSilentWhenTheInputBusIsOff)
+{
+    HostedPlugin plugin;
+    plugin->releaseResources();
+    auto layout = plugin->getBusesLayout();
+    ASSERT_EQ(layout.inputBuses.size(), 1);
+    layout.inputBuses.getReference(0) = juce::AudioChannelSet::disabled();
+    ASSERT_TRUE(plugin->setBusesLayout(layout));
+    plugin->prepareToPlay(48000.0, HostedPlugin::blockSize);
+    ASSERT_EQ(plugin->getTotalNumInputChannels(), 0);
+    ASSERT_EQ(plugin->getTotalNumOutputChannels(), 2);
+
+    // What a host's buffers may hold: stale audio, or values near 1e30. Each block, and the one after, must be silent.
+    for (const float stale : {0.5f, 1.0e30f, -3.0f})
+    {
+        juce::AudioBuffer<float> audio(2, HostedPlugin::blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill(audio.getWritePointer(channel), stale, HostedPlugin::blockSize);
+
+        juce::MidiBuffer events;
+        events.addEvent(midi("90 3c 64"), 10);
+        plugin->processBlock(audio, events);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < HostedPlugin::blockSize; ++i)
+                ASSERT_EQ(audio.getSample(channel, i), 0.0f)
+                    << "stale " << stale << ", channel " << channel << ", sample " << i;
+    }
+}
+
 TEST(Host, StateComesBackByteForByteInAnotherInstance)
 {
     HostedPlugin first;
