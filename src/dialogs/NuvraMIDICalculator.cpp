@@ -6,34 +6,85 @@
 
 namespace
 {
-int readBinary(const juce::String& token)
+enum OutputFormat
 {
-    juce::BigInteger bits;
-    bits.parseString(token, 2);
-    return static_cast<int>(bits.getBitRangeAsInt(0, 8));
-}
-
-juce::String writeBinary(int value)
-{
-    return juce::BigInteger(static_cast<juce::int64>(value)).toString(2, 8);
-}
+    plainText = 1,
+    luaTable,
+    hexString
+};
 
 struct Notation
 {
     const char* name;
     const char* initialText;
     float fontHeight;
-    int boxHeight;
-    int (*read)(const juce::String& token);
-    juce::String (*write)(int value);
 };
 
-const Notation notations[] = {
-    {"Hexadecimal", "F0", 24.0f, 32, [](const juce::String& token) { return token.getHexValue32(); },
-     [](int value) { return juce::String::toHexString(value).paddedLeft('0', 3); }},
-    {"Binary", "11110000", 16.0f, 64, readBinary, writeBinary},
-    {"Decimal", "240", 24.0f, 32, [](const juce::String& token) { return token.getIntValue(); },
-     [](int value) { return juce::String::formatted("%.3d", value); }}};
+const Notation notations[] = {{"Hexadecimal", "F0", 24.0f}, {"Binary", "11110000", 16.0f}, {"Decimal", "240", 24.0f}};
+
+/** Every separator ends a token, so separators in a row give empty tokens; quotes keep separators inside. */
+juce::StringArray splitTokens(const juce::String& text)
+{
+    juce::StringArray tokens;
+
+    if (text.isEmpty())
+        return tokens;
+
+    juce::String token;
+    juce::juce_wchar quote = 0;
+
+    for (auto c : text)
+    {
+        if (quote != 0)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+        {
+            quote = c;
+        }
+        else if (c == ' ' || c == ';' || c == ':' || c == '\t')
+        {
+            tokens.add(token);
+            token.clear();
+            continue;
+        }
+
+        token += c;
+    }
+
+    tokens.add(token);
+    return tokens;
+}
+
+juce::int64 readHex(const juce::String& token)
+{
+    juce::uint32 value = 0;
+
+    for (auto c : token)
+        if (const int digit = juce::CharacterFunctions::getHexDigitValue(c); digit >= 0)
+            value = (value << 4) | (juce::uint32) digit;
+
+    return (juce::int32) value;
+}
+
+juce::int64 readBinary(const juce::String& token, int width)
+{
+    juce::uint64 value = 0;
+
+    for (auto c : token)
+        if (c == '0' || c == '1')
+            value = (value << 1) | (juce::uint64)(c - '0');
+
+    return (juce::int64)(value & ((1u << width) - 1));
+}
+
+juce::String writeBinary(juce::int64 value, int width)
+{
+    const auto magnitude = juce::BigInteger(value < 0 ? -value : value).toString(2, width);
+    return (value < 0 ? "-" : "") + magnitude + " ";
+}
 } // namespace
 
 NuvraMIDICalculator::NuvraMIDICalculator(NuvraManager& manager)
@@ -44,16 +95,38 @@ NuvraMIDICalculator::NuvraMIDICalculator(NuvraManager& manager)
     {
         labels[i].setText(notations[i].name, juce::dontSendNotification);
         labels[i].setFont(24.0f);
+        labels[i].setJustificationType(juce::Justification::centredLeft);
         addAndMakeVisible(labels[i]);
 
-        boxes[i].setName(notations[i].name);
-        boxes[i].setFont({typeface, notations[i].fontHeight, juce::Font::plain});
-        boxes[i].setText(notations[i].initialText, false);
-        boxes[i].onTextChange = [this, i] { convertFrom(i); };
-        addAndMakeVisible(boxes[i]);
+        auto& box = boxes[i];
+        box.setName(notations[i].name);
+        box.setMultiLine(i == fromBinary, true);
+        box.setReturnKeyStartsNewLine(false);
+        box.setScrollbarsShown(true);
+        box.setCaretVisible(true);
+        box.setPopupMenuEnabled(true);
+        box.setFont({typeface, notations[i].fontHeight, juce::Font::plain});
+        box.setText(notations[i].initialText, false);
+        addAndMakeVisible(box);
     }
 
-    boxes[1].setMultiLine(true);
+    outputFormat.setEditableText(false);
+    outputFormat.setJustificationType(juce::Justification::centredLeft);
+    outputFormat.setTextWhenNothingSelected("Plain text");
+    outputFormat.setTextWhenNoChoicesAvailable("(no choices)");
+    outputFormat.addItem("Plain text", plainText);
+    outputFormat.addItem("LUA table format", luaTable);
+    outputFormat.addItem("HEX string format", hexString);
+    addAndMakeVisible(outputFormat);
+    addAndMakeVisible(sixteenBits);
+
+    // Listening starts after the first texts are in, so they convert nothing.
+    boxes[fromHex].onTextChange = [this] { convert(boxes[fromHex].getText(), fromHex); };
+    boxes[fromBinary].onTextChange = [this] { convert(boxes[fromBinary].getText(), fromBinary); };
+    boxes[fromDecimal].onTextChange = [this] { convert(boxes[fromDecimal].getText(), fromDecimal); };
+    outputFormat.onChange = [this] { convert(boxes[fromBinary].getText(), fromBinary); };
+    sixteenBits.onClick = [this] { convert(boxes[fromHex].getText(), fromHex); };
+
     setSize(400, 256);
 }
 
@@ -70,30 +143,57 @@ void NuvraMIDICalculator::paint(juce::Graphics& g)
 
 void NuvraMIDICalculator::resized()
 {
-    auto area = getLocalBounds().reduced(8);
+    const int w = getWidth();
+    labels[fromHex].setBounds(8, 8, 150, 24);
+    boxes[fromHex].setBounds(8, 40, w - 16, 32);
+    labels[fromBinary].setBounds(8, 80, 150, 24);
+    boxes[fromBinary].setBounds(8, 112, w - 16, 64);
+    labels[fromDecimal].setBounds(8, 184, 150, 24);
+    boxes[fromDecimal].setBounds(8, 216, w - 16, 32);
+    outputFormat.setBounds(168, 8, 150, 24);
+    sixteenBits.setBounds(318, 8, 64, 24);
+}
 
-    for (size_t i = 0; i < boxes.size(); ++i)
+void NuvraMIDICalculator::convert(const juce::String& text, Source source)
+{
+    const int width = sixteenBits.getToggleState() ? 16 : 8;
+    juce::String binary, decimal, hex;
+
+    for (const auto& token : splitTokens(text))
     {
-        labels[i].setBounds(area.removeFromTop(32).withSize(150, 24));
-        boxes[i].setBounds(area.removeFromTop(notations[i].boxHeight));
-        area.removeFromTop(8);
+        juce::int64 value = 0;
+
+        switch (source)
+        {
+        case fromHex: value = readHex(token); break;
+        case fromBinary: value = readBinary(token, width); break;
+        case fromDecimal: value = token.getIntValue(); break;
+        }
+
+        binary << writeBinary(value, width);
+        decimal << juce::String::formatted("%.3d ", (int) value);
+        hex << formatHexValue((int) value);
+    }
+
+    if (source != fromBinary)
+        boxes[fromBinary].setText(binary.trim(), false);
+    if (source != fromDecimal)
+        boxes[fromDecimal].setText(decimal.trim(), false);
+    if (source != fromHex)
+        boxes[fromHex].setText(wrapHexOutput(hex.trim()), false);
+}
+
+juce::String NuvraMIDICalculator::formatHexValue(int value) const
+{
+    switch (outputFormat.getSelectedId())
+    {
+    case luaTable: return juce::String::formatted("0x%.2x, ", (unsigned) value);
+    case hexString: return juce::String::formatted("%.2x ", (unsigned) value);
+    default: return juce::String::formatted("%.3x ", (unsigned) value);
     }
 }
 
-void NuvraMIDICalculator::convertFrom(size_t source)
+juce::String NuvraMIDICalculator::wrapHexOutput(const juce::String& text) const
 {
-    const auto tokens = juce::StringArray::fromTokens(boxes[source].getText(), " ;:\t", "\"'");
-
-    for (size_t target = 0; target < boxes.size(); ++target)
-    {
-        if (target == source)
-            continue;
-
-        juce::StringArray values;
-
-        for (const auto& token : tokens)
-            values.add(notations[target].write(notations[source].read(token)));
-
-        boxes[target].setText(values.joinIntoString(" "), false);
-    }
+    return outputFormat.getSelectedId() == luaTable ? "{" + text.dropLastCharacters(1) + "}" : text;
 }

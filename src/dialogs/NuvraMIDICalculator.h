@@ -6,10 +6,19 @@
 
 class NuvraManager;
 
-/** Three boxes with one list of bytes in hexadecimal, binary and decimal. Typing in one rewrites the others. */
+/** Three boxes with one list of bytes in hexadecimal, binary and decimal. Typing in one rewrites the others; the
+    hexadecimal form can be laid out for pasting into Lua or a SysEx formula.
+*/
 class NuvraMIDICalculator : public NuvraChildWindowContent
 {
 public:
+    enum Source
+    {
+        fromHex,
+        fromBinary,
+        fromDecimal
+    };
+
     explicit NuvraMIDICalculator(NuvraManager& manager);
 
     juce::String getContentName() override { return "MIDI Calculator"; }
@@ -18,9 +27,13 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-private:
-    void convertFrom(size_t source);
+    void convert(const juce::String& text, Source source);
+    juce::String formatHexValue(int value) const;
+    juce::String wrapHexOutput(const juce::String& text) const;
 
+private:
     std::array<juce::Label, 3> labels;
     std::array<juce::TextEditor, 3> boxes;
+    juce::ComboBox outputFormat;
+    juce::ToggleButton sixteenBits{"16bit"};
 };

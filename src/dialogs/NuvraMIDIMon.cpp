@@ -6,7 +6,9 @@
 
 namespace
 {
+constexpr int fileMenuIndex = 0;
 constexpr int viewMenuIndex = 1;
+constexpr int filterMenuIndex = 2;
 
 /** A View item's id is its option bit plus this. */
 constexpr int optionItemOffset = 10;
@@ -16,7 +18,12 @@ NuvraMIDIMon::NuvraMIDIMon(NuvraManager& owner)
     : manager(owner), outputView(owner, "outMon", outputDocument, nullptr, 12.0f, juce::Colour(0xffffacac)),
       inputView(owner, "inMon", inputDocument, nullptr, 12.0f, juce::Colour(0xffb3ffac))
 {
+    layout.setItemLayout(0, -0.001, -1.0, -0.49);
+    layout.setItemLayout(1, -0.001, -0.01, -0.01);
+    layout.setItemLayout(2, -0.001, -1.0, -0.49);
+
     addAndMakeVisible(outputView);
+    addAndMakeVisible(divider);
     addAndMakeVisible(inputView);
     manager.getLog().addListener(this);
     setSize(500, 400);
@@ -35,6 +42,15 @@ juce::uint8 NuvraMIDIMon::getType()
 juce::PopupMenu NuvraMIDIMon::getMenuForIndex(int menuIndex, const juce::String&)
 {
     juce::PopupMenu menu;
+
+    if (menuIndex == fileMenuIndex)
+        menu.addItem(1, "Close");
+
+    if (menuIndex == filterMenuIndex)
+    {
+        menu.addItem(8192, "Create new");
+        menu.addSectionHeader("Active filters");
+    }
 
     if (menuIndex != viewMenuIndex)
         return menu;
@@ -64,6 +80,8 @@ void NuvraMIDIMon::menuItemSelected(int itemId, int menuIndex)
 
     if (menuIndex == viewMenuIndex)
         manager.setProperty(Ids::nuvraLogOptions, options ^ (itemId - optionItemOffset));
+    else if (menuIndex == fileMenuIndex && itemId == 1)
+        closeWindow();
 }
 
 void NuvraMIDIMon::messageLogged(const NuvraLogMessage& message)
@@ -79,9 +97,8 @@ void NuvraMIDIMon::messageLogged(const NuvraLogMessage& message)
 
 void NuvraMIDIMon::resized()
 {
-    auto area = getLocalBounds();
-    outputView.setBounds(area.removeFromTop(getHeight() / 2));
-    inputView.setBounds(area);
+    juce::Component* parts[] = {&outputView, &divider, &inputView};
+    layout.layOutComponents(parts, 3, 0, 0, getWidth(), getHeight(), true, true);
 }
 
 void NuvraMIDIMon::addLine(NuvraLogTextView& view, const juce::Identifier& limitSetting, const NuvraLogMessage& message)

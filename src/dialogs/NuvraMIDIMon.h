@@ -14,7 +14,7 @@ public:
     juce::String getContentName() override { return "MIDI Monitor"; }
     juce::uint8 getType() override;
 
-    juce::StringArray getMenuBarNames() override { return {"File", "View"}; }
+    juce::StringArray getMenuBarNames() override { return {"File", "View", "Filter"}; }
     juce::PopupMenu getMenuForIndex(int menuIndex, const juce::String& menuName) override;
     void menuItemSelected(int itemId, int menuIndex) override;
 
@@ -25,6 +25,8 @@ private:
     void addLine(NuvraLogTextView& view, const juce::Identifier& limitSetting, const NuvraLogMessage& message);
 
     NuvraManager& manager;
+    juce::StretchableLayoutManager layout;
     juce::CodeDocument outputDocument, inputDocument;
+    juce::StretchableLayoutResizerBar divider{&layout, 1, false};
     NuvraLogTextView outputView, inputView;
 };

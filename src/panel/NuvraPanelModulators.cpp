@@ -1,5 +1,6 @@
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "dialogs/NuvraMIDISettingsDialog.h"
 #include "lua/NuvraLuaManager.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraPanelMIDIInputThread.h"
@@ -260,7 +261,7 @@ void NuvraPanel::performComponentInternalFunction(NuvraComponent* component)
 
     switch (component != nullptr ? (int) component->getProperty(Ids::componentInternalFunction) : 0)
     {
-    case midiDeviceSelection: windowManager->showWindow(NuvraPanelWindowManager::MIDISettings); break;
+    case midiDeviceSelection: showMIDISettingsDialog(*this); break;
     case midiMonitor: manager.getWindowManager().showWindow(NuvraManagerWindowManager::MidiMonWindow); break;
     default: break;
     }

@@ -1,6 +1,7 @@
 #include "panel/NuvraPanelWindowManager.h"
 
 #include "dialogs/NuvraChildWindow.h"
+#include "dialogs/NuvraMIDISettingsDialog.h"
 #include "ids/NuvraIdentifiers.h"
 #include "panel/NuvraPanel.h"
 
@@ -32,10 +33,13 @@ void NuvraPanelWindowManager::toggleWindow(int kind, bool alwaysShow)
         showWindow(kind);
 }
 
-std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(int)
+std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(int kind)
 {
-    // None of a panel's tools has a content yet.
-    return nullptr;
+    switch (kind)
+    {
+    case MIDISettings: return std::make_unique<NuvraMIDISettingsDialog>(panel);
+    default: return nullptr;
+    }
 }
 
 juce::String NuvraPanelWindowManager::getOwnerName() const

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dialogs/NuvraChildWindowContent.h"
+
+class NuvraPanel;
+
+/** A panel's MIDI devices, channels and routing in two tabs. Every change is stored at once, with undo. */
+class NuvraMIDISettingsDialog : public NuvraChildWindowContent
+{
+public:
+    explicit NuvraMIDISettingsDialog(NuvraPanel& panel);
+    ~NuvraMIDISettingsDialog() override;
+
+    juce::uint8 getType() override;
+    void resized() override;
+
+private:
+    NuvraPanel& panel;
+    juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
+};
+
+/** The same settings in a modal dialog; returns when the user closes it. */
+void showMIDISettingsDialog(NuvraPanel& panel);
