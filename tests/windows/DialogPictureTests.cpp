@@ -7,6 +7,7 @@
 #include "dialogs/NuvraMIDISettingsDialog.h"
 #include "dialogs/NuvraMIDISettingsRouting.h"
 #include "panel/NuvraPanel.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -36,12 +37,7 @@ struct DialogPictures : testing::Test
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 
-        const auto folder = juce::File(NUVRA_TEST_OUTPUT_DIR).getChildFile("dialogs");
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + "-" + scheme.toLowerCase() + ".png");
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(image, stream);
+        Pictures::save(image, name + "-" + scheme);
         return image;
     }
 

@@ -12,9 +12,7 @@
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/PanelTest.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "support/XInput.h"
 
 namespace
 {
@@ -207,36 +205,18 @@ TEST_F(MidiSettings, APanelControlOpensItModallyOnTheEditor)
 
 namespace
 {
-/** The user's mouse: real button events from the X server, at screen positions. */
-class XMouse
+/** Where the component is once its window has stopped moving: a window manager may still be placing it. */
+juce::Point<int> settledCentre(XInput& input, juce::Component& component)
 {
-public:
-    XMouse() : display(XOpenDisplay(nullptr), XCloseDisplay) {}
-
-    /** Where the component is when the call comes: a window manager may still be moving its window. */
-    void click(juce::Component& target)
+    juce::Point<int> centre, last{-1, -1};
+    while (centre != last)
     {
-        juce::Point<int> position;
-        for (juce::Point<int> last{-1, -1}; position != last;)
-        {
-            last = position;
-            waitUntil([] { return false; }, 100);
-            position = target.getScreenBounds().getCentre();
-        }
-
-        XTestFakeMotionEvent(display.get(), -1, position.x, position.y, CurrentTime);
-        XSync(display.get(), False);
-        waitUntil([] { return false; }, 50);
-        XTestFakeButtonEvent(display.get(), 1, True, CurrentTime);
-        XSync(display.get(), False);
-        waitUntil([] { return false; }, 50);
-        XTestFakeButtonEvent(display.get(), 1, False, CurrentTime);
-        XSync(display.get(), False);
+        last = centre;
+        input.settle(100);
+        centre = component.getScreenBounds().getCentre();
     }
-
-private:
-    std::unique_ptr<Display, int (*)(Display*)> display;
-};
+    return centre;
+}
 
 /** The second row of the menu that is open now; JUCE's menus are desktop windows of their own. */
 juce::Component* openMenuItem(int row)
@@ -276,10 +256,11 @@ TEST_F(MidiSettings, AnOutputChosenWithTheMouseGetsTheControlsBytesAndTheMonitor
     ASSERT_NE(output, nullptr);
     ASSERT_TRUE(waitForDesktop(*window, [&] { return output->isShowing() && window->getScreenPosition().x < 400; }));
 
-    XMouse mouse;
-    mouse.click(*output);
+    XInput mouse;
+    ASSERT_TRUE(mouse.waitForWindow(*window));
+    mouse.click(settledCentre(mouse, *output));
     ASSERT_TRUE(waitForDesktop(*window, [] { return openMenuItem(1) != nullptr; })) << "the combo's menu opened";
-    mouse.click(*openMenuItem(1));
+    mouse.click(settledCentre(mouse, *openMenuItem(1)));
     ASSERT_TRUE(waitForDesktop(*window, [&] { return panel.getProperty(Ids::panelMidiOutputDevice) == "Synth"; }));
 
     modulator.getProcessor().setValue({99, changedByGUI}, true);
