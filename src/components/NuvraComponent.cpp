@@ -1,23 +1,159 @@
 #include "components/NuvraComponent.h"
 
+#include "components/NuvraComponentFactory.h"
+#include "components/NuvraDrawingHelpers.h"
+#include "components/NuvraGrouppingComponent.h"
+#include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
+#include "panel_editor/NuvraComponentResizableBorder.h"
+#include "panel_editor/NuvraComponentSelection.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "plugin/NuvraFontManager.h"
+#include "plugin/NuvraManager.h"
+
+namespace
+{
+constexpr int frameThickness = 6;
+
+const juce::Identifier& mouseMethodProperty(int method)
+{
+    static const juce::Identifier* const properties[] = {
+        &Ids::componentLuaMouseMoved, &Ids::componentLuaMouseDown,        &Ids::componentLuaMouseUp,
+        &Ids::componentLuaMouseDrag,  &Ids::componentLuaMouseDoubleClick, &Ids::componentLuaMouseEnter,
+        &Ids::componentLuaMouseExit};
+    return *properties[method];
+}
+
+int mouseMethodOf(const juce::Identifier& property)
+{
+    for (int method = 0; method < 7; ++method)
+        if (property == mouseMethodProperty(method))
+            return method;
+
+    return -1;
+}
+
+bool isLabelLayoutProperty(const juce::Identifier& property)
+{
+    return property == Ids::componentLabelPosition || property == Ids::componentLabelHeight ||
+           property == Ids::componentLabelWidth || property == Ids::componentLabelVisible ||
+           property == Ids::componentLabelAlwaysOnTop || property == Ids::componentSentBack ||
+           property == Ids::componentLabelJustification;
+}
+
+bool isEffectProperty(const juce::Identifier& property)
+{
+    return property == Ids::componentEffect || property == Ids::componentEffectColour ||
+           property == Ids::componentEffectOffsetX || property == Ids::componentEffectOffsetY ||
+           property == Ids::componentEffectRadius;
+}
+} // namespace
 
 NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), componentTree(Ids::component)
 {
     shareWithScriptsOf(owner.getOwnerPanel());
-    owner.getObjectTree().appendChild(componentTree, nullptr);
+
+    if (owner.getObjectTree().isValid())
+        owner.getObjectTree().appendChild(componentTree, nullptr);
+
     componentTree.addListener(this);
 
-    setProperty(Ids::componentVisibility, true);
-    setProperty(Ids::componentRadioGroupId, 0);
-    setProperty(Ids::componentVisibleName, owner.getProperty(Ids::name).toString());
+    resizableFrame = std::make_unique<NuvraComponentResizableBorder>(*this);
+    resizableFrame->setBorderThickness(juce::BorderSize<int>(frameThickness));
+    resizableFrame->setAlwaysOnTop(true);
+    resizableFrame->addComponentListener(this);
+    resizableFrame->addMouseListener(this, true);
+    addChildComponent(*resizableFrame);
+
+    nameLabel.setText(getVisibleName(), juce::dontSendNotification);
+    nameLabel.setJustificationType(juce::Justification::centred);
+    nameLabel.addMouseListener(this, true);
+    addChildComponent(nameLabel);
+
+    setDefaultProperties();
 }
 
 NuvraComponent::~NuvraComponent()
 {
+    if (auto* editor = owner.getOwnerPanel().getEditor(false))
+        editor->getSelection().forget(this);
+
+    setComponentEffect(nullptr);
+    dropShadowEffect.reset();
+    glowEffect.reset();
+
+    resizableFrame->removeComponentListener(this);
+    resizableFrame.reset();
+
     componentTree.removeListener(this);
+    masterReference.clear();
+
+    for (auto& method : mouseMethods)
+        method.bind(nullptr);
+}
+
+void NuvraComponent::setDefaultProperties()
+{
+    const juce::NamedValueSet::NamedValue defaults[] = {
+        {Ids::componentVisibility, true},
+        {Ids::componentSentBack, false},
+        {Ids::componentMouseCursor, 2},
+        {Ids::componentDisabled, false},
+        {Ids::componentIsLocked, false},
+        {Ids::componentSnapSize, 0},
+        {Ids::componentGroupName, ""},
+        {Ids::componentGroupped, false},
+        {Ids::componentRadioGroupId, 0},
+        {Ids::componentRadioGroupNotifyMidi, true},
+        {Ids::componentVisibleName, owner.getProperty(Ids::name).toString()},
+        {Ids::componentLabelVisible, true},
+        {Ids::componentLabelAlwaysOnTop, true},
+        {Ids::componentLabelPosition, "top"},
+        {Ids::componentLabelWidth, 0},
+        {Ids::componentLabelHeight, "14"},
+        {Ids::componentLabelJustification, "centred"},
+        {Ids::componentLabelFont, getFontManager().fontToString(juce::Font(12.0f))},
+        {Ids::componentLabelColour, colourToText(findDefaultColour(juce::Slider::textBoxTextColourId))},
+        {Ids::componentEffect, 0},
+        {Ids::componentEffectRadius, 1},
+        {Ids::componentEffectColour, "0xff000000"},
+        {Ids::componentEffectOffsetX, 0},
+        {Ids::componentEffectOffsetY, 0},
+        {Ids::componentExcludedFromLabelDisplay, false},
+        {Ids::componentValueDecimalPlaces, 0},
+        {Ids::componentLuaMouseMoved, noneChoice},
+        {Ids::componentLuaMouseDown, noneChoice},
+        {Ids::componentLuaMouseUp, noneChoice},
+        {Ids::componentLuaMouseDrag, noneChoice},
+        {Ids::componentLuaMouseDoubleClick, noneChoice},
+        {Ids::componentLuaMouseEnter, noneChoice},
+        {Ids::componentLuaMouseExit, noneChoice},
+    };
+
+    for (const auto& property : defaults)
+        setProperty(property.name, property.value);
+}
+
+void NuvraComponent::attachInnerComponent(juce::Component& inner)
+{
+    addAndMakeVisible(inner);
+
+    if (innerComponents.contains(&inner))
+        return;
+
+    inner.addMouseListener(this, true);
+    inner.addComponentListener(this);
+    innerComponents.add(&inner);
+}
+
+// --- Values ---
+
+int NuvraComponent::getComponentMidiValue()
+{
+    return (int) getComponentValue();
 }
 
 int NuvraComponent::getRadioGroupId()
@@ -25,72 +161,496 @@ int NuvraComponent::getRadioGroupId()
     return getProperty(Ids::componentRadioGroupId);
 }
 
+juce::String NuvraComponent::getTextForValue(double value)
+{
+    const int decimals = getProperty(Ids::componentValueDecimalPlaces);
+    return decimals < 1 ? juce::String(value) : juce::String(value, decimals);
+}
+
+double NuvraComponent::getMinimum() const
+{
+    return owner.getProcessor().getMinValue();
+}
+
+double NuvraComponent::getMaximum() const
+{
+    return owner.getProcessor().getMaxValue();
+}
+
+// --- State ---
+
 void NuvraComponent::restoreState(const juce::ValueTree& savedState)
 {
     restoring = true;
 
-    for (int i = 0; i < savedState.getNumProperties(); ++i)
+    for (int i = savedState.getNumProperties(); --i >= 0;)
         setProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);
 
     for (const auto& child : savedState)
         componentTree.appendChild(child.createCopy(), nullptr);
 
     restoring = false;
+    resized();
 }
 
 void NuvraComponent::setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable)
 {
-    componentTree.setProperty(name, value, isUndoable ? owner.getOwnerPanel().getUndoManager() : nullptr);
+    if (componentTree.isValid())
+        componentTree.setProperty(name, value, isUndoable ? getUndoManager() : nullptr);
 }
 
 void NuvraComponent::removeProperty(const juce::Identifier& name)
 {
-    componentTree.removeProperty(name, owner.getOwnerPanel().getUndoManager());
+    componentTree.removeProperty(name, getUndoManager());
 }
+
+NuvraPanelUndoManager* NuvraComponent::getUndoManager() const
+{
+    return owner.getOwnerPanel().getUndoManager();
+}
+
+NuvraFontManager& NuvraComponent::getFontManager()
+{
+    return owner.getOwnerPanel().getManager().getFontManager();
+}
+
+NuvraLuaMethodManager* NuvraComponent::getMethodManager() const
+{
+    auto* lua = owner.getOwnerPanel().getLuaManager();
+    return lua != nullptr ? &lua->getMethodManager() : nullptr;
+}
+
+juce::String NuvraComponent::getVisibleName() const
+{
+    const auto name = getProperty(Ids::componentVisibleName).toString();
+    return name.isNotEmpty() ? name : owner.getProperty(Ids::name).toString();
+}
+
+bool NuvraComponent::hasInternalFunction() const
+{
+    return componentTree.isValid() && componentTree.hasProperty(Ids::componentInternalFunction) &&
+           getProperty(Ids::componentInternalFunction).toString() != noneChoice;
+}
+
+juce::Colour NuvraComponent::getColourProperty(const juce::Identifier& name) const
+{
+    return colourFromText(getProperty(name));
+}
+
+juce::Colour NuvraComponent::findDefaultColour(int colourId)
+{
+    if (getParentComponent() != nullptr || isColourSpecified(colourId))
+        return findColour(colourId);
+
+    // Not on the canvas yet: the canvas will hand it the panel's look.
+    if (auto* editor = owner.getOwnerPanel().getEditor(false))
+        return editor->getLookAndFeel().findColour(colourId);
+
+    return getLookAndFeel().findColour(colourId);
+}
+
+// --- The property handler ---
 
 void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (tree != componentTree)
         return;
 
-    if (property == Ids::componentRectangle)
-        applyBounds();
-    else if (property == Ids::componentVisibility)
-        updateVisibility(owner.getOwnerPanel().getEditMode());
+    if (property == Ids::componentVisibleName)
+    {
+        nameLabel.setText(getVisibleName(), juce::dontSendNotification);
+    }
+    else if (isLabelLayoutProperty(property))
+    {
+        updateLabel();
+    }
+    else if (property == Ids::componentMouseCursor)
+    {
+        applyMouseCursor();
+    }
+    else if (property == Ids::componentLabelColour)
+    {
+        nameLabel.setColour(juce::Label::textColourId, getColourProperty(property));
+    }
+    else if (property == Ids::componentLabelFont)
+    {
+        nameLabel.setFont(getFontManager().stringToFont(getProperty(property).toString()));
+    }
+    else if (property == Ids::componentRectangle)
+    {
+        setBounds(juce::Rectangle<int>::fromString(getProperty(property).toString()));
+    }
     else if (property == Ids::componentRadioGroupId)
+    {
         owner.getOwnerPanel().registerComponent(this, getRadioGroupId() != 0);
+    }
+    else if (property == Ids::componentGroupped)
+    {
+        setGroupped(getProperty(property));
+    }
+    else if (isEffectProperty(property))
+    {
+        applyComponentEffect();
+    }
+    else if (property == Ids::componentVisibility)
+    {
+        applyVisibility();
+    }
+    else if (property == Ids::componentSnapSize)
+    {
+        snapSize = getProperty(property);
+    }
+    else if (property == Ids::componentDisabled)
+    {
+        applyDisabled();
+    }
+    else if (const int method = mouseMethodOf(property); method >= 0)
+    {
+        const auto name = getProperty(property).toString();
+        bindMethod(mouseMethods[method], name);
+
+        if (name.isEmpty() || name == noneChoice)
+            return;
+    }
+
+    if (!restoring)
+    {
+        repaint();
+        resized();
+    }
 }
 
-void NuvraComponent::applyBounds()
+void NuvraComponent::updateLabel()
 {
-    // The property may be changing through an undo, during which nothing undoable may be written.
-    const juce::ScopedValueSetter<bool> keepProperty(restoring, true);
-    setBounds(juce::Rectangle<int>::fromString(getProperty(Ids::componentRectangle).toString()));
+    nameLabel.setBounds(nameLabel.getX(), nameLabel.getY(), getWidth(), getProperty(Ids::componentLabelHeight));
+    nameLabel.setVisible(getProperty(Ids::componentLabelVisible));
+    nameLabel.setAlwaysOnTop(getProperty(Ids::componentLabelAlwaysOnTop));
+    nameLabel.setText(getVisibleName(), juce::dontSendNotification);
+
+    const auto justification = justificationFromString(getProperty(Ids::componentLabelJustification));
+    if (justification != nameLabel.getJustificationType())
+    {
+        nameLabel.setJustificationType(justification);
+        nameLabel.repaint();
+    }
+
+    if (getProperty(Ids::componentLabelAlwaysOnTop))
+        nameLabel.toFront(false);
+    else
+        nameLabel.toBack();
 }
 
-void NuvraComponent::storeBounds()
+void NuvraComponent::applyMouseCursor()
 {
-    if (!restoring && !isTransformed())
-        setProperty(Ids::componentRectangle, getBounds().toString(), true);
+    const auto cursor = (juce::MouseCursor::StandardCursorType)(int) getProperty(Ids::componentMouseCursor);
+    setMouseCursor(cursor);
+
+    for (auto* child : getChildren())
+        child->setMouseCursor(cursor);
+}
+
+void NuvraComponent::applyComponentEffect()
+{
+    const auto effect = getProperty(Ids::componentEffect).toString();
+    const auto colour = getColourProperty(Ids::componentEffectColour);
+    const int radius = getProperty(Ids::componentEffectRadius);
+
+    const auto use = [this](juce::ImageEffectFilter* filter)
+    {
+        if (getComponentEffect() != filter)
+            setComponentEffect(filter);
+
+        // The framework repaints only when the effect object changes; a new radius or colour needs it too.
+        repaint();
+    };
+
+    if (effect == "No Effect")
+    {
+        if (getComponentEffect() != nullptr)
+            use(nullptr);
+    }
+    else if (effect == "Shadow")
+    {
+        if (dropShadowEffect == nullptr)
+            dropShadowEffect = std::make_unique<juce::DropShadowEffect>();
+
+        dropShadowEffect->setShadowProperties(
+            {colour, radius, {getProperty(Ids::componentEffectOffsetX), getProperty(Ids::componentEffectOffsetY)}});
+        use(dropShadowEffect.get());
+    }
+    else if (effect == "Glow")
+    {
+        auto glow = std::make_unique<juce::GlowEffect>();
+        glow->setGlowProperties((float) (double) getProperty(Ids::componentEffectRadius), colour);
+
+        // The new one is in place before the old one goes.
+        use(glow.get());
+        glowEffect = std::move(glow);
+    }
+}
+
+bool NuvraComponent::isFrameOrLabel(const juce::Component* child) const
+{
+    return child == &nameLabel || child == resizableFrame.get();
+}
+
+void NuvraComponent::applyDisabled()
+{
+    const bool disabled = getProperty(Ids::componentDisabled);
+
+    for (auto* child : getChildren())
+        child->setEnabled(!disabled);
+}
+
+void NuvraComponent::applyVisibility()
+{
+    const bool visible = getProperty(Ids::componentVisibility);
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+
+    if (editor != nullptr && editor->getProperty(Ids::uiPanelEditMode))
+    {
+        setAlpha(visible ? 1.0f : 0.5f);
+        setVisible(true);
+    }
+    else
+    {
+        setAlpha(1.0f);
+        setVisible(visible);
+    }
 }
 
 void NuvraComponent::panelEditModeChanged(bool isInEditMode)
 {
-    updateVisibility(isInEditMode);
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+    const bool disableOnEdit = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelDisabledOnEdit);
+    const bool visible = getProperty(Ids::componentVisibility);
+
+    if (isInEditMode)
+    {
+        if (!visible)
+        {
+            setAlpha((float) (double) (editor != nullptr ? editor->getObjectTree().getProperty(
+                                                               Ids::uiPanelInvisibleComponentAlpha, 0.5)
+                                                         : juce::var(0.5)));
+            setVisible(true);
+        }
+    }
+    else
+    {
+        setVisible(visible);
+    }
+
+    if (disableOnEdit)
+        for (auto* child : getChildren())
+            if (!isFrameOrLabel(child))
+                child->setEnabled(!isInEditMode);
 }
 
-void NuvraComponent::updateVisibility(bool isInEditMode)
+void NuvraComponent::setGroupped(bool shouldBeGroupped)
 {
-    // A hidden control shows faintly in edit mode, so that it can be found.
-    const bool visible = getProperty(Ids::componentVisibility);
-    float alpha = 1.0f;
+    const int tab = getProperty(Ids::componentTabId);
 
-    if (isInEditMode && !visible)
-        alpha = owner.getOwnerPanel()
-                    .getObjectTree()
-                    .getChildWithName(Ids::uiPanelEditor)
-                    .getProperty(Ids::uiPanelInvisibleComponentAlpha, 0.5);
+    if (shouldBeGroupped)
+    {
+        for (const auto& nameProperty : {Ids::componentGroupName, Ids::componentTabName})
+        {
+            auto* modulator = owner.getOwnerPanel().getModulatorByName(getProperty(nameProperty).toString());
+            auto* container =
+                modulator != nullptr ? dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()) : nullptr;
+            if (container != nullptr)
+                return container->setOwned(this, tab, true);
+        }
 
-    setAlpha(alpha);
-    setVisible(visible || isInEditMode);
+        return;
+    }
+
+    // The nearest group first; tabs only when no group holds the control.
+    for (const auto& type : {Ids::uiGroup, Ids::uiTabs})
+        for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            if (auto* holder = dynamic_cast<NuvraComponent*>(parent);
+                holder != nullptr && NuvraComponentFactory::getComponentType(holder) == type)
+                if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(holder))
+                    return container->setOwned(this, tab, false);
+}
+
+// --- Layout ---
+
+void NuvraComponent::resized()
+{
+    if (isTransformed())
+        return;
+
+    const int w = getWidth(), h = getHeight();
+
+    if (getProperty(Ids::componentLabelVisible))
+        placeLabel();
+
+    storeBounds();
+
+    if (snapSize > 0)
+        setBounds(getX(), getY(), snapToGrid(w), snapToGrid(h));
+
+    if (!restoring)
+        resizableFrame->setBounds(0, 0, w, h);
+}
+
+void NuvraComponent::placeLabel()
+{
+    const int w = getWidth(), h = getHeight();
+    const int height = getProperty(Ids::componentLabelHeight);
+    const int width = getProperty(Ids::componentLabelWidth);
+    const int H = height != 0 ? height : h;
+    const int W = width != 0 ? width : w;
+    const int L = height;
+    const auto position = getProperty(Ids::componentLabelPosition).toString();
+
+    if (position == "top")
+        nameLabel.setBounds(0, 0, W, H);
+    else if (position == "bottom")
+        nameLabel.setBounds(0, h - H, W, H);
+    else if (position == "left")
+        nameLabel.setBounds(0, h / 2 - L / 2, W, H);
+    else if (position == "right")
+        nameLabel.setBounds(w - W, h / 2 - L / 2, W, H);
+}
+
+void NuvraComponent::moved()
+{
+    if (!isTransformed())
+        storeBounds();
+}
+
+void NuvraComponent::storeBounds()
+{
+    auto* undoManager = getUndoManager();
+
+    // Nothing undoable may be written while an undo runs, and a panel being loaded is not being edited.
+    if (undoManager != nullptr && undoManager->isPerformingUndoRedo())
+        return;
+
+    const bool undoable = !restoring && !owner.getOwnerPanel().getRestoreState();
+    setProperty(Ids::componentRectangle, getBounds().toString(), undoable);
+}
+
+juce::Rectangle<int> NuvraComponent::getUsableRect() const
+{
+    const int w = getWidth(), h = getHeight();
+    const int labelWidth = nameLabel.getWidth(), labelHeight = nameLabel.getHeight();
+    const auto position = getProperty(Ids::componentLabelPosition).toString();
+
+    if (!(bool) getProperty(Ids::componentLabelVisible))
+        return {w, h};
+    if (position == "top")
+        return {0, labelHeight, w, std::max(h - labelHeight, 0)};
+    if (position == "bottom")
+        return {0, 0, w, std::max(h - labelHeight, 0)};
+    if (position == "left")
+        return {labelWidth, 0, std::max(w - labelWidth, 0), h};
+    if (position == "right")
+        return {0, 0, w - std::min(w, labelWidth), h};
+
+    return {w, h};
+}
+
+int NuvraComponent::snapToGrid(int coordinate) const
+{
+    const int s = snapSize;
+    if (s <= 0)
+        return coordinate;
+
+    return s * ((coordinate + s * 1024 + s / 2) / s - 1024);
+}
+
+void NuvraComponent::componentMovedOrResized(juce::Component&, bool, bool)
+{
+    NuvraComponent::resized();
+}
+
+// --- Looks ---
+
+void NuvraComponent::setCustomLookAndFeel(juce::LookAndFeel* lookAndFeel)
+{
+    if (&getLookAndFeel() != lookAndFeel || lookAndFeel == nullptr)
+        setLookAndFeel(lookAndFeel);
+
+    customLookAndFeelChanged(lookAndFeel);
+}
+
+// --- Selection ---
+
+void NuvraComponent::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    auto* editor = owner.getOwnerPanel().getEditor(false);
+    if (editor == nullptr || source != &editor->getSelection())
+        return;
+
+    if (editor->getSelection().isSelected(this))
+    {
+        if (getProperty(Ids::componentIsLocked))
+            return;
+
+        resizableFrame->setVisible(true);
+    }
+    else
+    {
+        resizableFrame->setVisible(false);
+    }
+
+    NuvraComponent::resized();
+}
+
+// --- Mouse methods of the panel ---
+
+void NuvraComponent::bindMethod(NuvraLuaMethodSlot& slot, const juce::var& methodName)
+{
+    const auto name = methodName.toString();
+    auto* methods = getMethodManager();
+
+    slot.bind(methods != nullptr && name.isNotEmpty() && name != noneChoice ? methods->getMethodByName(name) : nullptr);
+}
+
+bool NuvraComponent::isCallable(const NuvraLuaMethodSlot& slot) const
+{
+    return slot.isCallable() && getMethodManager() != nullptr;
+}
+
+void NuvraComponent::callMouseMethod(MouseMethod method, const juce::MouseEvent& event)
+{
+    if (isCallable(mouseMethods[method]))
+        getMethodManager()->call(mouseMethods[method], this, event);
+}
+
+void NuvraComponent::mouseMove(const juce::MouseEvent& event)
+{
+    callMouseMethod(moveMethod, event);
+}
+
+void NuvraComponent::mouseEnter(const juce::MouseEvent& event)
+{
+    callMouseMethod(enterMethod, event);
+}
+
+void NuvraComponent::mouseExit(const juce::MouseEvent& event)
+{
+    callMouseMethod(exitMethod, event);
+}
+
+void NuvraComponent::mouseDown(const juce::MouseEvent& event)
+{
+    callMouseMethod(downMethod, event);
+}
+
+void NuvraComponent::mouseDrag(const juce::MouseEvent& event)
+{
+    callMouseMethod(dragMethod, event);
+}
+
+void NuvraComponent::mouseUp(const juce::MouseEvent& event)
+{
+    callMouseMethod(upMethod, event);
+}
+
+void NuvraComponent::mouseDoubleClick(const juce::MouseEvent& event)
+{
+    callMouseMethod(doubleClickMethod, event);
 }

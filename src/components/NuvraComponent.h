@@ -1,14 +1,26 @@
 #pragma once
 
+#include "ids/NuvraIdentifiers.h"
+#include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraLuaObject.h"
 
+class NuvraComponentResizableBorder;
+class NuvraFontManager;
 class NuvraModulator;
 class NuvraPanelResource;
+class NuvraPanelUndoManager;
 
 /** The base of every panel control. Its whole state is a tree that is a child of its modulator's, so saving the
-    modulator saves the control. Message thread only.
+    modulator saves the control, and every change of a property, from the property pane, a script or a restore,
+    reaches the control through valueTreePropertyChanged. The base gives every control its name label, bounds, grid,
+    effect, group membership, radio group, the mouse methods of the panel and the frame shown while it is selected.
+    Message thread only; it holds no lock of its own.
 */
-class NuvraComponent : public juce::Component, public juce::ValueTree::Listener, public NuvraLuaObject
+class NuvraComponent : public juce::Component,
+                       public juce::ChangeListener,
+                       public juce::ComponentListener,
+                       public juce::ValueTree::Listener,
+                       public NuvraLuaObject
 {
 public:
     explicit NuvraComponent(NuvraModulator& owner);
@@ -16,45 +28,151 @@ public:
 
     NuvraModulator& getOwner() const { return owner; }
 
-    /** With sendChangeMessage, the value also goes to the modulator as a change made by the user. */
+    // --- The value road: a user's change goes to the modulator with sendChangeMessage; the modulator moves the
+    // control back without it, which sends nothing. ---
+
     virtual void setComponentValue(double newValue, bool sendChangeMessage) = 0;
     virtual double getComponentValue() = 0;
+    /** The largest value the control can take. */
+    virtual double getComponentMaxValue() = 0;
+    virtual void setComponentMidiValue(int value, bool sendChangeMessage)
+    {
+        setComponentValue(value, sendChangeMessage);
+    }
+    virtual int getComponentMidiValue();
     virtual juce::String getComponentText() { return {}; }
-
+    virtual void setComponentText(const juce::String& /*text*/) {}
     virtual int getRadioGroupId();
-    virtual bool isToggleButton() { return false; }
     virtual bool getToggleState() { return false; }
     virtual void setToggleState(bool /*shouldBeOn*/, bool /*sendChangeMessage*/) {}
+    virtual bool isToggleButton() { return false; }
+    virtual juce::String getTextForValue(double value);
 
     /** Takes over every property and child of the saved tree, known or not. */
     virtual void restoreState(const juce::ValueTree& savedState);
 
     virtual void modulatorNameChanged(const juce::String& /*newName*/) {}
+    /** Buttons simulate a click. */
+    virtual void click() {}
+    /** Groups and tabs give the controls they hold. */
+    virtual juce::Array<NuvraComponent*> getOwnedChildren() { return {}; }
+    /** The panel editor appends this to the control's menu and hands back the chosen item. */
+    virtual juce::PopupMenu getContextMenu() { return {}; }
+    virtual void handleContextMenu(int /*itemId*/) {}
+    virtual NuvraFontManager& getFontManager();
     virtual void ownerRestored() {}
-    virtual void reloadResources(const juce::Array<NuvraPanelResource*>& /*changedResources*/) {}
     virtual void panelEditModeChanged(bool isInEditMode);
+    virtual void reloadResources(const juce::Array<NuvraPanelResource*>& /*changedResources*/) {}
+    /** Told after setCustomLookAndFeel; null when the control follows its parent again. */
+    virtual void customLookAndFeelChanged(juce::LookAndFeel* /*newLookAndFeel*/) {}
+
+    // --- What scripts reach by name ---
 
     void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
     const juce::var& getProperty(const juce::Identifier& name) const override { return componentTree[name]; }
     void removeProperty(const juce::Identifier& name) override;
     juce::ValueTree& getObjectTree() override { return componentTree; }
 
-    void resized() override { storeBounds(); }
-    void moved() override { storeBounds(); }
+    /** componentVisibleName, or the modulator's name while that is empty. */
+    juce::String getVisibleName() const;
+
+    /** The area left for the inner control beside the name label. */
+    juce::Rectangle<int> getUsableRect() const;
+
+    /** True when a click runs one of the panel's functions instead of changing the value. */
+    bool hasInternalFunction() const;
+
+    int snapToGrid(int coordinate) const;
+
+    /** Sets the look on the control unless it has it already, then tells the control in any case. The caller keeps
+        the look alive while the control uses it. */
+    void setCustomLookAndFeel(juce::LookAndFeel* lookAndFeel);
+
+    /** The owner processor's range, read under its lock. */
+    double getMinimum() const;
+    double getMaximum() const;
+
+    bool isRestoring() const noexcept { return restoring; }
+    NuvraPanelUndoManager* getUndoManager() const;
+
+    /** The colour that the control's look gives: the look it inherits once it is on the canvas. A control that has no
+        parent yet finds it in its panel's look, so that its defaults follow the panel's scheme. */
+    juce::Colour findDefaultColour(int colourId);
+
+    // --- Framework operations ---
+
+    void resized() override;
+    void moved() override;
+    void visibilityChanged() override {}
+
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    juce::Label& getNameLabel() noexcept { return nameLabel; }
+    NuvraComponentResizableBorder& getResizableFrame() noexcept { return *resizableFrame; }
 
 protected:
-    /** A control passes on every property that it does not handle itself. */
+    /** A control handles its own properties and passes every other one on to here. */
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    /** Every control's constructor adds its inner framework control through here, so that its mouse events reach
+        the control's methods and its moves lay the control out again. */
+    void attachInnerComponent(juce::Component& inner);
+
+    /** Binds the slot to the panel method of that name; "-- None", an empty text or an unknown name clears it. */
+    void bindMethod(NuvraLuaMethodSlot& slot, const juce::var& methodName);
+    bool isCallable(const NuvraLuaMethodSlot& slot) const;
+
+    /** The panel's method manager; null when the panel has no Lua. */
+    class NuvraLuaMethodManager* getMethodManager() const;
+
+    /** The colour text of a colour property: hexadecimal digits, anything else skipped. */
+    juce::Colour getColourProperty(const juce::Identifier& name) const;
 
     NuvraModulator& owner;
     juce::ValueTree componentTree;
 
 private:
-    void applyBounds();
+    enum MouseMethod
+    {
+        moveMethod,
+        downMethod,
+        upMethod,
+        dragMethod,
+        doubleClickMethod,
+        enterMethod,
+        exitMethod,
+        numMouseMethods
+    };
+
+    void setDefaultProperties();
+    void updateLabel();
+    void placeLabel();
+    void applyMouseCursor();
+    void applyComponentEffect();
+    void applyDisabled();
+    void applyVisibility();
+    void setGroupped(bool shouldBeGroupped);
     void storeBounds();
-    void updateVisibility(bool isInEditMode);
+    void callMouseMethod(MouseMethod method, const juce::MouseEvent& event);
+    bool isFrameOrLabel(const juce::Component* child) const;
 
     bool restoring = true;
+    int snapSize = 0;
+    std::unique_ptr<NuvraComponentResizableBorder> resizableFrame;
+    juce::Label nameLabel;
+    std::unique_ptr<juce::GlowEffect> glowEffect;
+    std::unique_ptr<juce::DropShadowEffect> dropShadowEffect;
+    NuvraLuaMethodSlot mouseMethods[numMouseMethods];
+    juce::Array<juce::Component*> innerComponents;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraComponent)
     JUCE_DECLARE_NON_COPYABLE(NuvraComponent)

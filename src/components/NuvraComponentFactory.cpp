@@ -1,13 +1,102 @@
 #include "components/NuvraComponentFactory.h"
 
+#include "components/NuvraListBox.h"
 #include "components/NuvraPlainControl.h"
+#include "components/NuvraToggleButton.h"
+#include "components/NuvraWaveform.h"
 #include "ids/NuvraIdentifiers.h"
 
 namespace NuvraComponentFactory
 {
+namespace
+{
+using Creator = std::unique_ptr<NuvraComponent> (*)(NuvraModulator&, const juce::Identifier&);
+using Test = bool (*)(const NuvraComponent&, const juce::Identifier&);
+
+/** One control type: its class, and its place in the "Add component" menu. */
+struct Type
+{
+    const juce::Identifier& type;
+    Creator create;
+    Test isMadeBy;
+    const char* submenu;
+    int menuId;
+};
+
+template <typename Control>
+std::unique_ptr<NuvraComponent> make(NuvraModulator& owner, const juce::Identifier&)
+{
+    return std::make_unique<Control>(owner);
+}
+
+template <typename Control>
+bool isA(const NuvraComponent& component, const juce::Identifier&)
+{
+    return dynamic_cast<const Control*>(&component) != nullptr;
+}
+
+/** For a type whose own class is not written yet. */
+std::unique_ptr<NuvraComponent> standIn(NuvraModulator& owner, const juce::Identifier& type)
+{
+    return std::make_unique<NuvraPlainControl>(owner, type);
+}
+
+bool isStandInFor(const NuvraComponent& component, const juce::Identifier& type)
+{
+    const auto* plain = dynamic_cast<const NuvraPlainControl*>(&component);
+    return plain != nullptr && plain->getType() == type;
+}
+
+constexpr const char* sliders = "Sliders";
+constexpr const char* buttons = "Buttons";
+constexpr const char* statics = "Statics";
+constexpr const char* containers = "Groups and views";
+constexpr const char* misc = "Misc";
+
+/** In the order of the menu. A new control replaces `standIn, isStandInFor` on its line by its class. */
+const Type types[] = {
+    {Ids::uiSlider, standIn, isStandInFor, sliders, 11},
+    {Ids::uiImageSlider, standIn, isStandInFor, sliders, 12},
+    {Ids::uiFixedSlider, standIn, isStandInFor, sliders, 13},
+    {Ids::uiFixedImageSlider, standIn, isStandInFor, sliders, 24},
+    {Ids::uiToggleButton, make<NuvraToggleButton>, isA<NuvraToggleButton>, buttons, 15},
+    {Ids::uiButton, standIn, isStandInFor, buttons, 16},
+    {Ids::uiImageButton, standIn, isStandInFor, buttons, 17},
+    {Ids::uiCombo, standIn, isStandInFor, buttons, 14},
+    {Ids::uiHyperlink, standIn, isStandInFor, buttons, 31},
+    {Ids::uiLabel, standIn, isStandInFor, statics, 18},
+    {Ids::uiLCDLabel, standIn, isStandInFor, statics, 26},
+    {Ids::uiImage, standIn, isStandInFor, statics, 20},
+    {Ids::uiArrow, standIn, isStandInFor, statics, 28},
+    {Ids::uiGroup, standIn, isStandInFor, containers, 19},
+    {Ids::uiTabs, standIn, isStandInFor, containers, 27},
+    {Ids::uiMidiKeyboard, standIn, isStandInFor, misc, 21},
+    {Ids::uiCustomComponent, standIn, isStandInFor, misc, 29},
+    {Ids::uiWaveform, make<NuvraWaveform>, isA<NuvraWaveform>, misc, 30},
+    {Ids::uiXYSurface, standIn, isStandInFor, misc, 32},
+    {Ids::uiListBox, make<NuvraListBox>, isA<NuvraListBox>, misc, 33},
+    {Ids::uiFileListBox, standIn, isStandInFor, misc, 34},
+    {Ids::uiProgressBar, standIn, isStandInFor, misc, 35},
+};
+
+const Type* find(const juce::Identifier& type)
+{
+    for (const auto& entry : types)
+        if (entry.type == type)
+            return &entry;
+
+    return nullptr;
+}
+
+const Type& customComponent()
+{
+    return *find(Ids::uiCustomComponent);
+}
+} // namespace
+
 std::unique_ptr<NuvraComponent> createComponent(const juce::ValueTree& componentTree, NuvraModulator& owner)
 {
-    if (!componentTree.hasProperty(Ids::uiType))
+    if (!componentTree.isValid() || !componentTree.hasProperty(Ids::uiType))
         return nullptr;
 
     const auto type = componentTree[Ids::uiType].toString();
@@ -18,12 +107,95 @@ std::unique_ptr<NuvraComponent> createComponent(const juce::ValueTree& component
 
 std::unique_ptr<NuvraComponent> createComponentOfType(const juce::Identifier& type, NuvraModulator& owner)
 {
-    return std::make_unique<NuvraPlainControl>(owner, type);
+    if (const auto* entry = find(type))
+        return entry->create(owner, type);
+
+    // The custom component stands for every type that we do not know; its tree keeps the stored type.
+    return customComponent().create(owner, type);
+}
+
+juce::Identifier getComponentType(const NuvraComponent* component)
+{
+    if (component == nullptr)
+        return Ids::uiNone;
+
+    for (const auto& entry : types)
+        if (entry.isMadeBy(*component, entry.type))
+            return entry.type;
+
+    // The custom component made for an unknown type.
+    if (dynamic_cast<const NuvraPlainControl*>(component) != nullptr)
+        return Ids::uiCustomComponent;
+
+    return Ids::uiNone;
+}
+
+bool isContainerComponent(const NuvraComponent* component)
+{
+    const auto type = getComponentType(component);
+    return type == Ids::uiTabs || type == Ids::uiGroup;
 }
 
 bool isStaticComponentType(const juce::Identifier& type)
 {
     return type == Ids::uiArrow || type == Ids::uiGroup || type == Ids::uiTabs || type == Ids::uiImage ||
            type == Ids::uiLCDLabel || type == Ids::uiLabel || type == Ids::uiNone || type == Ids::uiProgressBar;
+}
+
+juce::PopupMenu getAddComponentMenu(bool itemsEnabled)
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader("Add component");
+
+    for (const auto* submenuName : {sliders, buttons, statics, containers, misc})
+    {
+        juce::PopupMenu submenu;
+
+        for (const auto& entry : types)
+            if (entry.submenu == submenuName)
+                submenu.addItem(entry.menuId, entry.type.toString(), itemsEnabled);
+
+        menu.addSubMenu(submenuName, submenu, true);
+    }
+
+    return menu;
+}
+
+const juce::Identifier* menuIdToType(int itemId)
+{
+    for (const auto& entry : types)
+        if (entry.menuId == itemId)
+            return &entry.type;
+
+    return nullptr;
+}
+
+int keyboardOrientationFromString(const juce::String& text)
+{
+    if (text == "verticalKeyboardFacingLeft")
+        return juce::MidiKeyboardComponent::verticalKeyboardFacingLeft;
+    if (text == "verticalKeyboardFacingRight")
+        return juce::MidiKeyboardComponent::verticalKeyboardFacingRight;
+
+    return juce::MidiKeyboardComponent::horizontalKeyboard;
+}
+
+int sliderStyleFromString(const juce::String& text)
+{
+    static const std::pair<const char*, juce::Slider::SliderStyle> styles[] = {
+        {"LinearHorizontal", juce::Slider::LinearHorizontal},
+        {"LinearVertical", juce::Slider::LinearVertical},
+        {"LinearBar", juce::Slider::LinearBar},
+        {"Rotary", juce::Slider::Rotary},
+        {"RotaryHorizontalDrag", juce::Slider::RotaryHorizontalDrag},
+        {"RotaryVerticalDrag", juce::Slider::RotaryVerticalDrag},
+        {"IncDecButtons", juce::Slider::IncDecButtons},
+    };
+
+    for (const auto& [name, style] : styles)
+        if (text == name)
+            return style;
+
+    return juce::Slider::RotaryVerticalDrag;
 }
 } // namespace NuvraComponentFactory

@@ -29,6 +29,11 @@ void NuvraPlainControl::setComponentValue(double newValue, bool sendChangeMessag
         owner.getProcessor().setValue({truncateTo<int>(newValue), changedByGUI}, isToggleButton());
 }
 
+double NuvraPlainControl::getComponentMaxValue()
+{
+    return getMaximum();
+}
+
 juce::String NuvraPlainControl::getComponentText()
 {
     if (type == Ids::uiLabel || type == Ids::uiLCDLabel)

@@ -13,11 +13,15 @@ public:
 
     void setComponentValue(double newValue, bool sendChangeMessage) override;
     double getComponentValue() override { return value; }
+    double getComponentMaxValue() override;
     juce::String getComponentText() override;
 
     bool isToggleButton() override;
     bool getToggleState() override { return isToggleButton() && value != 0.0; }
     void setToggleState(bool shouldBeOn, bool sendChangeMessage) override;
+
+    /** The type it stands for. */
+    const juce::Identifier& getType() const noexcept { return type; }
 
 private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lua/NuvraLuaObject.h"
+#include "panel_editor/NuvraComponentSelection.h"
 #include "shared/Juce.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ public:
 
     NuvraPanel& getPanel() const noexcept { return panel; }
     NuvraPanelCanvas* getCanvas() const noexcept;
+    NuvraComponentSelection& getSelection() noexcept { return selection; }
 
     /** Editor properties are never undoable, whatever the flag says. */
     void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
@@ -55,6 +57,7 @@ private:
     NuvraManager& manager;
     juce::ValueTree editorTree;
     std::unique_ptr<juce::LookAndFeel> panelLook;
+    NuvraComponentSelection selection;
     std::unique_ptr<NuvraPanelViewport> viewport;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPanelEditor)

@@ -23,7 +23,13 @@ TEST_F(Control, KeepsEveryPropertyAndChildOfItsSavedTree)
 
     auto& modulator = addModulator("pages");
     modulator.createComponent(saved);
-    EXPECT_EQ(modulator.getObjectTree().getChildWithName(Ids::component).toXmlString(), saved.toXmlString());
+    const auto kept = modulator.getObjectTree().getChildWithName(Ids::component);
+    for (int i = 0; i < saved.getNumProperties(); ++i)
+        EXPECT_EQ(kept[saved.getPropertyName(i)], saved[saved.getPropertyName(i)])
+            << saved.getPropertyName(i).toString();
+    ASSERT_EQ(kept.getNumChildren(), 2);
+    EXPECT_TRUE(kept.getChild(0).isEquivalentTo(saved.getChild(0)));
+    EXPECT_TRUE(kept.getChild(1).isEquivalentTo(saved.getChild(1)));
     EXPECT_EQ(modulator.getComponent()->getBounds(), juce::Rectangle(1, 2, 30, 40));
 
     modulator.createComponent(juce::ValueTree(Ids::component));

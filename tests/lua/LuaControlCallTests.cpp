@@ -14,6 +14,7 @@ struct Widget final : NuvraComponent
 
     void setComponentValue(double, bool) override {}
     double getComponentValue() override { return 0.0; }
+    double getComponentMaxValue() override { return 0.0; }
 };
 
 struct LuaControlCallTest : PanelTest

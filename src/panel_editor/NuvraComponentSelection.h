@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+class NuvraComponent;
+
+/** The controls selected in a panel editor, in the order of selection. Its listeners, the controls themselves, hear of
+    every change asynchronously. */
+class NuvraComponentSelection : public juce::SelectedItemSet<NuvraComponent*>
+{
+public:
+    /** A control that goes away leaves the selection and stops listening. */
+    void forget(NuvraComponent* component);
+};
