@@ -1,6 +1,7 @@
 #include "panel_editor/NuvraPanelCanvas.h"
 
 #include "components/NuvraComponent.h"
+#include "components/NuvraComponentFactory.h"
 #include "ids/NuvraIdentifiers.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
@@ -62,8 +63,52 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
     if (!bounds.isEmpty())
         component->setBounds(bounds);
 
-    addAndMakeVisible(component);
+    place(*component);
+
+    // A restore applies them once every modulator is there; a pasted copy must not wait for one.
+    if (!owner.getPanel().getRestoreState())
+        modulator->setProgramValues();
+
     return component;
+}
+
+NuvraComponent* NuvraPanelCanvas::addComponentOfType(const juce::Identifier& type, juce::Point<int> position)
+{
+    auto* modulator = owner.getPanel().createNewModulator(type);
+    modulator->setComponentType(type);
+
+    auto* component = modulator->getComponent();
+    if (component == nullptr)
+        return nullptr;
+
+    component->setTopLeftPosition(position);
+    place(*component);
+    component->panelEditModeChanged(owner.getPanel().getEditMode());
+    return component;
+}
+
+void NuvraPanelCanvas::place(NuvraComponent& component)
+{
+    addAndMakeVisible(component);
+    owner.getSelection().addChangeListener(&component);
+}
+
+void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
+{
+    if (!event.mods.isPopupMenu())
+        return;
+
+    const auto position = event.getPosition();
+    const bool editing = owner.getProperty(Ids::uiPanelEditMode);
+    juce::Component::SafePointer<NuvraPanelCanvas> canvas(this);
+
+    NuvraComponentFactory::getAddComponentMenu(editing).showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+        [canvas, position](int chosen)
+        {
+            if (const auto* type = NuvraComponentFactory::menuIdToType(chosen); type != nullptr && canvas != nullptr)
+                canvas->addComponentOfType(*type, position);
+        });
 }
 
 // Components cannot be selected yet, so there is nothing to copy or delete, and nothing copied to paste.

@@ -97,6 +97,18 @@ float shareDiffering(const juce::Image& image, juce::Rectangle<int> area, juce::
     return total > 0 ? 1.0f - (float) countNear(image, area, colour, tolerance) / (float) total : 0.0f;
 }
 
+int countChanged(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area, int tolerance)
+{
+    area = area.getIntersection(before.getBounds()).getIntersection(after.getBounds());
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += isNear(before.getPixelAt(x, y), after.getPixelAt(x, y), tolerance) ? 0 : 1;
+
+    return count;
+}
+
 std::optional<juce::Point<int>> find(const juce::Image& image, juce::Colour colour, int tolerance)
 {
     for (int y = 0; y < image.getHeight(); ++y)

@@ -48,6 +48,9 @@ int countNear(const juce::Image& image, juce::Rectangle<int> area, juce::Colour 
 /** The share (0 to 1) of the area's pixels that differ from the colour by more than the tolerance. */
 float shareDiffering(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 6);
 
+/** How many pixels of the area differ between two pictures by more than the tolerance. */
+int countChanged(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area, int tolerance = 6);
+
 /** Where a colour first appears, scanning rows from the top; none when it does not. */
 std::optional<juce::Point<int>> find(const juce::Image& image, juce::Colour colour, int tolerance = 6);
 } // namespace Pictures
