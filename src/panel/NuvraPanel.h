@@ -241,6 +241,10 @@ public:
     static juce::String savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed);
     static juce::String savePanelBin(const juce::File& file, NuvraPanel* panel, bool compressed);
 
+    /** The bytes of the XML or compressed XML form, without preparing the panel for a save. */
+    static void writePanelXmlToStream(juce::OutputStream& output, NuvraPanel* panel, bool compressed);
+    static bool hasPanelFileExtension(const juce::File& file);
+
     juce::String savePanel();
     void savePanelAs(int commandId);
     void saveVersioned();

@@ -66,18 +66,35 @@ juce::ValueTree NuvraPanel::openBinPanel(const juce::File& file)
     return treeFromBinary(data, file.hasFileExtension("bpanelz"));
 }
 
-juce::String NuvraPanel::savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed)
+void NuvraPanel::writePanelXmlToStream(juce::OutputStream& output, NuvraPanel* panel, bool compressed)
 {
-    panel->prepareSave(compressed ? PanelFileXMLCompressed : PanelFileXML, file);
+    if (panel == nullptr)
+        return;
+
     const auto xml = panel->panelTree.createXml();
     removeUnreadableNames(*xml);
     const auto text = xml->toString();
 
-    juce::MemoryOutputStream data;
+    // writeString ends the text with the zero byte that the compressed form carries.
     if (compressed)
-        juce::GZIPCompressorOutputStream(data, 9).writeString(text);
+        juce::GZIPCompressorOutputStream(output, 9).writeString(text);
     else
-        data << text;
+        output << text;
+}
+
+bool NuvraPanel::hasPanelFileExtension(const juce::File& file)
+{
+    return file.hasFileExtension("bpanel;bpanelz;panel;panelz");
+}
+
+juce::String NuvraPanel::savePanelXml(const juce::File& file, NuvraPanel* panel, bool compressed)
+{
+    if (panel == nullptr)
+        return "Invalid panel pointer";
+
+    panel->prepareSave(compressed ? PanelFileXMLCompressed : PanelFileXML, file);
+    juce::MemoryOutputStream data(256);
+    writePanelXmlToStream(data, panel, compressed);
     return writeFile("savePanelXml", file, data.getMemoryBlock());
 }
 

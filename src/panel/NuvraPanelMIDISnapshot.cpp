@@ -16,12 +16,18 @@ bool belongsInSnapshot(const NuvraModulator& modulator)
 
     return component->getRadioGroupId() < 1 || component->getToggleState();
 }
+
+constexpr int snapshotCapacity = 8192;
 } // namespace
 
-NuvraPanelMIDISnapshot::NuvraPanelMIDISnapshot(NuvraPanel& owner) : Thread("MIDI Snapshot"), panel(owner) {}
+NuvraPanelMIDISnapshot::NuvraPanelMIDISnapshot(NuvraPanel& owner) : Thread("MIDI Snapshot"), panel(owner)
+{
+    buffer.ensureSize(snapshotCapacity);
+}
 
 NuvraPanelMIDISnapshot::~NuvraPanelMIDISnapshot()
 {
+    progressWindow.reset();
     stop();
 }
 
@@ -36,9 +42,31 @@ void NuvraPanelMIDISnapshot::handleAsyncUpdate()
 {
     stop();
     collect();
+    updateProgressWindow();
     panel.getMethodManager().call(beforeMethod, buffer);
+
+    progress = 0.0;
+    shownProgress = 0.0;
     startThread();
     startTimer(100);
+
+    if (progressWindow != nullptr)
+    {
+        // "Stop" ends the modal state with 0; the sending ends with it, and the timer hides the window.
+        const juce::Component::SafePointer<juce::AlertWindow> window(progressWindow.get());
+        progressWindow->setVisible(true);
+        progressWindow->enterModalState(true,
+                                        juce::ModalCallbackFunction::create(
+                                            [this, window](int result)
+                                            {
+                                                if (window != nullptr && result == 0)
+                                                {
+                                                    signalThreadShouldExit();
+                                                    notify();
+                                                }
+                                            }),
+                                        false);
+    }
 }
 
 void NuvraPanelMIDISnapshot::collect()
@@ -58,13 +86,35 @@ void NuvraPanelMIDISnapshot::collect()
         }
 }
 
+void NuvraPanelMIDISnapshot::updateProgressWindow()
+{
+    // A host may run without a screen, where a window cannot be shown.
+    if (!panel.getProperty(Ids::panelMidiSnapshotShowProgress) || juce::Desktop::getInstance().isHeadless())
+    {
+        progressWindow.reset();
+        return;
+    }
+
+    if (progressWindow != nullptr)
+        return;
+
+    progressWindow.reset(juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow(
+        "MIDI Snapshot", {}, "Stop", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+    progressWindow->setEscapeKeyCancels(false);
+    progressWindow->addProgressBarComponent(shownProgress);
+}
+
 void NuvraPanelMIDISnapshot::run()
 {
+    const int total = buffer.getNumEvents();
+    int sent = 0;
+
     for (const auto event : buffer)
     {
         if (threadShouldExit())
             return;
 
+        progress = (double) sent++ / total;
         panel.sendMidi(event.getMessage());
         wait(delayMs);
     }
@@ -72,9 +122,20 @@ void NuvraPanelMIDISnapshot::run()
 
 void NuvraPanelMIDISnapshot::timerCallback()
 {
+    shownProgress = progress;
+
     if (isThreadRunning())
         return;
 
     stopTimer();
+    stopThread(-1);
+
+    if (progressWindow != nullptr)
+    {
+        if (progressWindow->isCurrentlyModal())
+            progressWindow->exitModalState(1);
+        progressWindow->setVisible(false);
+    }
+
     panel.getMethodManager().call(afterMethod, buffer);
 }

@@ -19,32 +19,37 @@ bool decodeData(const juce::String& text, juce::MemoryBlock& data)
     return size >= 0 && size <= text.length() && data.fromBase64Encoding(text);
 }
 
-/** A relative path from a panel file must stay inside the panel's source folder. */
-juce::File findSourceFile(const NuvraPanel& panel, const juce::String& storedPath)
+/** Links and ".." resolved, so that neither leads out unseen. */
+bool liesInside(const juce::File& file, const juce::File& folder)
 {
-    const auto sourceFolder = NuvraPanelResource::getSourceFolder(panel);
-    if (juce::File::isAbsolutePath(storedPath) || sourceFolder == juce::File())
-        return fileFromPath(storedPath);
+    if (file == juce::File() || folder == juce::File())
+        return false;
 
-    const auto steps = juce::StringArray::fromTokens(storedPath, "/\\", "");
-    return steps.contains("..") ? juce::File() : sourceFolder.getChildFile("./" + steps.joinIntoString("/"));
-}
-
-/** File::existsAsFile also holds for pipes and devices, whose copy would never end. */
-bool isRegularFile(const juce::File& file)
-{
     std::error_code error;
-    return std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error);
+    const auto path = std::filesystem::weakly_canonical(file.getFullPathName().toStdString(), error);
+    const auto base = std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
+    if (error)
+        return false;
+
+    const auto relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 } // namespace
 
 NuvraPanelResourceManager::NuvraPanelResourceManager(NuvraPanel& owner) : panel(owner), tree(Ids::panelResources) {}
 
+NuvraPanelResourceManager::~NuvraPanelResourceManager()
+{
+    resources.clear();
+}
+
 void NuvraPanelResourceManager::setResourceDirectory()
 {
     // The old entries stay in the tree, so that the next opening brings them back from their sources.
     resources.clear();
+    lastLookUp = nullptr;
 
+    const auto oldFolder = folder;
     folder = panel.getManager().getSettingsFile().getPanelFolder(panel.getProperty(Ids::panelUID));
     if (folder == juce::File())
     {
@@ -52,23 +57,86 @@ void NuvraPanelResourceManager::setResourceDirectory()
         return;
     }
 
+    if (oldFolder != juce::File() && oldFolder != folder)
+        leaveFolder(oldFolder);
+
     auto files = folder.findChildFiles(juce::File::findFiles, false);
     files.sort();
     for (const auto& file : files)
         addResource(file);
 }
 
+void NuvraPanelResourceManager::leaveFolder(const juce::File& oldFolder)
+{
+    if (!oldFolder.isDirectory())
+        return;
+
+    if (oldFolder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles) == 0 &&
+        oldFolder.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
+    {
+        oldFolder.deleteFile();
+        return;
+    }
+
+    if (NuvraDialogs::get().ask({"Are you sure?",
+                                 "The resource directory has changed, do you want to delete the old one?",
+                                 {"Yes", "No"},
+                                 juce::MessageBoxIconType::QuestionIcon}) == 0)
+        oldFolder.deleteRecursively(false);
+}
+
 NuvraPanelResource* NuvraPanelResourceManager::getResource(const juce::String& name) const
 {
+    if (auto* last = lastLookUp.get(); last != nullptr && last->getName() == name)
+        return last;
+
     for (auto* resource : resources)
         if (resource->getName() == name)
+        {
+            lastLookUp = resource;
             return resource;
+        }
     return nullptr;
+}
+
+int NuvraPanelResourceManager::getResourceIndex(const juce::String& name) const
+{
+    for (int i = 0; i < resources.size(); ++i)
+        if (resources[i]->getName() == name)
+            return i;
+    return -1;
+}
+
+juce::Array<NuvraPanelResource*> NuvraPanelResourceManager::getResourcesCopy() const
+{
+    return {resources.begin(), resources.size()};
+}
+
+juce::Image NuvraPanelResourceManager::getResourceAsImage(const juce::String& name) const
+{
+    const auto* resource = getResource(name);
+    return resource != nullptr ? resource->asImage() : juce::Image();
+}
+
+juce::Font NuvraPanelResourceManager::getResourceAsFont(const juce::String& name) const
+{
+    const auto* resource = getResource(name);
+    return resource != nullptr ? resource->asFont() : juce::Font();
+}
+
+NuvraPanelResourceType NuvraPanelResourceManager::getResourceType(const juce::File& file) const
+{
+    return NuvraPanelResource::detectType(file, panel.getManager().getAudioFormatManager());
 }
 
 bool NuvraPanelResourceManager::mayOverwrite() const
 {
     return panel.getManager().getProperty(Ids::nuvraOverwriteResources);
+}
+
+bool NuvraPanelResourceManager::isInsidePanelFolders(const juce::File& file) const
+{
+    return liesInside(file, folder) || liesInside(file, panel.getPanelDirectory());
 }
 
 juce::String NuvraPanelResourceManager::addResource(const juce::File& source, const juce::String& name)
@@ -80,7 +148,22 @@ juce::String NuvraPanelResourceManager::addResource(const juce::File& source, co
     if (folder == juce::File() || folder.createDirectory().failed() || !source.copyFileTo(target))
         return "Can't copy resource to resources directory:" + folder.getFullPathName();
 
-    tree.appendChild(resources.add(new NuvraPanelResource(panel, target, source, name))->getTree(), nullptr);
+    tree.appendChild(resources.add(new NuvraPanelResource(*this, target, source, name))->getTree(), nullptr);
+    panel.markPanelDirty();
+    return {};
+}
+
+juce::String NuvraPanelResourceManager::removeResource(int index)
+{
+    auto* resource = resources[index];
+    if (resource == nullptr)
+        return "Unable to remove result with index:" + juce::String(index);
+
+    if (resource->getFile().exists() && !resource->getFile().deleteFile())
+        return "Removing resource partialy failed, can't delete resource file:" + resource->getFile().getFullPathName();
+
+    tree.removeChild(resource->getTree(), nullptr);
+    resources.remove(index);
     panel.markPanelDirty();
     return {};
 }
@@ -134,9 +217,23 @@ juce::String NuvraPanelResourceManager::importResource(const juce::ValueTree& en
 void NuvraPanelResourceManager::restoreResources(const juce::ValueTree& saved)
 {
     for (const auto& entry : saved)
-        if (entry.hasType(Ids::resource) && getResource(entry[Ids::resourceName].toString()) == nullptr)
-            if (const auto source = findSourceFile(panel, entry[Ids::resourceSourceFile]); isRegularFile(source))
-                addResource(source, entry[Ids::resourceName]);
+    {
+        const auto name = entry[Ids::resourceName].toString();
+        if (!entry.hasType(Ids::resource) || getResource(name) != nullptr)
+            continue;
+
+        // Resolved as the resource itself resolves it: in the panel's source folder, never above it.
+        const auto source = NuvraPanelResource::resolveSourcePath(panel, entry[Ids::resourceSourceFile]);
+        if (!source.existsAsFile())
+            continue;
+
+        // A panel file could otherwise pull any file of this machine into the panel, and so into its next export.
+        if (!isInsidePanelFolders(source))
+            logWarning("Resource " + name.quoted() +
+                       " is not restored: its source lies outside the panel's folders: " + source.getFullPathName());
+        else if (isRegularFile(source))
+            addResource(source, name);
+    }
 }
 
 void NuvraPanelResourceManager::restoreSourceFiles(const juce::ValueTree& saved)
@@ -144,7 +241,7 @@ void NuvraPanelResourceManager::restoreSourceFiles(const juce::ValueTree& saved)
     for (const auto& entry : saved)
     {
         if (auto* resource = getResource(entry[Ids::resourceName].toString()))
-            resource->getTree().setProperty(Ids::resourceSourceFile, entry[Ids::resourceSourceFile], nullptr);
+            resource->setSourceFromPanelFile(entry[Ids::resourceSourceFile]);
         else
             tree.appendChild(entry.createCopy(), nullptr); // missing on this machine, but not forgotten
     }

@@ -14,7 +14,7 @@ namespace
 /** A file that Save can write again without asking. */
 bool isReusable(const juce::File& file)
 {
-    return file.existsAsFile() && file.hasWriteAccess() && file.hasFileExtension("bpanel;bpanelz;panel;panelz");
+    return file.existsAsFile() && file.hasWriteAccess() && NuvraPanel::hasPanelFileExtension(file);
 }
 
 /** The name comes from a panel file: it must not lead out of the folder, and "~" stands for a home folder. */

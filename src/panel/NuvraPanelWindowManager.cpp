@@ -35,9 +35,15 @@ void NuvraPanelWindowManager::toggleWindow(int kind, bool alwaysShow)
 
 std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(int kind)
 {
+    // The one place where each tool gets its window. A kind that has none yet answers "Window not available".
     switch (kind)
     {
     case MIDISettings: return std::make_unique<NuvraMIDISettingsDialog>(panel);
+    case LuaConsole:      // NuvraLuaConsole
+    case LuaMethodEditor: // NuvraLuaMethodEditor
+    case ModulatorList:   // NuvraPanelModulatorList
+    case LayerEditor:     // NuvraPanelLayerList
+    case MIDILibrary:     // never has a window
     default: return nullptr;
     }
 }
@@ -45,6 +51,17 @@ std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(
 juce::String NuvraPanelWindowManager::getOwnerName() const
 {
     return panel.getProperty(Ids::name);
+}
+
+NuvraChildWindowContent* NuvraPanelWindowManager::getMethodEditorContent()
+{
+    auto* window = getWindow(LuaMethodEditor);
+    return window != nullptr ? window->getContent() : nullptr;
+}
+
+void NuvraPanelWindowManager::showMethodEditor()
+{
+    showWindow(LuaMethodEditor);
 }
 
 bool NuvraPanelWindowManager::canCloseMethodEditor()

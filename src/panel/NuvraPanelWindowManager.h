@@ -25,11 +25,17 @@ public:
     /** Shows the window, or closes it when it is visible already and alwaysShow is false. */
     void toggleWindow(int kind, bool alwaysShow);
 
+    /** The method editor's content, its window made (hidden) when missing; null while it has no content. */
+    NuvraChildWindowContent* getMethodEditorContent();
+    void showMethodEditor();
+
     /** Brings an open method editor to the front and lets it ask about unsaved methods. */
     bool canCloseMethodEditor();
 
-private:
+protected:
     std::unique_ptr<NuvraChildWindowContent> createContent(int kind) override;
+
+private:
     juce::String getOwnerName() const override;
 
     NuvraPanel& panel;

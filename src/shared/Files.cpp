@@ -1,5 +1,7 @@
 #include "shared/Files.h"
 
+#include <filesystem>
+
 bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data)
 {
     if (file == juce::File() || file.isDirectory())
@@ -20,4 +22,10 @@ bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data)
 juce::File fileFromPath(const juce::String& path)
 {
     return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+}
+
+bool isRegularFile(const juce::File& file)
+{
+    std::error_code error;
+    return file != juce::File() && std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error);
 }

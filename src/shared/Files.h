@@ -9,3 +9,6 @@ bool replaceFileWithData(const juce::File& file, const juce::MemoryBlock& data);
 
 /** juce::File() unless the text is an absolute path on this system. */
 juce::File fileFromPath(const juce::String& path);
+
+/** Not a folder, pipe or device: juce::File::existsAsFile holds for those too, and copying one may never end. */
+bool isRegularFile(const juce::File& file);
