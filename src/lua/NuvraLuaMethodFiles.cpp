@@ -187,27 +187,33 @@ juce::String NuvraLuaMethodFiles::saveLuaMethod(const juce::File& folder, juce::
     return {};
 }
 
-void NuvraLuaMethodFiles::restoreLuaMethodsFromFiles(const juce::ValueTree& parent) const
+void NuvraLuaMethodFiles::restoreLuaMethodsFromFiles(const juce::ValueTree& parent, bool confined) const
 {
     for (const auto& child : parent)
     {
         if (child.hasType(Ids::luaMethodGroup))
-            restoreLuaMethodsFromFiles(child);
+            restoreLuaMethodsFromFiles(child, confined);
         else if (child.hasType(Ids::luaMethod) && NuvraLuaMethod::isFileNode(child))
-            restoreLuaMethodFromFile(child);
+            restoreLuaMethodFromFile(child, confined);
     }
 }
 
-void NuvraLuaMethodFiles::restoreLuaMethodFromFile(juce::ValueTree method) const
+void NuvraLuaMethodFiles::restoreLuaMethodFromFile(juce::ValueTree method, bool confined) const
 {
     const juce::String name = method[Ids::luaMethodName], path = method[Ids::luaMethodSourcePath];
 
     if (name.isEmpty() || path.isEmpty())
         return;
 
-    const auto file = getSourceFile(method);
+    auto file = getSourceFile(method);
 
-    if (!file.existsAsFile())
+    if (confined && file != juce::File() && !liesInsideFolder(file, luaFolder))
+    {
+        logWarning("Lua method " + name.quoted() +
+                   " gets no code: its file lies outside the panel's lua folder: " + path);
+        file = juce::File();
+    }
+    else if (!file.existsAsFile())
         logWarning("Lua method " + name.quoted() + " gets no code because its file is missing: " + path);
 
     method.removeProperty(Ids::luaMethodSourcePath, nullptr);

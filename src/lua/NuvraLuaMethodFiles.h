@@ -31,9 +31,10 @@ public:
         The folder must be the lua folder or lie inside it. */
     juce::String convertLuaMethodsToFiles(const juce::String& folderPath, const juce::ValueTree& panelTree) const;
 
-    /** Puts the code of every file method under the node back into the tree. */
-    void restoreLuaMethodsFromFiles(const juce::ValueTree& parent) const;
-    void restoreLuaMethodFromFile(juce::ValueTree method) const;
+    /** Puts the code of every file method under the node back into the tree. Confined, a file outside the lua
+        folder gives no code: an export must not carry files that a panel file names elsewhere. */
+    void restoreLuaMethodsFromFiles(const juce::ValueTree& parent, bool confined = false) const;
+    void restoreLuaMethodFromFile(juce::ValueTree method, bool confined = false) const;
 
 private:
     juce::String saveLuaCode(const juce::File& folder, const juce::ValueTree& panelTree) const;

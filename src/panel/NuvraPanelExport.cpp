@@ -1,4 +1,5 @@
 #include "dialogs/NuvraLicenseDialog.h"
+#include "lua/NuvraLuaMethodFiles.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelCanvas.h"
@@ -53,8 +54,9 @@ juce::ValueTree NuvraPanel::getExportTree() const
     if (auto editorTree = exported.getChildWithName(Ids::uiPanelEditor); editorTree.isValid())
         editorTree.setProperty(Ids::uiPanelMenuBarVisible, !editorTree[Ids::uiPanelMenuBarHideOnExport], nullptr);
 
-    restoreLuaMethodsFromFiles(getPanelLuaDirectory(),
-                               exported.getChildWithName(Ids::luaManager).getChildWithName(Ids::luaManagerMethods));
+    NuvraLuaMethodFiles(getPanelLuaDirectory())
+        .restoreLuaMethodsFromFiles(exported.getChildWithName(Ids::luaManager).getChildWithName(Ids::luaManagerMethods),
+                                    true);
     return exported;
 }
 

@@ -35,6 +35,10 @@ void NuvraPanelMIDISnapshot::stop()
 {
     cancelPendingUpdate();
     stopTimer();
+
+    // Woken from its pause, which a long delay would make a long wait.
+    signalThreadShouldExit();
+    notify();
     stopThread(-1);
 }
 
@@ -96,12 +100,38 @@ void NuvraPanelMIDISnapshot::updateProgressWindow()
     }
 
     if (progressWindow != nullptr)
+    {
+        colourProgressBar();
         return;
+    }
 
     progressWindow.reset(juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow(
         "MIDI Snapshot", {}, "Stop", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
     progressWindow->setEscapeKeyCancels(false);
     progressWindow->addProgressBarComponent(shownProgress);
+    colourProgressBar();
+}
+
+void NuvraPanelMIDISnapshot::colourProgressBar()
+{
+    auto* look = dynamic_cast<juce::LookAndFeel_V4*>(&progressWindow->getLookAndFeel());
+    if (look == nullptr)
+        return;
+
+    // Some of JUCE's schemes fill the bar in nearly the colour of its track: the fill that stands out is taken.
+    using UIColour = juce::LookAndFeel_V4::ColourScheme::UIColour;
+    const auto& scheme = look->getCurrentColourScheme();
+    const auto track = scheme.getUIColour(UIColour::widgetBackground);
+    const auto distance = [&](juce::Colour colour)
+    { return std::abs(colour.getPerceivedBrightness() - track.getPerceivedBrightness()); };
+    const auto fill =
+        distance(scheme.getUIColour(UIColour::highlightedFill)) >= distance(scheme.getUIColour(UIColour::defaultFill))
+            ? scheme.getUIColour(UIColour::highlightedFill)
+            : scheme.getUIColour(UIColour::defaultFill);
+
+    for (auto* child : progressWindow->getChildren())
+        if (auto* bar = dynamic_cast<juce::ProgressBar*>(child))
+            bar->setColour(juce::ProgressBar::foregroundColourId, fill);
 }
 
 void NuvraPanelMIDISnapshot::run()

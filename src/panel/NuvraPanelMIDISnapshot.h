@@ -34,6 +34,7 @@ public:
 private:
     void collect();
     void updateProgressWindow();
+    void colourProgressBar();
     void run() override;
     void timerCallback() override;
 

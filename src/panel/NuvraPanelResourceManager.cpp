@@ -8,8 +8,6 @@
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
-#include <filesystem>
-
 namespace
 {
 /** The declared size is checked against the text first: it decides how much is allocated. */
@@ -19,21 +17,6 @@ bool decodeData(const juce::String& text, juce::MemoryBlock& data)
     return size >= 0 && size <= text.length() && data.fromBase64Encoding(text);
 }
 
-/** Links and ".." resolved, so that neither leads out unseen. */
-bool liesInside(const juce::File& file, const juce::File& folder)
-{
-    if (file == juce::File() || folder == juce::File())
-        return false;
-
-    std::error_code error;
-    const auto path = std::filesystem::weakly_canonical(file.getFullPathName().toStdString(), error);
-    const auto base = std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
-    if (error)
-        return false;
-
-    const auto relative = path.lexically_relative(base);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
-}
 } // namespace
 
 NuvraPanelResourceManager::NuvraPanelResourceManager(NuvraPanel& owner) : panel(owner), tree(Ids::panelResources) {}
@@ -136,7 +119,7 @@ bool NuvraPanelResourceManager::mayOverwrite() const
 
 bool NuvraPanelResourceManager::isInsidePanelFolders(const juce::File& file) const
 {
-    return liesInside(file, folder) || liesInside(file, panel.getPanelDirectory());
+    return liesInsideFolder(file, folder) || liesInsideFolder(file, panel.getPanelDirectory());
 }
 
 juce::String NuvraPanelResourceManager::addResource(const juce::File& source, const juce::String& name)

@@ -29,3 +29,18 @@ bool isRegularFile(const juce::File& file)
     std::error_code error;
     return file != juce::File() && std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error);
 }
+
+bool liesInsideFolder(const juce::File& file, const juce::File& folder)
+{
+    if (file == juce::File() || folder == juce::File())
+        return false;
+
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical(file.getFullPathName().toStdString(), error);
+    const auto base = std::filesystem::weakly_canonical(folder.getFullPathName().toStdString(), error);
+    if (error)
+        return false;
+
+    const auto relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}

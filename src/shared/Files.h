@@ -12,3 +12,6 @@ juce::File fileFromPath(const juce::String& path);
 
 /** Not a folder, pipe or device: juce::File::existsAsFile holds for those too, and copying one may never end. */
 bool isRegularFile(const juce::File& file);
+
+/** With links and ".." resolved, so that neither leads out unseen. False for the folder itself. */
+bool liesInsideFolder(const juce::File& file, const juce::File& folder);

@@ -276,3 +276,106 @@ TEST_F(PanelFiles, OnlyARegularFileIsTakenAsAResourcesSource)
 
     EXPECT_EQ(manager.addPanel(saved)->getResourceManager().getNumResources(), 0);
 }
+
+TEST_F(PanelFiles, APanelWrittenInEachFormReadsBackAsTheSameTree)
+{
+    auto saved = makeSavedPanel("Synth", 3);
+    saved.appendChild({Ids::panelCustomData, {{"patch", 7}}}, nullptr);
+    saved.appendChild(juce::ValueTree::fromXml("<uiWindowManager><uiChildWindow uiChildWindowName=\"LuaConsole\" "
+                                               "uiChildWindowState=\"10 20 300 200\"/></uiWindowManager>"),
+                      nullptr);
+    auto& original = *manager.addPanel(saved);
+    saveAs(original, NuvraCommands::exportXml, file("Synth.panel"));
+
+    file("art.txt").replaceWithText("pixels");
+    ASSERT_EQ(original.getResourceManager().addResource(file("art.txt")), "");
+    addLuaMethod(original, "loaded", "function loaded() ran = true end");
+    ASSERT_EQ(original.convertLuaMethodsToFiles(original.getPanelLuaDirectory().getFullPathName()), "");
+
+    const auto textOf = [](juce::ValueTree tree)
+    {
+        tree = tree.createCopy();
+        tree.removeProperty(Ids::panelFilePath, nullptr);
+        return tree.toXmlString();
+    };
+
+    const std::pair<int, const char*> forms[] = {{NuvraCommands::exportXml, "a.panel"},
+                                                 {NuvraCommands::exportCompressedXml, "a.panelz"},
+                                                 {NuvraCommands::exportBinary, "a.bpanel"},
+                                                 {NuvraCommands::exportCompressedBinary, "a.bpanelz"}};
+    for (const auto& [command, name] : forms)
+    {
+        SCOPED_TRACE(name);
+        saveAs(original, command, file(name));
+        const auto read = NuvraPanel::openPanel(file(name));
+        ASSERT_TRUE(read.isValid());
+        EXPECT_EQ(read[Ids::panelFilePath].toString(), file(name).getFullPathName());
+        EXPECT_EQ(textOf(read), textOf(original.getObjectTree()));
+        EXPECT_EQ(read.getChildWithName(Ids::panelResources).getNumChildren(), 1);
+        EXPECT_TRUE(read.getChildWithName(Ids::luaManager).toXmlString().contains("luaMethodSourcePath"));
+    }
+}
+
+TEST_F(PanelFiles, TheStreamWriterGivesExactlyTheFilesBytes)
+{
+    auto& original = *manager.addPanel(makeSavedPanel("Synth", 2));
+    ASSERT_EQ(NuvraPanel::savePanelXml(file("a.panel"), &original, false), "");
+    ASSERT_EQ(NuvraPanel::savePanelXml(file("a.panelz"), &original, true), "");
+
+    juce::MemoryOutputStream plain, compressed;
+    NuvraPanel::writePanelXmlToStream(plain, &original, false);
+    NuvraPanel::writePanelXmlToStream(compressed, &original, true);
+    NuvraPanel::writePanelXmlToStream(plain, nullptr, false);
+
+    juce::MemoryBlock onDisk, plainOnDisk; // loadFileAsData appends
+    ASSERT_TRUE(file("a.panel").loadFileAsData(plainOnDisk));
+    EXPECT_EQ(plain.getMemoryBlock(), plainOnDisk);
+    ASSERT_TRUE(file("a.panelz").loadFileAsData(onDisk));
+    EXPECT_EQ(compressed.getMemoryBlock(), onDisk);
+
+    // The compressed form is the plain one and a zero byte.
+    juce::MemoryInputStream packed(onDisk, false);
+    juce::MemoryOutputStream unpacked;
+    juce::GZIPDecompressorInputStream unzip(packed);
+    unpacked.writeFromInputStream(unzip, -1);
+    auto expected = plain.getMemoryBlock();
+    expected.append("", 1);
+    EXPECT_EQ(unpacked.getMemoryBlock(), expected);
+    EXPECT_TRUE(plain.toString().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+
+    const std::pair<const char*, bool> names[] = {{"a.panel", true},   {"a.PANELZ", true}, {"a.bpanel", true},
+                                                  {"a.bpanelz", true}, {"a.xml", false},   {"panel", false}};
+    for (const auto& [name, isPanel] : names)
+        EXPECT_EQ(NuvraPanel::hasPanelFileExtension(file(name)), isPanel) << name;
+}
+
+TEST_F(PanelFiles, ExportsCarryNoLuaFileFromOutsideThePanelsFolder)
+{
+    saveAs(panel, NuvraCommands::exportXml, file("Synth.panel"));
+    file("secret.lua").replaceWithText("password = 1");
+    addLuaMethod(panel, "inside", "function inside() end");
+    ASSERT_EQ(panel.convertLuaMethodsToFiles(panel.getPanelLuaDirectory().getFullPathName()), "");
+
+    const auto luaTree = panel.getObjectTree().getChildWithName(Ids::luaManager);
+    std::function<juce::ValueTree(const juce::ValueTree&)> find = [&](const juce::ValueTree& parent)
+    {
+        for (const auto& child : parent)
+            if (child[Ids::luaMethodName] == juce::var("inside"))
+                return child;
+            else if (const auto found = find(child); found.isValid())
+                return found;
+        return juce::ValueTree();
+    };
+    auto inside = find(luaTree);
+    ASSERT_TRUE(inside.isValid());
+    auto outside = inside.createCopy();
+    outside.setProperty(Ids::luaMethodName, "outside", nullptr);
+    outside.setProperty(Ids::luaMethodSourcePath, file("secret.lua").getFullPathName(), nullptr);
+    inside.getParent().appendChild(outside, nullptr);
+
+    LogCapture log;
+    const auto exported = panel.getExportTree().getChildWithName(Ids::luaManager).toXmlString();
+    EXPECT_TRUE(exported.contains("function inside() end"));
+    EXPECT_FALSE(exported.contains("password"));
+    EXPECT_TRUE(log.contains("outside the panel's lua folder"));
+}
