@@ -2,6 +2,7 @@
 
 #include "panel/NuvraPanelWindowManager.h"
 #include "support/PanelTest.h"
+#include "support/SavedPanels.h"
 
 namespace
 {
@@ -271,4 +272,97 @@ TEST_F(PanelWindowManagerTest, TogglingShowsAndClosesButRespectsUnsavedWork)
     notepad.mayClose = true;
     tools.toggleWindow(7, false);
     EXPECT_FALSE(tools.isWindowOpen(7));
+}
+
+namespace
+{
+/** A method editor that keeps one line of state, in place of the real one. */
+struct FakeMethodEditor : NuvraChildWindowContent
+{
+    juce::uint8 getType() override { return NuvraPanelWindowManager::LuaMethodEditor; }
+    juce::String getContentName() override { return "Lua editor"; }
+    void restoreState(const juce::ValueTree& saved) override
+    {
+        getContentState().setProperty("openMethod", saved["openMethod"], nullptr);
+    }
+};
+
+struct PanelTools : NuvraPanelWindowManager
+{
+    using NuvraPanelWindowManager::NuvraPanelWindowManager;
+    std::unique_ptr<NuvraChildWindowContent> createContent(int kind) override
+    {
+        return kind == LuaMethodEditor ? std::make_unique<FakeMethodEditor>() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndNoneHasAWindowYet)
+{
+    const std::pair<int, const char*> kinds[] = {{0, "LuaConsole"},  {1, "LuaMethodEditor"}, {2, "ModulatorList"},
+                                                 {3, "LayerEditor"}, {4, "MIDILibrary"},     {5, "MIDISettings"},
+                                                 {9, "LuaConsole"}};
+    auto& windows = panel.getWindowManager();
+    for (const auto& [kind, name] : kinds)
+    {
+        EXPECT_EQ(windows.getWindowName(kind), name);
+        EXPECT_EQ(windows.getWindow(kind), nullptr) << name;
+    }
+
+    // As the editor's tool commands ask for them.
+    for (const int kind : {0, 1, 2, 3, 5})
+        windows.toggleWindow(kind, true);
+    EXPECT_EQ(dialogs().getAlerts().size(), 5u);
+    EXPECT_EQ(windows.getMethodEditorContent(), nullptr);
+    EXPECT_TRUE(windows.canCloseMethodEditor());
+}
+
+TEST_F(PanelWindowManagerTest, ASavedMethodEditorOpensWhereItWasOnlyWhenAskedFor)
+{
+    auto saved = juce::ValueTree::fromXml(R"(
+        <panel><uiWindowManager>
+          <uiChildWindow uiChildWindowName="LuaMethodEditor" uiChildWindowState="210 130 640 360">
+            <uiChildWindowContentState openMethod="loaded"/>
+          </uiChildWindow>
+        </uiWindowManager></panel>)");
+    const auto file = tempFolder().getChildFile("a.bpanel");
+    {
+        juce::FileOutputStream stream(file);
+        saved.writeToStream(stream);
+    }
+
+    auto& opened = *manager.addPanel(NuvraPanel::openPanel(file));
+    PanelTools tools(manager, opened);
+    tools.restoreState(opened.getObjectTree().getChildWithName(Ids::uiWindowManager));
+    EXPECT_FALSE(tools.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor));
+
+    auto& content = *tools.getMethodEditorContent();
+    auto& window = *tools.getWindow(NuvraPanelWindowManager::LuaMethodEditor);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.getBounds(), somewhere);
+    EXPECT_EQ(content.getContentState()["openMethod"].toString(), "loaded");
+
+    tools.showMethodEditor();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(PanelWindowManagerTest, ToolWindowPlacesTravelInTheHostStateOnce)
+{
+    auto entries = panel.getObjectTree().getChildWithName(Ids::uiWindowManager);
+    entries.appendChild(
+        {Ids::uiChildWindow, {{Ids::uiChildWindowName, "LuaMethodEditor"}, {Ids::uiChildWindowState, "10 20 300 200"}}},
+        nullptr);
+
+    auto state = getChunk(processor);
+    NuvraProcessor restored;
+    for (int round = 0; round < 3; ++round)
+    {
+        setChunk(restored, state);
+        state = getChunk(restored);
+    }
+
+    ASSERT_EQ(restored.getManager().getNumPanels(), 1);
+    const auto kept = restored.getManager().getPanel(0)->getObjectTree().getChildWithName(Ids::uiWindowManager);
+    ASSERT_EQ(kept.getNumChildren(), 1);
+    EXPECT_EQ(kept.getChild(0)[Ids::uiChildWindowState].toString(), "10 20 300 200");
 }
