@@ -297,7 +297,7 @@ struct PanelTools : NuvraPanelWindowManager
 };
 } // namespace
 
-TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndNoneHasAWindowYet)
+TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndThoseWithoutContentAnswerAsBefore)
 {
     const std::pair<int, const char*> kinds[] = {{0, "LuaConsole"},  {1, "LuaMethodEditor"}, {2, "ModulatorList"},
                                                  {3, "LayerEditor"}, {4, "MIDILibrary"},     {5, "MIDISettings"},
@@ -306,13 +306,13 @@ TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndNoneHasAWindowYet)
     for (const auto& [kind, name] : kinds)
     {
         EXPECT_EQ(windows.getWindowName(kind), name);
-        EXPECT_EQ(windows.getWindow(kind), nullptr) << name;
+        EXPECT_EQ(windows.getWindow(kind) != nullptr, kind == NuvraPanelWindowManager::MIDISettings) << name;
     }
 
-    // As the editor's tool commands ask for them.
-    for (const int kind : {0, 1, 2, 3, 5})
+    // As the editor's tool commands ask for those without a window yet.
+    for (const int kind : {0, 1, 2, 3})
         windows.toggleWindow(kind, true);
-    EXPECT_EQ(dialogs().getAlerts().size(), 5u);
+    EXPECT_EQ(dialogs().getAlerts().size(), 4u);
     EXPECT_EQ(windows.getMethodEditorContent(), nullptr);
     EXPECT_TRUE(windows.canCloseMethodEditor());
 }
