@@ -25,29 +25,27 @@ NuvraPanelUtilities::NuvraPanelUtilities(NuvraPanelEditor& panelEditor) : owner(
     // Typed text would suggest that it is applied.
     preview->setReadOnly(true);
 
-    if (auto* selection = owner.getSelection())
-        selection->addChangeListener(this);
+    owner.getSelection().addChangeListener(this);
     setSize(216, 340);
 }
 
 NuvraPanelUtilities::~NuvraPanelUtilities()
 {
-    if (auto* selection = owner.getSelection())
-        selection->removeChangeListener(this);
+    owner.getSelection().removeChangeListener(this);
     preview.reset();
 }
 
 void NuvraPanelUtilities::update()
 {
-    auto* selection = owner.getSelection();
-    const int selected = selection != nullptr ? selection->getNumSelected() : 0;
+    auto& selection = owner.getSelection();
+    const int selected = selection.getNumSelected();
     const bool editorVisible = owner.isVisible();
 
     juce::ValueTree source;
     if ((editorVisible && selected == 0) || selected > 1)
         source = owner.getPanel().getObjectTree();
     else if (editorVisible && selected == 1)
-        source = selection->getSelectedItem(0)->getOwner().getObjectTree();
+        source = selection.getSelectedItem(0)->getOwner().getObjectTree();
 
     if (!source.isValid())
         return;
@@ -73,7 +71,6 @@ void NuvraPanelUtilities::resized()
 
 void NuvraPanelUtilities::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    auto* selection = owner.getSelection();
-    if (isVisible() && selection != nullptr && selection->getNumSelected() > 0)
+    if (isVisible() && owner.getSelection().getNumSelected() > 0)
         update();
 }

@@ -24,7 +24,7 @@ struct PanelUtilities : PanelTest
 
     void select(std::initializer_list<NuvraComponent*> components)
     {
-        auto& selection = *editor.getSelection();
+        auto& selection = editor.getSelection();
         selection.deselectAll();
         for (auto* component : components)
             selection.addToSelection(component);
