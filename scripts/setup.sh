@@ -8,7 +8,7 @@ deps=$root/.deps
 packages=(
     build-essential cmake ninja-build pkg-config ccache mold dpkg-dev
     juce-modules-source juce-modules-source-data juce-tools
-    lua-bitop-dev libboost-dev libusb-1.0-0-dev
+    lua-bitop-dev libboost-dev libusb-1.0-0-dev umockdev libumockdev-dev
     zlib1g-dev libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libgl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev

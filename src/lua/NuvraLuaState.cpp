@@ -1,6 +1,7 @@
 #include "lua/NuvraLuaState.h"
 
 #include "lua/LuaIncludes.h"
+#include "lua_bindings/UsbModule.h"
 #include "shared/LuaUtilities.h"
 
 #include <luabind/class_info.hpp>
@@ -21,8 +22,7 @@ void openLibraries(lua_State* L, std::initializer_list<luaL_Reg> libraries)
 void openMainLibraries(lua_State* L)
 {
     luaL_openlibs(L);
-    openLibraries(L, {{"bit", luaopen_bit}});
-    // The "usb" module goes here.
+    openLibraries(L, {{"bit", luaopen_bit}, {"usb", luaopen_usb}});
 }
 
 void openSecondLibraries(lua_State* L)
