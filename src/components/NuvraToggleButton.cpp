@@ -113,8 +113,10 @@ void NuvraToggleButton::setComponentMidiValue(int midiValue, bool sendChangeMess
     if (button.getClickingTogglesState())
         button.setToggleState(valueMap.getIndexForValue(midiValue) != 0, juce::dontSendNotification);
 
+    // The modulator's value is the entry's index. Handing it the number itself would send the number of
+    // whatever entry has that index (the false value for any number but 0 and 1) while the button shows on.
     if (sendChangeMessage)
-        owner.getProcessor().setValue({midiValue, changedByGUI}, true, false);
+        owner.getProcessor().setValue({button.getToggleState() ? 1 : 0, changedByGUI}, true, false);
 }
 
 int NuvraToggleButton::getComponentMidiValue()
