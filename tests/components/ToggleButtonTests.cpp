@@ -2,8 +2,10 @@
 #include "components/NuvraToggleButton.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
+#include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -283,4 +285,43 @@ TEST_F(ToggleButton, IsDrawnInTheLightAndDarkSchemes)
         EXPECT_GT(Pictures::countChanged(off, on, box, 30), 20);
         EXPECT_EQ(Pictures::countChanged(off, on, {30, 0, 58, 48}, 30), 0) << "only the box changes";
     }
+}
+
+TEST_F(ToggleButton, AUsersClickInAWindowTogglesItAndCallsItsMouseMethod)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    addLuaMethod(panel, "pressed", "function pressed(control, event) presses = (presses or 0) + 1 end");
+    auto& editor = *panel.getEditor(true);
+    editor.setProperty(Ids::uiPanelEditMode, false);
+    auto& toggle =
+        *dynamic_cast<NuvraToggleButton*>(editor.getCanvas()->addComponentOfType(Ids::uiToggleButton, {20, 20}));
+    toggle.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, 0);
+    toggle.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 9);
+    toggle.setProperty(Ids::componentLuaMouseDown, "pressed");
+
+    juce::Component window;
+    window.setBounds(100, 100, 400, 300);
+    editor.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(editor);
+    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible(true);
+
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(window));
+    input.click(toggle.getScreenBounds().getCentre().translated(-20, 6));
+    EXPECT_TRUE(waitUntil([&] { return toggle.getToggleState(); }, 5000));
+    deliverMessages();
+    EXPECT_EQ(sent(), "b0 09 01");
+    EXPECT_EQ(evalLua(panel, "presses"), "1") << "the press on the inner button reached the panel's method";
+
+    toggle.setProperty(Ids::componentLuaMouseDown, noneChoice);
+    input.click(toggle.getScreenBounds().getCentre().translated(-20, 6));
+    EXPECT_TRUE(waitUntil([&] { return !toggle.getToggleState(); }, 5000));
+    deliverMessages();
+    EXPECT_EQ(sent(), "b0 09 00");
+    EXPECT_EQ(evalLua(panel, "presses"), "1") << "unbound at once";
+
+    window.removeChildComponent(&editor);
 }
