@@ -265,9 +265,30 @@ int getEndpoints(lua_State* L)
 // --- Extra bytes ---------------------------------------------------------------------------------------------------
 
 template <typename Struct>
-int getExtra(lua_State* L, const char* type)
+const char* typeOf();
+
+template <>
+const char* typeOf<libusb_config_descriptor>()
 {
-    auto* structure = checkObject<Struct>(L, 1, type);
+    return names::config;
+}
+
+template <>
+const char* typeOf<libusb_interface_descriptor>()
+{
+    return names::interfaceDescriptor;
+}
+
+template <>
+const char* typeOf<libusb_endpoint_descriptor>()
+{
+    return names::endpoint;
+}
+
+template <typename Struct>
+int getExtra(lua_State* L)
+{
+    auto* structure = checkObject<Struct>(L, 1, typeOf<Struct>());
     refuseRaw(L, "extra");
     if (structure->extra == nullptr || structure->extra_length <= 0)
         lua_pushnil(L);
@@ -277,11 +298,11 @@ int getExtra(lua_State* L, const char* type)
 }
 
 template <typename Struct>
-int setExtra(lua_State* L, const char* type)
+int setExtra(lua_State* L)
 {
     if (!lua_isstring(L, 2))
         return invalidValue(L, "extra", "string");
-    auto* structure = checkObject<Struct>(L, 1, type);
+    auto* structure = checkObject<Struct>(L, 1, typeOf<Struct>());
     refuseRaw(L, "extra");
 
     // The library frees its own extra bytes when it releases the configuration: it must find them again.
@@ -298,39 +319,18 @@ int setExtra(lua_State* L, const char* type)
     lua_getfenv(L, 1);
     lua_pushvalue(L, 2);
     lua_setfield(L, -2, "extra");
+
+    // Other objects over the same structure may read the bytes after this one is gone: the configuration, which
+    // lives as long as the structure, keeps them too.
+    pushRootConfig(L, 1);
+    lua_getfenv(L, -1);
+    lua_pushlightuserdata(L, &structure->extra);
+    lua_pushvalue(L, 2);
+    lua_rawset(L, -3);
+
     structure->extra = reinterpret_cast<const unsigned char*>(bytes);
     structure->extra_length = (int) length;
     return 0;
-}
-
-int getConfigExtra(lua_State* L)
-{
-    return getExtra<libusb_config_descriptor>(L, names::config);
-}
-
-int setConfigExtra(lua_State* L)
-{
-    return setExtra<libusb_config_descriptor>(L, names::config);
-}
-
-int getInterfaceExtra(lua_State* L)
-{
-    return getExtra<libusb_interface_descriptor>(L, names::interfaceDescriptor);
-}
-
-int setInterfaceExtra(lua_State* L)
-{
-    return setExtra<libusb_interface_descriptor>(L, names::interfaceDescriptor);
-}
-
-int getEndpointExtra(lua_State* L)
-{
-    return getExtra<libusb_endpoint_descriptor>(L, names::endpoint);
-}
-
-int setEndpointExtra(lua_State* L)
-{
-    return setExtra<libusb_endpoint_descriptor>(L, names::endpoint);
 }
 
 // --- Putting the library's own values back before it releases a configuration ---------------------------------------
@@ -382,8 +382,8 @@ void registerDescriptorTypes(lua_State* L, int moduleIndex)
     setNumericFields(L, moduleIndex, names::deviceDescriptor);
     lua_pop(L, 1);
 
-    const luaL_Reg endpointGetters[] = {{"extra", getEndpointExtra}, {nullptr, nullptr}};
-    const luaL_Reg endpointSetters[] = {{"extra", setEndpointExtra}, {nullptr, nullptr}};
+    const luaL_Reg endpointGetters[] = {{"extra", getExtra<libusb_endpoint_descriptor>}, {nullptr, nullptr}};
+    const luaL_Reg endpointSetters[] = {{"extra", setExtra<libusb_endpoint_descriptor>}, {nullptr, nullptr}};
     newStructType(L, moduleIndex, names::endpoint, "endpoint_descriptor", nullptr);
     setNumericFields(L, moduleIndex, names::endpoint);
     setStructTable(L, moduleIndex, "getters", endpointGetters);
@@ -391,8 +391,9 @@ void registerDescriptorTypes(lua_State* L, int moduleIndex)
     lua_pop(L, 1);
 
     const luaL_Reg interfaceDescriptorGetters[] = {
-        {"endpoint", getEndpoints}, {"extra", getInterfaceExtra}, {nullptr, nullptr}};
-    const luaL_Reg interfaceDescriptorSetters[] = {{"extra", setInterfaceExtra}, {nullptr, nullptr}};
+        {"endpoint", getEndpoints}, {"extra", getExtra<libusb_interface_descriptor>}, {nullptr, nullptr}};
+    const luaL_Reg interfaceDescriptorSetters[] = {{"extra", setExtra<libusb_interface_descriptor>},
+                                                   {nullptr, nullptr}};
     newStructType(L, moduleIndex, names::interfaceDescriptor, "interface_descriptor", nullptr);
     setNumericFields(L, moduleIndex, names::interfaceDescriptor);
     setStructTable(L, moduleIndex, "getters", interfaceDescriptorGetters);
@@ -405,8 +406,9 @@ void registerDescriptorTypes(lua_State* L, int moduleIndex)
     setStructTable(L, moduleIndex, "getters", interfaceGetters);
     lua_pop(L, 1);
 
-    const luaL_Reg configGetters[] = {{"interface", getInterfaces}, {"extra", getConfigExtra}, {nullptr, nullptr}};
-    const luaL_Reg configSetters[] = {{"extra", setConfigExtra}, {nullptr, nullptr}};
+    const luaL_Reg configGetters[] = {
+        {"interface", getInterfaces}, {"extra", getExtra<libusb_config_descriptor>}, {nullptr, nullptr}};
+    const luaL_Reg configSetters[] = {{"extra", setExtra<libusb_config_descriptor>}, {nullptr, nullptr}};
     newStructType(L, moduleIndex, names::config, "config_descriptor", configFinaliser());
     setStructTable(L, moduleIndex, "methods", configDescriptorMethods());
     setNumericFields(L, moduleIndex, names::config);

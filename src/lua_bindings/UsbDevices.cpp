@@ -48,25 +48,18 @@ bool hasTransfersInFlight(lua_State* L, libusb_device_handle* handle)
     return found;
 }
 
-/** A synchronous request handles events while it waits; inside a callback that would wait for itself. */
-void refuseInsideCallback(lua_State* L)
-{
-    if (getState(L).eventDepth > 0)
-        luaL_error(L, "synchronous requests cannot be made inside a transfer callback");
-}
+constexpr const char* synchronousRequests = "synchronous requests cannot be made";
 
-/** A standard control request made synchronously, counted as event handling on the handle. */
+/** A standard GET_DESCRIPTOR request, made synchronously. */
 int request(lua_State* L, libusb_device_handle* handle, uint16_t value, uint16_t index, unsigned char* data,
             uint16_t length)
 {
-    auto& state = getState(L);
-    ++state.eventDepth;
-    state.busyHandles.insert(handle);
-    const int result = libusb_control_transfer(handle, LIBUSB_ENDPOINT_IN, LIBUSB_REQUEST_GET_DESCRIPTOR, value, index,
-                                               data, length, descriptorTimeoutMs);
-    state.busyHandles.erase(state.busyHandles.find(handle));
-    --state.eventDepth;
-    return result;
+    return handlingEvents(L, handle,
+                          [&]
+                          {
+                              return libusb_control_transfer(handle, LIBUSB_ENDPOINT_IN, LIBUSB_REQUEST_GET_DESCRIPTOR,
+                                                             value, index, data, length, descriptorTimeoutMs);
+                          });
 }
 
 // --- Device --------------------------------------------------------------------------------------------------------
@@ -297,15 +290,11 @@ int getStringDescriptorAscii(lua_State* L)
         return luaL_argerror(L, 3, "length of at least 1 expected");
     if (index == 0)
         return pushError(L, LIBUSB_ERROR_INVALID_PARAM);
-    refuseInsideCallback(L);
+    refuseInsideCallback(L, synchronousRequests);
 
     auto* block = pushBlock(L, (size_t) length);
-    auto& state = getState(L);
-    ++state.eventDepth;
-    state.busyHandles.insert(handle);
-    const int result = libusb_get_string_descriptor_ascii(handle, index, block, length);
-    state.busyHandles.erase(state.busyHandles.find(handle));
-    --state.eventDepth;
+    const int result =
+        handlingEvents(L, handle, [&] { return libusb_get_string_descriptor_ascii(handle, index, block, length); });
 
     if (result < 0)
         return pushError(L, result);
@@ -344,7 +333,7 @@ int getDescriptor(lua_State* L)
     const int type = checkEnumeration(L, 2, "descriptor_type", "enum libusb_descriptor_type");
     const auto index = (uint8_t) checkInteger(L, 3);
     const auto length = (uint16_t) checkInteger(L, 4);
-    refuseInsideCallback(L);
+    refuseInsideCallback(L, synchronousRequests);
 
     auto* block = pushBlock(L, std::max<size_t>(length, largestDescriptor));
     const int result = request(L, handle, (uint16_t) ((type << 8) | index), 0, block, length);
@@ -370,7 +359,7 @@ int getStringDescriptor(lua_State* L)
     const auto index = (uint8_t) checkInteger(L, 2);
     const auto language = (uint16_t) checkInteger(L, 3);
     const auto length = (uint16_t) checkInteger(L, 4);
-    refuseInsideCallback(L);
+    refuseInsideCallback(L, synchronousRequests);
 
     auto* block = pushBlock(L, length);
     const int result = request(L, handle, (uint16_t) ((LIBUSB_DT_STRING << 8) | index), language, block, length);

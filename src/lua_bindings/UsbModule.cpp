@@ -2,6 +2,7 @@
 
 #include "lua_bindings/UsbObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -96,13 +97,6 @@ void pushArgumentContextKey(lua_State* L)
         pushStateMarker(L);
     else
         lua_pushvalue(L, 1);
-}
-
-/** Event handling inside a transfer callback would wait for itself: the library's lock is already held. */
-void refuseInsideCallback(lua_State* L)
-{
-    if (getState(L).eventDepth > 0)
-        luaL_error(L, "events cannot be handled inside a transfer callback");
 }
 
 int init(lua_State* L)
@@ -213,26 +207,26 @@ int openDeviceWithVidPid(lua_State* L)
 
 int handleEventsWith(lua_State* L, libusb_context* context, timeval* timeout, int* completed)
 {
-    auto& state = getState(L);
-    ++state.eventDepth;
-    const int result = timeout != nullptr ? libusb_handle_events_timeout_completed(context, timeout, completed)
-                                          : libusb_handle_events_completed(context, completed);
-    --state.eventDepth;
-    return pushStatus(L, result);
+    refuseInsideCallback(L, "events cannot be handled");
+    return pushStatus(L, handlingEvents(L, nullptr,
+                                        [&]
+                                        {
+                                            return timeout != nullptr
+                                                       ? libusb_handle_events_timeout_completed(context, timeout,
+                                                                                                completed)
+                                                       : libusb_handle_events_completed(context, completed);
+                                        }));
 }
 
 int handleEvents(lua_State* L)
 {
-    auto* context = checkContext(L);
-    refuseInsideCallback(L);
-    return handleEventsWith(L, context, nullptr, nullptr);
+    return handleEventsWith(L, checkContext(L), nullptr, nullptr);
 }
 
 int handleEventsTimeout(lua_State* L)
 {
     auto* context = checkContext(L);
     const lua_Number seconds = luaL_checknumber(L, 2);
-    refuseInsideCallback(L);
 
     const lua_Number whole = std::floor(seconds);
     timeval timeout{(time_t) truncated(whole), (suseconds_t) truncated(std::floor((seconds - whole) * 1000000))};
@@ -247,7 +241,6 @@ int handleEventsCompleted(lua_State* L)
     // The library reads a whole int there.
     if (lua_objlen(L, 2) < sizeof(int))
         luaL_argerror(L, 2, "userdata of at least 4 bytes expected");
-    refuseInsideCallback(L);
 
     return handleEventsWith(L, context, nullptr, static_cast<int*>(lua_touserdata(L, 2)));
 }
@@ -541,11 +534,19 @@ void addDependant(lua_State* L, int keyIndex, int objectIndex)
     lua_pop(L, 1);
 }
 
-unsigned char* pushBlock(lua_State* L, size_t size)
+unsigned char* pushBlock(lua_State* L, size_t size, const char* bytes, size_t count)
 {
     auto* block = static_cast<unsigned char*>(lua_newuserdata(L, size));
-    std::fill(block, block + size, 0);
+    count = bytes != nullptr ? std::min(count, size) : 0;
+    std::copy(bytes, bytes + count, block);
+    std::fill(block + count, block + size, 0);
     return block;
+}
+
+void refuseInsideCallback(lua_State* L, const char* what)
+{
+    if (getState(L).eventDepth > 0)
+        luaL_error(L, "%s inside a transfer callback", what);
 }
 
 long long truncated(lua_Number number)

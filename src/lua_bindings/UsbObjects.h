@@ -52,9 +52,6 @@ struct State
     /** Handles that a synchronous transfer is using right now. */
     std::multiset<libusb_device_handle*> busyHandles;
 
-    /** Callback coroutines that are running a callback now. */
-    std::set<lua_State*> runningCallbacks;
-
     /** What the library wrote in a parsed descriptor's count and extra fields before a script changed them:
         restored before the library releases the descriptor, which walks them. Keyed by the field's address. */
     struct Original
@@ -108,8 +105,9 @@ void addDependant(lua_State* L, int keyIndex, int objectIndex);
 /** Pushes the set of dependants of the key (a table, maybe empty). */
 void pushDependants(lua_State* L, int keyIndex);
 
-/** Pushes a Lua-owned block of size bytes, zero-filled, and returns its memory. */
-unsigned char* pushBlock(lua_State* L, size_t size);
+/** Pushes a Lua-owned block of size bytes, zero-filled or starting with a copy of count bytes, and returns its
+    memory. */
+unsigned char* pushBlock(lua_State* L, size_t size, const char* bytes = nullptr, size_t count = 0);
 
 // --- Values ---------------------------------------------------------------------------------------------------------
 
@@ -131,6 +129,25 @@ int pushStatus(lua_State* L, int code);
 int checkEnumeration(lua_State* L, int index, const char* table, const char* typeName);
 
 // --- Event handling -------------------------------------------------------------------------------------------------
+
+/** Inside a transfer callback the library's event lock is held already: a call that handles events would wait
+    for itself. Refuses it with "<what> cannot ... inside a transfer callback". */
+void refuseInsideCallback(lua_State* L, const char* what);
+
+/** Runs a library call that handles events while it waits, marked so that nothing releases what it uses. */
+template <typename Call>
+int handlingEvents(lua_State* L, libusb_device_handle* handle, const Call& call)
+{
+    auto& state = getState(L);
+    ++state.eventDepth;
+    if (handle != nullptr)
+        state.busyHandles.insert(handle);
+    const int result = call();
+    if (handle != nullptr)
+        state.busyHandles.erase(state.busyHandles.find(handle));
+    --state.eventDepth;
+    return result;
+}
 
 /** Cancels the transfers in flight whose handle satisfies the filter and handles events until they are back
     (a second at most). Filter: 0 all of the context key at keyIndex, else the handle at that index. */

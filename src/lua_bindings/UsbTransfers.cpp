@@ -286,9 +286,7 @@ int setBuffer(lua_State* L)
     if (size > (size_t) INT_MAX)
         return luaL_error(L, "invalid value for field buffer (too large)");
 
-    auto* block = pushBlock(L, size);
-    if (bytes != nullptr && size > 0)
-        std::memcpy(block, bytes, size);
+    auto* block = pushBlock(L, size, bytes, size);
 
     lua_getfenv(L, 1);
     lua_pushvalue(L, -2);
@@ -310,24 +308,7 @@ unsigned int optionalTimeout(lua_State* L, int index)
     return lua_isnoneornil(L, index) ? 0u : (unsigned int) (uint32_t) checkInteger(L, index);
 }
 
-void refuseInsideCallback(lua_State* L)
-{
-    if (getState(L).eventDepth > 0)
-        luaL_error(L, "synchronous transfers cannot be made inside a transfer callback");
-}
-
-/** Marks the handle as busy around a library call that handles events while it waits. */
-template <typename Call>
-int waitFor(lua_State* L, libusb_device_handle* handle, const Call& call)
-{
-    auto& state = getState(L);
-    ++state.eventDepth;
-    state.busyHandles.insert(handle);
-    const int result = call();
-    state.busyHandles.erase(state.busyHandles.find(handle));
-    --state.eventDepth;
-    return result;
-}
+constexpr const char* synchronousTransfers = "synchronous transfers cannot be made";
 
 int controlTransfer(lua_State* L)
 {
@@ -359,17 +340,15 @@ int controlTransfer(lua_State* L)
             return luaL_argerror(L, 6, "data of at most 65535 bytes expected");
     }
     const unsigned int timeout = optionalTimeout(L, 7);
-    refuseInsideCallback(L);
+    refuseInsideCallback(L, synchronousTransfers);
 
-    auto* block = pushBlock(L, length);
-    if (data != nullptr && length > 0)
-        std::memcpy(block, data, length);
+    auto* block = pushBlock(L, length, data, length);
 
-    const int result = waitFor(L, handle,
-                               [&] {
-                                   return libusb_control_transfer(handle, requestType, request, value, index, block,
-                                                                  (uint16_t) length, timeout);
-                               });
+    const int result = handlingEvents(L, handle,
+                                      [&] {
+                                          return libusb_control_transfer(handle, requestType, request, value, index,
+                                                                         block, (uint16_t) length, timeout);
+                                      });
     if (result < 0)
         return pushError(L, result);
 
@@ -404,14 +383,12 @@ int pipeTransfer(lua_State* L, PipeTransfer transferFunction)
             return luaL_argerror(L, 3, "data too long");
     }
     const unsigned int timeout = optionalTimeout(L, 4);
-    refuseInsideCallback(L);
+    refuseInsideCallback(L, synchronousTransfers);
 
-    auto* block = pushBlock(L, length);
-    if (data != nullptr && length > 0)
-        std::memcpy(block, data, length);
+    auto* block = pushBlock(L, length, data, length);
 
     int transferred = 0;
-    const int result = waitFor(
+    const int result = handlingEvents(
         L, handle, [&] { return transferFunction(handle, endpoint, block, (int) length, &transferred, timeout); });
     if (result < 0 && result != LIBUSB_ERROR_TIMEOUT)
         return pushError(L, result);

@@ -74,6 +74,11 @@ TEST_F(UsbDevice, DescriptorFieldsAreWrittenInPlaceWithinTheirWidth)
     run("config.MaxPower = 300 endpoint.bInterval = '7' endpoint.extra = 'abc'");
     expect({{"config.MaxPower, endpoint.bInterval, endpoint.extra", "44, 7, abc"},
             {"config.interface[1].altsetting[1].endpoint[1].bInterval", "7"}});
+    // The object that was given the bytes goes; the structure still points at them.
+    run("config.interface[1].altsetting[1].extra = ('ke'):rep(2)");
+    run("collectgarbage() collectgarbage() for i = 1, 1000 do local s = ('xy'):rep(2) .. i end");
+    expect({{"config.interface[1].altsetting[1].extra", "keke"}});
+
     run("config.MaxPower = -1 endpoint.extra = 12");
     expect({{"config.MaxPower, endpoint.extra", "255, 12"},
             {"(function() config.MaxPower = true end)()",
@@ -255,13 +260,17 @@ TEST_F(UsbDevice, ACallbackThatFailsLeavesItsTransferUsable)
            t.callback = function(transfer)
                calls = calls + 1
                refused = select(2, pcall(h.bulk_transfer, h, 0x81, 1))
+               exitRefused = select(2, pcall(ctx.exit, ctx))
                error('callback broke')
            end
            for round = 1, 2 do
                assert(t:submit())
                for i = 1, 100 do if calls == round then break end ctx:handle_events_timeout(0.01) end
            end)");
-    expect({{"calls", "2"}, {"refused", "!synchronous transfers cannot be made inside a transfer callback"}});
+    expect({{"calls", "2"},
+            {"refused", "!synchronous transfers cannot be made inside a transfer callback"},
+            {"exitRefused", "!a context cannot be exited inside a transfer callback"},
+            {"#ctx:get_device_list()", "1"}});
 }
 
 TEST_F(UsbDevice, ASubmittedTransferKeepsWhatItUses)
@@ -310,6 +319,7 @@ TEST_F(UsbDevice, NothingOutlivesItsContextsExit)
             {"config.bNumInterfaces", "!context has already been deinitialized"},
             {"interface.num_altsetting", "!context has already been deinitialized"},
             {"t:submit()", "!the transfer's dev_handle has been closed"},
+            {"(function() t.dev_handle = h end)()", "!bad argument #2 to '?' (context has already been deinitialized)"},
             {"t.status == usb.TRANSFER_CANCELLED, called, desc.idVendor", "true, nil, 4617"},
             {"t:free()", ""}});
 }
