@@ -46,28 +46,6 @@ juce::ValueTree panelOfEachControl(const juce::String& scheme)
     return panel;
 }
 
-struct OpenWindow
-{
-    explicit OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeeded())
-    {
-        window->setTopLeftPosition(60, 60);
-        window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        window->setVisible(true);
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> window;
-};
-
-/** Where the canvas starts in a picture of the window: the first pixel of its background below the menu bar. */
-std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background)
-{
-    for (int y = 24; y < picture.getHeight(); ++y)
-        for (int x = 0; x < picture.getWidth() / 2; ++x)
-            if (picture.getPixelAt(x, y) == background)
-                return juce::Point(x, y);
-
-    return std::nullopt;
-}
 } // namespace
 
 TEST(HostControls, APanelShowsEachControlAndAClickOnTheToggleSendsItsMidi)

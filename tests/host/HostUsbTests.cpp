@@ -1,5 +1,7 @@
 #include "host/HostedPlugin.h"
+#include "support/Pictures.h"
 #include "support/SavedPanels.h"
+#include "support/XInput.h"
 
 // The built module as a host loads it, on a machine without USB devices.
 
@@ -24,4 +26,46 @@ TEST(HostUsb, APanelScriptFindsNoDeviceAndNothingBreaks)
     EXPECT_TRUE(waitUntil([&] { return report().isNotEmpty(); }));
     EXPECT_EQ(report(), "0 | nil | true | true | 0 | nil | bad argument #1 to '?' (context has already been "
                         "deinitialized)");
+}
+
+TEST(HostUsb, AClickOnAControlRunsItsUsbScript)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    const juce::Rectangle<int> buttonArea(24, 40, 96, 48);
+    auto saved = makeSavedPanel("usb");
+    saved.getChildWithName(Ids::uiPanelEditor).setProperty(Ids::uiPanelLookAndFeel, "V4 Light", nullptr);
+    addSavedMethod(saved, Ids::luaModulatorValueChange, "mod, value", R"(
+        local usb = require 'usb'
+        usb.init()
+        panel:setPropertyString('usbReport', value .. ' ' .. #usb.get_device_list())
+        usb.exit())");
+    saved.appendChild(
+        {Ids::modulator,
+         {{Ids::name, "scan"}, {Ids::modulatorValue, 0}, {Ids::luaModulatorValueChange, "luaModulatorValueChange"}},
+         {{Ids::component,
+           {{Ids::uiType, "uiToggleButton"},
+            {Ids::componentRectangle, buttonArea.toString()},
+            {Ids::uiToggleButtonText, "Scan"}}}}},
+        nullptr);
+
+    HostedPlugin plugin;
+    plugin.setState(
+        {Ids::manager, {{Ids::nuvraEditorBounds, "0 0 520 400"}, {Ids::nuvraColourScheme, "Light"}}, {saved}});
+
+    OpenWindow opened(plugin);
+    XInput input;
+    ASSERT_TRUE(waitUntil([&] { return opened.window->getWidth() == 520; }));
+    ASSERT_TRUE(input.waitForWindow(*opened.window));
+    input.settle(300);
+
+    const auto screenArea = opened.window->getScreenBounds();
+    const auto canvas = findCanvas(input.grabScreen(screenArea), Pictures::backgroundOf("Light"));
+    ASSERT_TRUE(canvas.has_value());
+    input.click(screenArea.getPosition() + *canvas + buttonArea.getCentre().translated(0, 6));
+
+    const auto report = [&] { return plugin.getState().getChildWithName(Ids::panel)["usbReport"].toString(); };
+    EXPECT_TRUE(waitUntil([&] { return report().isNotEmpty(); }, 5000));
+    EXPECT_EQ(report(), "1 0") << "the toggle's new value, then the count of devices (none here)";
 }

@@ -70,3 +70,20 @@ juce::StringArray HostedPlugin::process(const juce::StringArray& events)
 {
     return processEvents(*instance, events);
 }
+
+OpenWindow::OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeeded())
+{
+    window->setTopLeftPosition(60, 60);
+    window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    window->setVisible(true);
+}
+
+std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background)
+{
+    for (int y = 24; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth() / 2; ++x)
+            if (picture.getPixelAt(x, y) == background)
+                return juce::Point(x, y);
+
+    return std::nullopt;
+}

@@ -29,3 +29,14 @@ public:
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
+
+/** The plug-in's editor shown as a top-level window on the desktop, as a host shows it. */
+struct OpenWindow
+{
+    explicit OpenWindow(HostedPlugin& plugin);
+
+    std::unique_ptr<juce::AudioProcessorEditor> window;
+};
+
+/** Where the canvas starts in a picture of the window: the first pixel of its background below the menu bar. */
+std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background);
