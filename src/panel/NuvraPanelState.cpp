@@ -156,10 +156,13 @@ void NuvraPanel::setEditMode(bool isEditing)
 void NuvraPanel::setProgram(const juce::ValueTree& tree)
 {
     const auto program = tree.hasType(Ids::panelState) ? tree : tree.getChildWithName(Ids::panelState);
-    if (!program.isValid())
-        return;
-
     setProgramState(true);
+
+    if (!program.isValid())
+    {
+        setProgramState(false);
+        return;
+    }
 
     std::set<const NuvraModulator*> served;
     for (const auto& entry : program)
