@@ -1,6 +1,9 @@
 #include "panel/NuvraPanelResourceManager.h"
+#include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraCommands.h"
 #include "plugin/NuvraSettingsFile.h"
+#include "shared/BinaryTree.h"
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/SavedPanels.h"
@@ -378,4 +381,112 @@ TEST_F(PanelFiles, ExportsCarryNoLuaFileFromOutsideThePanelsFolder)
     EXPECT_TRUE(exported.contains("function inside() end"));
     EXPECT_FALSE(exported.contains("password"));
     EXPECT_TRUE(log.contains("outside the panel's lua folder"));
+}
+
+namespace
+{
+juce::ValueTree readExport(const juce::File& exported)
+{
+    return NuvraPanel::openBinPanel(exported).getChildWithName(Ids::resourceExportList);
+}
+
+juce::Image exportedPicture(const juce::ValueTree& list)
+{
+    juce::MemoryBlock png;
+    png.fromBase64Encoding(list.getChildWithName(Ids::resourcePanelSnapshot)[Ids::resourceData].toString());
+    return juce::ImageFileFormat::loadFrom(png.getData(), png.getSize());
+}
+} // namespace
+
+TEST_F(PanelFiles, AnExportAsksForALicenceOnlyWithResourcesAndLeavesOutWhatIsGone)
+{
+    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, file("bare.bpanelz"), nullptr, nullptr, false), "");
+    EXPECT_TRUE(dialogs().questions.empty());
+    const auto bare = readExport(file("bare.bpanelz"));
+    ASSERT_EQ(bare.getNumChildren(), 1);
+    EXPECT_TRUE(bare.getChild(0).hasType(Ids::resourcePanelSnapshot));
+    juce::MemoryBlock png;
+    png.fromBase64Encoding(bare.getChild(0)[Ids::resourceData].toString());
+    EXPECT_EQ((int) bare.getChild(0)[Ids::resourceSize], (int) png.getSize());
+
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+    {
+        file(name).replaceWithText(name);
+        ASSERT_EQ(panel.getResourceManager().addResource(file(name)), "");
+    }
+    panel.getResourceManager().getResource("b")->getFile().deleteFile();
+
+    // The licence box left with Escape attaches nothing, and the export goes on.
+    dialogs().answers = {"Yes"};
+    dialogs().onModal = [](auto&) { return 0; };
+    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+    const auto list = readExport(file("x.bpanelz"));
+    ASSERT_EQ(list.getNumChildren(), 3);
+    EXPECT_EQ(list.getChild(0)[Ids::resourceName].toString(), "a");
+    EXPECT_EQ(list.getChild(1)[Ids::resourceName].toString(), "c");
+    EXPECT_FALSE(list.getChildWithName(Ids::resourceLicense).isValid());
+
+    EXPECT_EQ(NuvraPanel::exportPanel(nullptr, {}, file("y.bpanelz"), nullptr, nullptr, false),
+              "Undefined panel passeed to exporter");
+    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, {}, nullptr, nullptr, false),
+              "Destination file does not exist or is invalid");
+}
+
+TEST_F(PanelFiles, TheExportedTreeIsCleanedAndARestrictedOneCannotBeEdited)
+{
+    saveAs(panel, NuvraCommands::exportXml, file("Synth.panel"));
+    addLuaMethod(panel, "loaded", "function loaded() end");
+    ASSERT_EQ(panel.convertLuaMethodsToFiles(panel.getPanelLuaDirectory().getFullPathName()), "");
+    panel.setProperty(Ids::panelMidiOutputDevice, "Out");
+    panel.saveCustomData();
+    auto editorTree = panel.getObjectTree().getChildWithName(Ids::uiPanelEditor);
+    editorTree.setProperty(Ids::uiPanelMenuBarHideOnExport, true, nullptr)
+        .setProperty(Ids::uiPanelMenuBarVisible, true, nullptr)
+        .setProperty(Ids::uiPanelEditMode, true, nullptr);
+    const auto before = panel.getObjectTree().toXmlString();
+
+    ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+    const auto exported = NuvraPanel::openBinPanel(file("x.bpanelz"));
+    EXPECT_EQ(exported.getType(), Ids::panel);
+    EXPECT_TRUE(exported.getChild(exported.getNumChildren() - 1).hasType(Ids::resourceExportList));
+    EXPECT_FALSE(exported.hasProperty(Ids::panelMidiOutputDevice));
+    EXPECT_FALSE(exported.getChildWithName(Ids::panelCustomData).isValid());
+    EXPECT_EQ(exported.getChildWithName(Ids::uiPanelEditor)[Ids::uiPanelMenuBarVisible], juce::var(false));
+    EXPECT_TRUE(exported.getChildWithName(Ids::luaManager).toXmlString().contains("function loaded() end"));
+    EXPECT_FALSE(exported.getChildWithName(Ids::luaManager).toXmlString().contains("luaMethodSourcePath"));
+    EXPECT_EQ(panel.getObjectTree().toXmlString(), before) << "an export changes nothing in the panel";
+
+    for (const bool restricted : {false, true})
+    {
+        juce::MemoryBlock panelData, resourcesData;
+        ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("instance.so"), &panelData, &resourcesData, restricted), "");
+        const auto block = treeFromBinary(panelData, true);
+        EXPECT_EQ(block[Ids::restricted], restricted ? juce::var(2) : juce::var());
+        EXPECT_EQ(block.getChildWithName(Ids::uiPanelEditor)[Ids::uiPanelEditMode], juce::var(!restricted));
+        EXPECT_FALSE(block.getChildWithName(Ids::resourceExportList).isValid());
+        EXPECT_TRUE(treeFromBinary(resourcesData, true).hasType(Ids::resourceExportList));
+    }
+}
+
+TEST_F(PanelFiles, TheExportPictureFitsTheCanvasWithoutEnlargingIt)
+{
+    auto& canvas = *panel.getCanvas();
+    panel.getEditor()->setProperty(Ids::uiPanelBackgroundColour, "ff336699");
+
+    const std::pair<juce::Rectangle<int>, juce::Rectangle<int>> cases[] = {
+        {{0, 0, 800, 400}, {0, 100, 400, 200}},
+        {{0, 0, 200, 100}, {100, 150, 200, 100}},
+    };
+    for (const auto& [size, drawn] : cases)
+    {
+        SCOPED_TRACE(size.toString());
+        canvas.setBounds(size);
+        ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+        const auto picture = exportedPicture(readExport(file("x.bpanelz")));
+        ASSERT_EQ(picture.getBounds(), juce::Rectangle<int>(0, 0, 400, 400));
+        EXPECT_EQ(picture.getPixelAt(drawn.getCentreX(), drawn.getCentreY()), juce::Colour(0xff336699));
+        EXPECT_EQ(picture.getPixelAt(drawn.getX() + 2, drawn.getY() + 2), juce::Colour(0xff336699));
+        EXPECT_EQ(picture.getPixelAt(drawn.getX() + 2, drawn.getY() - 3).getAlpha(), 0);
+        EXPECT_EQ(picture.getPixelAt(drawn.getX() + 2, drawn.getBottom() + 2).getAlpha(), 0);
+    }
 }
