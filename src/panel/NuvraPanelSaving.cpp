@@ -108,7 +108,13 @@ juce::String NuvraPanel::savePanel()
 {
     auto file = fileFromPath(getProperty(Ids::panelFilePath));
     if (!isReusable(file))
-        file = showSaveDialog(fileFromPath(manager.getProperty(Ids::panelLastSaveDir)), true, false);
+    {
+        // A folder named by the version, when the user keeps one; a chooser cannot start in a missing folder.
+        const auto lastFolder = fileFromPath(manager.getProperty(Ids::panelLastSaveDir));
+        const auto versionFolder = lastFolder.getChildFile(
+            juce::File::createLegalFileName(getVersionString(true, true)).trimCharactersAtStart("~"));
+        file = showSaveDialog(versionFolder.isDirectory() ? versionFolder : lastFolder, true, false);
+    }
 
     if (file != juce::File())
         return saveTo(file);

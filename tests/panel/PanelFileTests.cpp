@@ -490,3 +490,18 @@ TEST_F(PanelFiles, TheExportPictureFitsTheCanvasWithoutEnlargingIt)
         EXPECT_EQ(picture.getPixelAt(drawn.getX() + 2, drawn.getBottom() + 2).getAlpha(), 0);
     }
 }
+
+TEST_F(PanelFiles, ANeverSavedPanelIsOfferedItsVersionFolderAndAlwaysPlainXml)
+{
+    manager.setProperty(Ids::panelLastSaveDir, tempFolder().getFullPathName());
+    const auto version = panel.getVersionString(true, true);
+    file(version).createDirectory();
+
+    dialogs().files = {file("chosen.bpanelz")};
+    EXPECT_EQ(panel.savePanel(), "");
+    ASSERT_EQ(dialogs().fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs().fileRequests[0].initialFile.getParentDirectory(), file(version));
+    EXPECT_EQ(dialogs().fileRequests[0].initialFile.getFileName(), panel.getPanelName() + "_" + version + ".panel");
+    EXPECT_TRUE(NuvraPanel::openXmlPanel(file("chosen.panel")).isValid()) << "written as plain XML";
+    EXPECT_EQ(panel.getPropertyString("panelFilePath"), file("chosen.panel").getFullPathName());
+}

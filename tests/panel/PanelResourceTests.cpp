@@ -3,6 +3,7 @@
 #include "plugin/NuvraCommands.h"
 #include "plugin/NuvraSettingsFile.h"
 #include "support/PanelTest.h"
+#include "support/Pictures.h"
 #include "support/SavedPanels.h"
 
 namespace
@@ -405,4 +406,41 @@ TEST_F(PanelResources, APanelFileCannotPullFilesFromOutsideItsFoldersIntoAnExpor
     own.setSourceFile(file("secret.txt"));
     own.reloadFromSource();
     EXPECT_EQ(own.getFile().loadFileAsString(), "private");
+}
+
+TEST_F(PanelResources, PicturesAndFontsFromResourcesDrawInEveryScheme)
+{
+    auto& picture = add(write("in/knob.png", png(juce::Colours::orange, 40, 40)));
+    auto& font = add(juce::File("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    auto& text = add(write("in/label.txt", "Cutoff"));
+
+    /** As a control shows them: the picture, and the text resource in the font resource. */
+    struct Viewer : juce::Component
+    {
+        void paint(juce::Graphics& g) override
+        {
+            g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
+            g.drawImageAt(image, 10, 10);
+            g.setColour(findColour(juce::Label::textColourId));
+            g.setFont(font.withHeight(28.0f));
+            g.drawText(text, 60, 10, 150, 40, juce::Justification::centredLeft);
+        }
+
+        juce::Image image;
+        juce::Font font;
+        juce::String text;
+    } viewer;
+
+    viewer.image = picture.asImage();
+    viewer.font = font.asFont();
+    viewer.text = text.asText();
+    viewer.setSize(220, 60);
+
+    for (const auto& [scheme, image] : Pictures::renderInSchemes(viewer, "resource-views"))
+    {
+        SCOPED_TRACE(scheme.toStdString());
+        EXPECT_THAT(image.getPixelAt(30, 30), IsNearColour(juce::Colours::orange));
+        const auto background = image.getPixelAt(215, 55);
+        EXPECT_GT(Pictures::shareDiffering(image, {60, 15, 110, 30}, background, 40), 0.1f) << "the text is drawn";
+    }
 }

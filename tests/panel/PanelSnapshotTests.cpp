@@ -3,6 +3,7 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -52,22 +53,6 @@ struct PanelSnapshot : testing::Test, ModulatorRig
     NuvraPanelMIDISnapshot& snapshot = panel.getSnapshot();
 };
 
-juce::Image savePicture(juce::Component& component, const juce::String& name)
-{
-    const auto picture = component.createComponentSnapshot(component.getLocalBounds());
-    const auto file = juce::File(NUVRA_TEST_OUTPUT_DIR).getChildFile(name + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, stream));
-    return picture;
-}
-
-bool isNear(juce::Colour a, juce::Colour b)
-{
-    return std::abs(a.getRed() - b.getRed()) <= 8 && std::abs(a.getGreen() - b.getGreen()) <= 8 &&
-           std::abs(a.getBlue() - b.getBlue()) <= 8;
-}
 } // namespace
 
 TEST_F(PanelSnapshot, SendsEachControlOnceAndARadioGroupOnlyBySelection)
@@ -164,18 +149,20 @@ TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)
         EXPECT_EQ(stopButton->getButtonText(), "Stop");
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
-        const auto picture = savePicture(window, juce::String("snapshot-progress-") + name);
+        const auto picture = Pictures::save(window.createComponentSnapshot(window.getLocalBounds()),
+                                            juce::String("snapshot-progress-") + name);
 
         const auto background = scheme.getUIColour(juce::LookAndFeel_V4::ColourScheme::UIColour::widgetBackground);
         const auto fill =
             scheme.getUIColour(juce::String(name) == "light" ? juce::LookAndFeel_V4::ColourScheme::highlightedFill
                                                              : juce::LookAndFeel_V4::ColourScheme::defaultFill);
-        EXPECT_TRUE(isNear(picture.getPixelAt(4, window.getHeight() / 2), background))
+        EXPECT_TRUE(Pictures::isNear(picture.getPixelAt(4, window.getHeight() / 2), background, 8))
             << picture.getPixelAt(4, window.getHeight() / 2).toString();
         const auto barCentre = bar->getBounds().getCentreY();
-        EXPECT_TRUE(isNear(picture.getPixelAt(bar->getX() + 6, barCentre), fill))
+        EXPECT_TRUE(Pictures::isNear(picture.getPixelAt(bar->getX() + 6, barCentre), fill, 8))
             << picture.getPixelAt(bar->getX() + 6, barCentre).toString();
-        EXPECT_FALSE(isNear(picture.getPixelAt(bar->getRight() - 6, barCentre), fill)) << "half sent, half to go";
+        EXPECT_FALSE(Pictures::isNear(picture.getPixelAt(bar->getRight() - 6, barCentre), fill, 8))
+            << "half sent, half to go";
 
         // Stop ends the sending early; the window is hidden and kept for the next snapshot.
         stopButton->triggerClick();

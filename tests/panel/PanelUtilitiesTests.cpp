@@ -3,6 +3,7 @@
 #include "panel/NuvraPanelUtilities.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/PanelTest.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -92,13 +93,8 @@ TEST_F(PanelUtilities, TheViewLooksTheSameInEveryScheme)
         view.setLookAndFeel(&look);
         view.update();
         deliverMessages(); // the editor lays its lines out asynchronously
-        const auto picture = view.createComponentSnapshot(view.getLocalBounds());
-        const auto file =
-            juce::File(NUVRA_TEST_OUTPUT_DIR).getChildFile(juce::String("panel-utilities-") + name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, stream));
+        const auto picture = Pictures::save(view.createComponentSnapshot(view.getLocalBounds()),
+                                            juce::String("panel-utilities-") + name);
         view.setLookAndFeel(nullptr);
 
         EXPECT_EQ(picture.getPixelAt(150, 330), juce::Colour(0xffffffff)) << name;
