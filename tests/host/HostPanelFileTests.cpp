@@ -25,18 +25,6 @@ juce::ValueTree panelOfSliders(int count)
     return panel;
 }
 
-struct OpenWindow
-{
-    explicit OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeeded())
-    {
-        window->setTopLeftPosition(60, 60);
-        window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        window->setVisible(true);
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> window;
-};
-
 juce::String runTool(const juce::StringArray& arguments)
 {
     juce::ChildProcess tool;

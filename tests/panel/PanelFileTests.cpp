@@ -28,6 +28,12 @@ struct PanelFiles : testing::Test, ModulatorRig
     }
 };
 
+/** The command that writes each form, and a file of that form. */
+const std::pair<int, const char*> forms[] = {{NuvraCommands::exportXml, "a.panel"},
+                                             {NuvraCommands::exportCompressedXml, "a.panelz"},
+                                             {NuvraCommands::exportBinary, "a.bpanel"},
+                                             {NuvraCommands::exportCompressedBinary, "a.bpanelz"}};
+
 int valueOf(NuvraPanel& panel, const juce::String& name)
 {
     return panel.getModulatorByName(name)->getModulatorValue();
@@ -68,10 +74,6 @@ TEST_F(PanelFiles, EachFormReadsBackAndSaveKeepsIt)
 {
     auto& original = *manager.addPanel(makeSavedPanel("Synth", 2));
 
-    const std::pair<int, const char*> forms[] = {{NuvraCommands::exportXml, "a.panel"},
-                                                 {NuvraCommands::exportCompressedXml, "a.panelz"},
-                                                 {NuvraCommands::exportBinary, "a.bpanel"},
-                                                 {NuvraCommands::exportCompressedBinary, "a.bpanelz"}};
     for (const auto& [command, name] : forms)
     {
         SCOPED_TRACE(name);
@@ -302,10 +304,6 @@ TEST_F(PanelFiles, APanelWrittenInEachFormReadsBackAsTheSameTree)
         return tree.toXmlString();
     };
 
-    const std::pair<int, const char*> forms[] = {{NuvraCommands::exportXml, "a.panel"},
-                                                 {NuvraCommands::exportCompressedXml, "a.panelz"},
-                                                 {NuvraCommands::exportBinary, "a.bpanel"},
-                                                 {NuvraCommands::exportCompressedBinary, "a.bpanelz"}};
     for (const auto& [command, name] : forms)
     {
         SCOPED_TRACE(name);
