@@ -14,5 +14,7 @@ int showModalDialog(const juce::String& title, juce::Component* content, bool re
     options.useNativeTitleBar = true;
     options.resizable = resizable;
 
+    // Tooltips of the content show only while a tooltip window exists.
+    const juce::TooltipWindow tooltips;
     return NuvraDialogs::get().runModal(options);
 }

@@ -24,14 +24,30 @@ juce::StringArray NuvraChildWindowContainer::getMenuBarNames()
     return names.isEmpty() ? juce::StringArray("File") : names;
 }
 
+namespace
+{
+bool hasItems(const juce::PopupMenu& menu)
+{
+    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+        if (!items.getItem().isSeparator)
+            return true;
+
+    return false;
+}
+} // namespace
+
 juce::PopupMenu NuvraChildWindowContainer::getMenuForIndex(int menuIndex, const juce::String& menuName)
 {
-    if (!needsCloseMenu(menuIndex))
-        return content.getMenuForIndex(menuIndex, menuName);
+    auto menu = content.getMenuForIndex(menuIndex, menuName);
 
-    juce::PopupMenu menu;
-    menu.addItem(1, "Close");
-    return menu;
+    // A menu of separators alone counts as none.
+    if (hasItems(menu))
+        return menu;
+
+    juce::PopupMenu fallback;
+    if (menuIndex == 0)
+        fallback.addItem(1, "Close");
+    return fallback;
 }
 
 void NuvraChildWindowContainer::menuItemSelected(int itemId, int menuIndex)
@@ -44,5 +60,5 @@ void NuvraChildWindowContainer::menuItemSelected(int itemId, int menuIndex)
 
 bool NuvraChildWindowContainer::needsCloseMenu(int menuIndex)
 {
-    return menuIndex == 0 && content.getMenuForIndex(0, getMenuBarNames()[0]).getNumItems() == 0;
+    return menuIndex == 0 && !hasItems(content.getMenuForIndex(0, getMenuBarNames()[0]));
 }

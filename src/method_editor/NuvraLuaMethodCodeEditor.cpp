@@ -1,25 +1,407 @@
 #include "method_editor/NuvraLuaMethodCodeEditor.h"
 
+#include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaMethod.h"
+#include "lua/NuvraLuaMethodManager.h"
+#include "method_editor/NuvraLuaMethodEditArea.h"
+#include "method_editor/NuvraLuaMethodEditor.h"
+#include "method_editor/NuvraLuaMethodEditorTabs.h"
+#include "panel/NuvraPanel.h"
+#include "plugin/NuvraFontManager.h"
+#include "plugin/NuvraManager.h"
+#include "shared/NuvraDialogs.h"
+#include "shared/NuvraLauncher.h"
 
-NuvraLuaMethodCodeEditor::NuvraLuaMethodCodeEditor(NuvraLuaMethod& method) : juce::Component(method.getName())
+NuvraLuaMethodCodeEditor::NuvraLuaMethodCodeEditor(NuvraLuaMethodEditor& methodEditor, NuvraLuaMethod* method)
+    : tokeniser(std::make_unique<NuvraLuaCodeTokeniser>()), owner(methodEditor)
 {
-    methodSlot.bind(&method);
-    method.setCodeEditor(this);
-    view.loadContent(method.getCode());
-    addAndMakeVisible(view);
+    methodSlot.bind(method);
+    codeComponent = std::make_unique<GenericCodeEditorComponent>(*this, document, tokeniser.get());
+    addAndMakeVisible(*codeComponent);
+
+    auto& manager = owner.getPanel().getManager();
+    const int thickness = manager.getProperty(Ids::nuvraScrollbarThickness);
+    if (thickness != codeComponent->getScrollbarThickness())
+        codeComponent->setScrollbarThickness(thickness);
+
+    // Loaded as no step of its own: undoing right after opening would otherwise empty the method.
+    if (method != nullptr)
+    {
+        setName(method->getName());
+        document.replaceAllContent(method->getCode());
+    }
+    document.clearUndoHistory();
+    document.setSavePoint();
+    document.addListener(this);
+
+    codeComponent->addMouseListener(this, true);
+    codeComponent->addKeyListener(this);
+
+    codeComponent->setColour(juce::CodeEditorComponent::backgroundColourId, juce::Colours::white);
+    codeComponent->setColour(juce::CodeEditorComponent::defaultTextColourId, juce::Colours::black);
+    for (const auto id : {juce::CodeEditorComponent::lineNumberBackgroundId,
+                          juce::CodeEditorComponent::lineNumberTextId, juce::CodeEditorComponent::highlightColourId})
+        codeComponent->setColour(id, codeComponent->getLookAndFeel().findColour(id));
+    codeComponent->setColour(juce::CodeEditorComponent::lineNumberTextId, juce::Colours::black);
+
+    if (method != nullptr)
+        method->setCodeEditor(this);
+
+    const auto& state = owner.getContentState();
+    if (state.hasProperty(Ids::luaMethodEditorFont))
+    {
+        const auto colour = state.getProperty(Ids::luaMethodEditorBgColour, "ffffffff").toString();
+        setFontAndColour(manager.getFontManager().stringToFont(state[Ids::luaMethodEditorFont]),
+                         juce::Colour((juce::uint32) colour.getHexValue64()));
+    }
+    else
+    {
+        setFontAndColour({juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain},
+                         juce::Colours::white);
+    }
 }
 
-void NuvraLuaMethodCodeEditor::save(bool compileAfterSave)
+NuvraLuaMethodCodeEditor::~NuvraLuaMethodCodeEditor()
 {
-    auto* method = methodSlot.getMethod();
+    masterReference.clear();
+    if (auto* method = getMethod())
+        method->setCodeEditor(nullptr);
 
-    if (method != nullptr && method->saveMethodCode(compileAfterSave))
+    document.removeListener(this);
+    codeComponent.reset();
+    tokeniser.reset();
+}
+
+void NuvraLuaMethodCodeEditor::store(bool compile)
+{
+    auto* method = getMethod();
+    const bool hadChanges = document.hasChangedSinceSavePoint();
+
+    if (method == nullptr)
+    {
         document.setSavePoint();
+    }
+    else if (mayWriteSourceFile() && method->saveMethodCode(compile))
+    {
+        document.setSavePoint();
+        owner.getEditArea().showOutputTab();
+
+        if (hadChanges && !method->isSourceFile())
+            owner.getPanel().markPanelDirty();
+    }
+
+    owner.updateTabName(this, true, compile);
+}
+
+bool NuvraLuaMethodCodeEditor::mayWriteSourceFile()
+{
+    const auto* method = getMethod();
+    if (method == nullptr || !method->isSourceFile())
+        return true;
+
+    // A panel file may name any path; writing there must be the user's choice, made with the path in view.
+    const auto file = method->getSourceFile();
+    if (file.isAChildOf(owner.getPanel().getPanelLuaDirectory()))
+        return true;
+
+    const NuvraDialogs::Message question{
+        "Save outside the panel's lua folder?",
+        "The method " + method->getName().quoted() + " is kept in a file outside the panel's lua folder:\n\n" +
+            file.getFullPathName() + "\n\nDo you want to overwrite that file?",
+        {"Overwrite", "Cancel"},
+        juce::MessageBoxIconType::WarningIcon,
+        this};
+    return NuvraDialogs::get().ask(question) == 0;
+}
+
+void NuvraLuaMethodCodeEditor::goToLine(int line, bool selectLine)
+{
+    auto& code = *codeComponent;
+    code.scrollToLine(line - 3);
+
+    const int target = juce::jmax(0, line - 1);
+    const juce::CodeDocument::Position start =
+        target >= document.getNumLines() ? juce::CodeDocument::Position(document, document.getNumCharacters())
+                                         : juce::CodeDocument::Position(document, target, 0);
+    code.moveCaretTo(start, false);
+
+    if (selectLine && target < document.getNumLines())
+    {
+        const auto text = document.getLine(target).trimCharactersAtEnd("\r\n");
+        code.moveCaretTo(start.movedBy(juce::jmin(1024, text.length())), true);
+    }
+
+    code.grabKeyboardFocus();
+    code.hideGoToPanel();
+}
+
+void NuvraLuaMethodCodeEditor::highlightLine(int line)
+{
+    auto& code = *codeComponent;
+    const int target = juce::jmax(0, line - 1);
+    code.scrollToLine(target);
+
+    if (target >= document.getNumLines())
+    {
+        code.moveCaretTo({document, document.getNumCharacters()}, false);
+        return;
+    }
+
+    const juce::CodeDocument::Position start(document, target, 0);
+    code.moveCaretTo(start, false);
+    code.moveCaretTo(start.movedBy(document.getLine(target).trimCharactersAtEnd("\r\n").length()), true);
+}
+
+void NuvraLuaMethodCodeEditor::setFontAndColour(const juce::Font& font, juce::Colour background)
+{
+    codeComponent->setColour(juce::CodeEditorComponent::backgroundColourId, background);
+    codeComponent->setFont(font);
+}
+
+void NuvraLuaMethodCodeEditor::findInOpenMethods(const juce::String& text)
+{
+    auto& tabs = owner.getMethodTabs();
+    juce::Array<NuvraLuaMethodCodeEditor*> editors;
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (auto* editor = owner.getCodeEditor(i))
+            editors.add(editor);
+
+    searchMethods(text, " in all opened methods (double click line to jump)", editors);
+}
+
+void NuvraLuaMethodCodeEditor::findInAllMethods(const juce::String& text)
+{
+    auto& methods = owner.getMethodManager();
+    juce::Array<NuvraLuaMethodCodeEditor*> editors;
+    for (int i = 0; i < methods.getNumMethods(); ++i)
+        if (auto* editor = methods.getMethodByIndex(i)->getCodeEditor())
+            editors.add(editor);
+
+    searchMethods(text, " in all methods (double click line to jump)", editors);
+}
+
+void NuvraLuaMethodCodeEditor::searchMethods(const juce::String& text, const juce::String& where,
+                                             const juce::Array<NuvraLuaMethodCodeEditor*>& editors)
+{
+    auto& area = owner.getEditArea();
+    area.appendToOutput("\n\nSearching for: " + text.quoted() + where + "\n", juce::Colour(0xff00008b));
+
+    for (auto* editor : editors)
+    {
+        const auto name = editor->getMethod() != nullptr ? editor->getMethod()->getName() : editor->getName();
+        for (const auto& range : searchDocument(editor->getDocument(), text))
+            addSearchResultLine(editor->getDocument(), name, range);
+    }
+
+    area.showOutputTab();
+}
+
+juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::searchDocument(juce::CodeDocument& searched,
+                                                                       const juce::String& text)
+{
+    juce::Array<juce::Range<int>> hits;
+    replacePosition = -1;
+
+    const auto all = searched.getAllContent();
+    const bool exact = codeComponent->isMatchCase();
+
+    while (all.isNotEmpty() && text.isNotEmpty())
+    {
+        const int found = exact ? all.indexOf(replacePosition + 1, text) : all.indexOfIgnoreCase(replacePosition + 1, text);
+        if (found < 0)
+            break;
+
+        replacePosition = found;
+        hits.add({found, found + text.length()});
+    }
+
+    replacePosition = -1;
+    return hits;
+}
+
+void NuvraLuaMethodCodeEditor::addSearchResultLine(juce::CodeDocument& searched, const juce::String& methodName,
+                                                   juce::Range<int> range)
+{
+    const juce::Font font;
+    const auto black = juce::Colour(0xff000000), green = juce::Colour(0xff006400);
+    const juce::CodeDocument::Position start(searched, range.getStart());
+
+    juce::AttributedString line;
+    line.append("Method: ", font, black);
+    line.append(methodName, font, juce::Colour(0xff0000ff));
+    line.append("\tline: ", font, black);
+    line.append(juce::String(start.getLineNumber() + 1), font, green);
+    line.append("\tstart: ", font, black);
+    line.append(juce::String(range.getStart()), font, green);
+    line.append("\tend: ", font, black);
+    line.append(juce::String(range.getEnd()), font, green);
+
+    owner.getEditArea().insertOutput(line);
+}
+
+void NuvraLuaMethodCodeEditor::selectNextMatch(const juce::String& search, bool matchCase)
+{
+    const auto all = document.getAllContent();
+    const int found = search.isEmpty() ? -1
+                      : matchCase      ? all.indexOf(replacePosition + 1, search)
+                                       : all.indexOfIgnoreCase(replacePosition + 1, search);
+    replacePosition = found;
+
+    if (found >= 0)
+    {
+        codeComponent->moveCaretTo({document, found}, false);
+        codeComponent->moveCaretTo({document, found + search.length()}, true);
+    }
+}
+
+void NuvraLuaMethodCodeEditor::replaceNext(const juce::String& search, const juce::String& replacement,
+                                           bool matchCase)
+{
+    if (owner.getCurrentCodeEditor() == nullptr)
+        return;
+
+    selectNextMatch(search, matchCase);
+
+    if (replacePosition < 0)
+        return;
+
+    document.newTransaction();
+    document.replaceSection(replacePosition, replacePosition + search.length(), replacement);
+}
+
+void NuvraLuaMethodCodeEditor::replaceAll(const juce::String& search, const juce::String& replacement,
+                                          bool matchCase)
+{
+    // Each search goes on after the text just put in, so a replacement that holds the search text is not found
+    // again and the loop ends.
+    int from = 0;
+
+    do
+    {
+        replacePosition = from - 1;
+        replaceNext(search, replacement, matchCase);
+        from = replacePosition + replacement.length();
+    } while (replacePosition >= 0 && owner.getCurrentCodeEditor() != nullptr);
+
+    replacePosition = -1;
+}
+
+bool NuvraLuaMethodCodeEditor::getUrlAtCaret(const juce::CodeDocument::Position& position,
+                                             juce::String* urlOut) const
+{
+    const int length = document.getNumCharacters();
+    if (position.getPosition() >= length || position.getPosition() < 0)
+        return false;
+
+    const auto all = document.getAllContent();
+    int start = position.getPosition();
+    while (start > 0 && !juce::CharacterFunctions::isWhitespace(all[start - 1]))
+        --start;
+
+    int end = position.getPosition();
+    while (end < length && !juce::CharacterFunctions::isWhitespace(all[end]))
+        ++end;
+
+    const auto word = all.substring(start, end).trim();
+
+    // Quotes and brackets around an address in code are no part of it.
+    const auto address = word.trimCharactersAtStart("\"'([{<").trimCharactersAtEnd("\"',;)]}>");
+    if (!NuvraLauncher::isWebAddress(address))
+        return false;
+
+    if (urlOut != nullptr)
+        *urlOut = address;
+    return true;
+}
+
+void NuvraLuaMethodCodeEditor::refreshTab(bool saved, bool compiled)
+{
+    owner.updateTabName(this, saved, compiled);
+}
+
+void NuvraLuaMethodCodeEditor::mouseMove(const juce::MouseEvent& event)
+{
+    if (event.eventComponent != codeComponent.get())
+        return;
+
+    // A link is only a link while Control is held: a plain click in code must never open anything.
+    const auto position = codeComponent->getPositionAt(event.x, event.y);
+    const bool overLink = event.mods.isCtrlDown() && getUrlAtCaret(position);
+
+    if (overLink)
+        codeComponent->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    else if (codeComponent->getMouseCursor() == juce::MouseCursor::PointingHandCursor)
+        codeComponent->setMouseCursor(juce::MouseCursor::IBeamCursor);
+}
+
+void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent& event)
+{
+    if (!event.mods.isCtrlDown() || event.mods.isPopupMenu())
+        return;
+
+    // Only a press in the code itself, not on a scroll bar or the line numbers.
+    const auto local = event.getEventRelativeTo(codeComponent.get()).getPosition();
+    if (codeComponent->getComponentAt(local) != codeComponent.get())
+        return;
+
+    juce::String address;
+    const auto position = codeComponent->getPositionAt(local.x, local.y);
+    if (getUrlAtCaret(position, &address))
+        NuvraLauncher::openWebAddress(address);
+}
+
+void NuvraLuaMethodCodeEditor::resized()
+{
+    codeComponent->setBounds(getLocalBounds());
+}
+
+bool NuvraLuaMethodCodeEditor::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    const bool control = mods.isCtrlDown();
+    const int code = juce::CharacterFunctions::toUpperCase((juce::juce_wchar) key.getKeyCode());
+    auto& view = *codeComponent;
+
+    if (control && code == juce::KeyPress::tabKey)
+        return owner.keyPressed(key, this), true;
+    if (control && code == 'S')
+        return save(), true;
+    if (control && code == 'F')
+        return view.showFindPanel(false), true;
+    if (control && code == 'G')
+        return view.showGoToPanel(), true;
+    if (control && code == 'H')
+        return view.showFindPanel(true), true;
+    if (control && code == juce::KeyPress::deleteKey)
+        return owner.keyPressed(key, this), true;
+    if (control && mods.isShiftDown() && code == juce::KeyPress::F3Key)
+        return view.findAgain(false), true;
+    if (mods.isShiftDown() && code == juce::KeyPress::F3Key)
+        return view.findAgain(true), true;
+    if (code == juce::KeyPress::F7Key)
+        return saveAndCompile(), true;
+    if (code == juce::KeyPress::F8Key)
+        return owner.saveAndCompileAll(), true;
+
+    return false;
+}
+
+void NuvraLuaMethodCodeEditor::codeDocumentTextInserted(const juce::String&, int)
+{
+    document.newTransaction();
+    owner.updateTabName(this, false, false);
+}
+
+void NuvraLuaMethodCodeEditor::codeDocumentTextDeleted(int, int)
+{
+    document.newTransaction();
+    owner.updateTabName(this, false, false);
 }
 
 void NuvraLuaMethodCodeEditor::handleAsyncUpdate()
 {
-    if (const auto* method = methodSlot.getMethod())
+    if (const auto* method = getMethod())
         setName(method->getName());
+
+    owner.updateTabName(this, false, false);
 }

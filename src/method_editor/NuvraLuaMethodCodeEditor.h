@@ -1,29 +1,81 @@
 #pragma once
 
 #include "lua/NuvraLuaMethodSlot.h"
+#include "method_editor/GenericCodeEditorComponent.h"
+#include "method_editor/NuvraLuaCodeTokeniser.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
+class NuvraLuaMethod;
+class NuvraLuaMethodEditor;
 
-/** The editor tab of one method, named after it. The method triggers the update when it is renamed. */
-class NuvraLuaMethodCodeEditor : public juce::Component, public juce::AsyncUpdater
+/** The editor of one method in a method tab: its text, saving and compiling, searching and the keys of the code.
+    The method triggers the update when it is renamed.
+*/
+class NuvraLuaMethodCodeEditor : public juce::Component,
+                                 public juce::KeyListener,
+                                 private juce::CodeDocument::Listener,
+                                 public juce::AsyncUpdater
 {
 public:
-    explicit NuvraLuaMethodCodeEditor(NuvraLuaMethod& method);
+    NuvraLuaMethodCodeEditor(NuvraLuaMethodEditor& owner, NuvraLuaMethod* method);
+    ~NuvraLuaMethodCodeEditor() override;
 
     juce::CodeDocument& getDocument() { return document; }
     juce::String getText() const { return document.getAllContent(); }
+    GenericCodeEditorComponent& getCodeComponent() { return *codeComponent; }
+    NuvraLuaMethod* getMethod() const { return methodSlot.getMethod(); }
+    NuvraLuaMethodEditor& getOwner() const { return owner; }
 
     /** The document counts as saved only when the method could store its text. */
-    void save(bool compileAfterSave);
+    void save() { store(false); }
+    void saveAndCompile() { store(true); }
 
-    void resized() override { view.setBounds(getLocalBounds()); }
+    /** 1-based; 0 and below is the first line, beyond the last the end of the code. */
+    void goToLine(int line, bool selectLine);
+    void highlightLine(int line);
+    void setFontAndColour(const juce::Font& font, juce::Colour background);
+
+    void findInOpenMethods(const juce::String& text);
+    void findInAllMethods(const juce::String& text);
+    juce::Array<juce::Range<int>> searchDocument(juce::CodeDocument& document, const juce::String& text);
+    void addSearchResultLine(juce::CodeDocument& document, const juce::String& methodName, juce::Range<int> range);
+
+    void selectNextMatch(const juce::String& search, bool matchCase);
+    void replaceNext(const juce::String& search, const juce::String& replacement, bool matchCase);
+    void replaceAll(const juce::String& search, const juce::String& replacement, bool matchCase);
+
+    /** The web address that the word at the position is, when it is one. */
+    bool getUrlAtCaret(const juce::CodeDocument::Position& position, juce::String* urlOut = nullptr) const;
+
+    void refreshTab(bool saved, bool compiled);
+
+    /** Where the last search or replace found its text, -1 after a miss. */
+    int getReplacePosition() const { return replacePosition; }
+    void setReplacePosition(int position) { replacePosition = position; }
+
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void resized() override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged(bool, juce::Component*) override { return false; }
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
 
 private:
+    void store(bool compile);
+    bool mayWriteSourceFile();
+    void searchMethods(const juce::String& text, const juce::String& where,
+                       const juce::Array<NuvraLuaMethodCodeEditor*>& editors);
+    void codeDocumentTextInserted(const juce::String&, int) override;
+    void codeDocumentTextDeleted(int, int) override;
     void handleAsyncUpdate() override;
 
+    int replacePosition = -1;
+    std::unique_ptr<NuvraLuaCodeTokeniser> tokeniser;
     NuvraLuaMethodSlot methodSlot;
     juce::CodeDocument document;
-    juce::CodeEditorComponent view{document, nullptr};
+    std::unique_ptr<GenericCodeEditorComponent> codeComponent;
+    NuvraLuaMethodEditor& owner;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraLuaMethodCodeEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodCodeEditor)
 };

@@ -1,23 +1,106 @@
 #pragma once
 
 #include "dialogs/NuvraChildWindowContent.h"
+#include "property_editor/NuvraValueTreeEditorLookProvider.h"
 
+class NuvraLuaMethod;
+class NuvraLuaMethodCodeEditor;
+class NuvraLuaMethodEditArea;
+class NuvraLuaMethodEditorTabs;
+class NuvraLuaMethodManager;
 class NuvraPanel;
+class NuvraValueTreeEditorTree;
 
-/** The content of a panel's method editor window. So far it has only the output area, where callback errors show. */
-class NuvraLuaMethodEditor : public NuvraChildWindowContent
+/** The content of a panel's method editor window: the method tree on the left, the open methods in tabs above the
+    output on the right. It remembers the open methods and the tree's openness in its content state.
+*/
+class NuvraLuaMethodEditor : public NuvraChildWindowContent,
+                             public NuvraValueTreeEditorLookProvider,
+                             public juce::KeyListener,
+                             public juce::DragAndDropContainer,
+                             private juce::ValueTree::Listener
 {
 public:
     explicit NuvraLuaMethodEditor(NuvraPanel& owner);
+    ~NuvraLuaMethodEditor() override;
 
+    // What the find bars of all tabs share while the window is open.
+    bool findMatchCase = true;
+    bool findPanelOpen = false;
+    juce::String findScopeText = "Current";
+    juce::String findTargetText = "Editor";
+    juce::String findSearchText;
+
+    NuvraPanel& getPanel() const { return panel; }
+    NuvraLuaMethodManager& getMethodManager() const;
+    NuvraLuaMethodEditArea& getEditArea() const { return *editArea; }
+    NuvraLuaMethodEditorTabs& getMethodTabs() const;
+    NuvraValueTreeEditorTree& getMethodTree() const { return *methodTree; }
+
+    NuvraLuaMethod* openMethod(const juce::Uuid& uuid);
+    NuvraLuaMethod* openMethodByName(const juce::String& name);
+    void openMethodAtLine(const juce::String& name, int line);
+    void openMethodAndSelect(const juce::String& name, int start, int end);
+
+    NuvraLuaMethodCodeEditor* getCurrentCodeEditor() const;
+    NuvraLuaMethodCodeEditor* getCodeEditor(int tabIndex) const;
+
+    /** Marks a changed method's tab with "*", and shows the method's report after a save or compile. */
+    void updateTabName(NuvraLuaMethodCodeEditor* editor, bool saved, bool compiled);
+    void updateTabColours();
+    void saveEditorState();
+
+    /** False when the user keeps the tab. Asks first when its code has changed. */
+    bool closeTab(int index);
+    void closeAllTabs();
+    void saveAndCompileAll();
+
+    /** Where failing callbacks report. */
     void appendToOutput(const juce::String& text, juce::Colour colour);
-    juce::String getOutputText() const { return output.getText(); }
+    juce::String getOutputText() const;
 
+    // The window's content
+    juce::String getContentName() override { return "LUA Editor"; }
+    void restoreState(const juce::ValueTree& savedState) override;
     juce::uint8 getType() override;
-    void resized() override { output.setBounds(getLocalBounds()); }
+    bool canCloseWindow() override;
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int menuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int itemId, int menuIndex) override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // The method tree's look
+    juce::String getUniqueName(juce::ValueTree& node) override;
+    juce::AttributedString getItemText(juce::ValueTree& node) override;
+    juce::Font getItemFont(juce::ValueTree& node) override;
+    int getItemHeight(juce::ValueTree&) override { return 32; }
+    bool canBeSelected(juce::ValueTree&) override { return true; }
+    std::unique_ptr<juce::Drawable> getIconForItem(juce::ValueTree&) override { return nullptr; }
+    void itemClicked(const juce::MouseEvent&, juce::ValueTree&) override {}
+    void itemDoubleClicked(const juce::MouseEvent& event, juce::ValueTree& node) override;
+    bool renameItem(juce::ValueTree&, const juce::String& newName) override { return newName.isNotEmpty(); }
+    bool canBeRenamed(juce::ValueTree& node) override;
+    bool isInterestedInDragSource(juce::ValueTree&, const DragDetails&) override { return false; }
+    void itemDropped(juce::ValueTree&, const DragDetails&, int) override {}
+    void itemOpennessChanged(bool) override {}
+    juce::var getDragSourceDescription(juce::Array<juce::ValueTree>&) override { return {}; }
 
 private:
-    juce::TextEditor output;
+    void handleAsyncUpdate() override;
+    void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property) override;
+    std::unique_ptr<juce::TreeViewItem> makeRootItem();
+    void removeTab(int index);
+    bool askToCloseChanged(NuvraLuaMethodCodeEditor& editor);
+
+    std::unique_ptr<NuvraValueTreeEditorTree> methodTree;
+    juce::StretchableLayoutManager layout;
+    std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
+    NuvraPanel& panel;
+    std::unique_ptr<NuvraLuaMethodEditArea> editArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodEditor)
 };

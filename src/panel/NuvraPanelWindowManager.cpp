@@ -3,6 +3,7 @@
 #include "dialogs/NuvraChildWindow.h"
 #include "dialogs/NuvraMIDISettingsDialog.h"
 #include "ids/NuvraIdentifiers.h"
+#include "method_editor/NuvraLuaMethodEditor.h"
 #include "panel/NuvraPanel.h"
 
 NuvraPanelWindowManager::NuvraPanelWindowManager(NuvraManager& applicationManager, NuvraPanel& owner)
@@ -39,8 +40,8 @@ std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(
     switch (kind)
     {
     case MIDISettings: return std::make_unique<NuvraMIDISettingsDialog>(panel);
+    case LuaMethodEditor: return std::make_unique<NuvraLuaMethodEditor>(panel);
     case LuaConsole:      // NuvraLuaConsole
-    case LuaMethodEditor: // NuvraLuaMethodEditor
     case ModulatorList:   // NuvraPanelModulatorList
     case LayerEditor:     // NuvraPanelLayerList
     case MIDILibrary:     // never has a window

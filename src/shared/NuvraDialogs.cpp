@@ -85,6 +85,30 @@ public:
         return result == 0 ? lastButton : result - 1;
     }
 
+    int askForText(const Message& message, const juce::String& label, juce::String& text) override
+    {
+        const int lastButton = message.buttons.size() - 1;
+        if (!hasScreen())
+            return lastButton;
+
+        const ScopedWait wait;
+        const ScopedBoxesOnTop onTop;
+
+        juce::AlertWindow box(message.title, message.text, message.icon, message.centreAround);
+        box.addTextEditor("name", text, label, false);
+        for (int i = 0; i < message.buttons.size(); ++i)
+        {
+            // The first button takes Return, the last Escape; JUCE's results count from 1, except the last's 0.
+            const auto key = i == 0 ? juce::KeyPress(juce::KeyPress::returnKey)
+                                    : i == lastButton ? juce::KeyPress(juce::KeyPress::escapeKey) : juce::KeyPress();
+            box.addButton(message.buttons[i], i == lastButton ? 0 : i + 1, key);
+        }
+
+        const int result = box.runModalLoop();
+        text = box.getTextEditorContents("name");
+        return result == 0 ? lastButton : result - 1;
+    }
+
     juce::File chooseFile(const FileRequest& request) override
     {
         if (!hasScreen())

@@ -58,6 +58,9 @@ public:
     /** Waits for one of up to three buttons and returns its position. Dismissing the box counts as the last one. */
     virtual int ask(const Message& message) = 0;
 
+    /** Like ask, with a labelled text box that starts with the text and returns what the user left in it. */
+    virtual int askForText(const Message& message, const juce::String& label, juce::String& text) = 0;
+
     /** juce::File() when the user cancels. */
     virtual juce::File chooseFile(const FileRequest& request) = 0;
 

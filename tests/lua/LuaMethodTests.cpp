@@ -1,4 +1,5 @@
 #include "method_editor/NuvraLuaMethodCodeEditor.h"
+#include "method_editor/NuvraLuaMethodEditor.h"
 #include "support/LuaSupport.h"
 #include "support/PanelTest.h"
 
@@ -12,6 +13,7 @@ struct LuaMethodTest : PanelTest
     NuvraLuaMethod& method = addLuaMethod(panel, "m", "function m() return 1 end");
     juce::ValueTree node = method.getMethodTree();
     NuvraLuaMethodSlot slot;
+    NuvraLuaMethodEditor methodEditor{panel};
 
     void SetUp() override { slot.bind(&method); }
 };
@@ -54,7 +56,7 @@ TEST_F(LuaMethodTest, CompilingWhileLuaIsDisabledLeavesTheValidFlagAlone)
 
 TEST_F(LuaMethodTest, RenamingKeepsTheFunctionAndRefreshesTheEditor)
 {
-    NuvraLuaMethodCodeEditor editor(method);
+    NuvraLuaMethodCodeEditor editor(methodEditor, &method);
     node.setProperty(Ids::luaMethodName, "renamed", nullptr);
     deliverMessages();
 
@@ -71,17 +73,17 @@ TEST_F(LuaMethodTest, RenamingKeepsTheFunctionAndRefreshesTheEditor)
 TEST_F(LuaMethodTest, SavingStoresTheEditorsTextAndCompilesOnlyWhenAsked)
 {
     {
-        NuvraLuaMethodCodeEditor editor(method);
+        NuvraLuaMethodCodeEditor editor(methodEditor, &method);
         editor.getDocument().replaceAllContent("function m() return 2 end");
 
-        editor.save(false);
+        editor.save();
         EXPECT_EQ(node[Ids::luaMethodCode].toString(), "function m() return 2 end");
         EXPECT_FALSE(editor.getDocument().hasChangedSinceSavePoint());
         EXPECT_THAT(method.getStatus().getText().toStdString(),
                     testing::MatchesRegex("m saved at [0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\n"));
         EXPECT_EQ(callMethod(), 1);
 
-        editor.save(true);
+        editor.saveAndCompile();
         EXPECT_EQ(callMethod(), 2);
     }
     EXPECT_FALSE(method.saveMethodCode(true));
@@ -95,16 +97,18 @@ TEST_F(LuaMethodTest, AFailedSaveToAFileIsReportedAndLeavesTheTextUnsaved)
     EXPECT_EQ(stored.getStatus().getText(), "Compile: stored - OK\n");
 
     LogCapture log;
-    NuvraLuaMethodCodeEditor editor(stored);
+    NuvraLuaMethodCodeEditor editor(methodEditor, &stored);
     editor.getDocument().insertText(0, "saved = true\n");
 
-    editor.save(true);
+    // The file lies outside the panel's lua folder, which the user is asked about each time.
+    dialogs().answers = {"Overwrite", "Overwrite"};
+    editor.saveAndCompile();
     EXPECT_TRUE(editor.getDocument().hasChangedSinceSavePoint());
     EXPECT_TRUE(stored.getStatus().getText().startsWith("Could not save lua method stored"));
     EXPECT_TRUE(log.contains(file.getFullPathName(), NuvraLog::Error));
 
     ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    editor.save(true);
+    editor.saveAndCompile();
     EXPECT_FALSE(editor.getDocument().hasChangedSinceSavePoint());
     EXPECT_EQ(file.loadFileAsString(), "saved = true\r\n");
     EXPECT_EQ(evalLua(panel, "saved"), "true");

@@ -39,6 +39,17 @@ int FakeDialogs::ask(const Message& message)
     return button;
 }
 
+int FakeDialogs::askForText(const Message& message, const juce::String&, juce::String& text)
+{
+    if (!typedTexts.empty())
+    {
+        text = typedTexts.front();
+        typedTexts.pop_front();
+    }
+
+    return ask(message);
+}
+
 juce::File FakeDialogs::chooseFile(const FileRequest& request)
 {
     fileRequests.push_back(request);

@@ -24,6 +24,7 @@ public:
 
     void showAlert(const Message& message, std::function<void()> onClosed) override;
     int ask(const Message& message) override;
+    int askForText(const Message& message, const juce::String& label, juce::String& text) override;
     juce::File chooseFile(const FileRequest& request) override;
     int runModal(juce::DialogWindow::LaunchOptions& options) override;
 
@@ -33,6 +34,7 @@ public:
     void closeAlerts();
 
     std::deque<juce::String> answers; // the texts of the buttons to press
+    std::deque<juce::String> typedTexts; // what the user leaves in a text box, which keeps its text without one
     std::deque<juce::File> files;
     std::function<int(juce::DialogWindow::LaunchOptions&)> onModal;
 
