@@ -306,7 +306,7 @@ bool NuvraLuaMethodCodeEditor::getUrlAtCaret(const juce::CodeDocument::Position&
 
     // Quotes and brackets around an address in code are no part of it.
     const auto address = word.trimCharactersAtStart("\"'([{<").trimCharactersAtEnd("\"',;)]}>");
-    if (!NuvraLauncher::isWebAddress(address))
+    if (!NuvraLauncher::isOpenableAddress(address, NuvraLauncher::Schemes::web))
         return false;
 
     if (urlOut != nullptr)
@@ -347,7 +347,7 @@ void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent& event)
     juce::String address;
     const auto position = codeComponent->getPositionAt(local.x, local.y);
     if (getUrlAtCaret(position, &address))
-        NuvraLauncher::openWebAddress(address);
+        NuvraLauncher::openAddress(address, NuvraLauncher::Schemes::web);
 }
 
 void NuvraLuaMethodCodeEditor::resized()
