@@ -39,10 +39,7 @@ NuvraLuaMethodCodeEditor::NuvraLuaMethodCodeEditor(NuvraLuaMethodEditor& methodE
 
     codeComponent->setColour(juce::CodeEditorComponent::backgroundColourId, juce::Colours::white);
     codeComponent->setColour(juce::CodeEditorComponent::defaultTextColourId, juce::Colours::black);
-    for (const auto id : {juce::CodeEditorComponent::lineNumberBackgroundId,
-                          juce::CodeEditorComponent::lineNumberTextId, juce::CodeEditorComponent::highlightColourId})
-        codeComponent->setColour(id, codeComponent->getLookAndFeel().findColour(id));
-    codeComponent->setColour(juce::CodeEditorComponent::lineNumberTextId, juce::Colours::black);
+    takeLookColours();
 
     if (method != nullptr)
         method->setCodeEditor(this);
@@ -348,6 +345,14 @@ void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent& event)
     const auto position = codeComponent->getPositionAt(local.x, local.y);
     if (getUrlAtCaret(position, &address))
         NuvraLauncher::openAddress(address, NuvraLauncher::Schemes::web);
+}
+
+void NuvraLuaMethodCodeEditor::takeLookColours()
+{
+    // The code stays black on white; the gutter and the selection follow the window's look.
+    for (const auto id : {juce::CodeEditorComponent::lineNumberBackgroundId,
+                          juce::CodeEditorComponent::lineNumberTextId, juce::CodeEditorComponent::highlightColourId})
+        codeComponent->setColour(id, getLookAndFeel().findColour(id));
 }
 
 void NuvraLuaMethodCodeEditor::resized()

@@ -55,6 +55,8 @@ public:
     void mouseMove(const juce::MouseEvent& event) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void resized() override;
+    void lookAndFeelChanged() override { takeLookColours(); }
+    void parentHierarchyChanged() override { takeLookColours(); }
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
     bool keyStateChanged(bool, juce::Component*) override { return false; }
     using juce::Component::keyPressed;
@@ -62,6 +64,7 @@ public:
 
 private:
     void store(bool compile);
+    void takeLookColours();
     bool mayWriteSourceFile();
     void searchMethods(const juce::String& text, const juce::String& where,
                        const juce::Array<NuvraLuaMethodCodeEditor*>& editors);

@@ -44,6 +44,9 @@ NuvraLuaMethodEditor::NuvraLuaMethodEditor(NuvraPanel& owner) : panel(owner)
     addAndMakeVisible(*resizerBar);
 
     methodTree = std::make_unique<NuvraValueTreeEditorTree>("LUA METHOD TREE");
+    // The items' text is black, so the tree stays light in dark schemes too.
+    methodTree->setColour(juce::TreeView::backgroundColourId, juce::Colours::white);
+    methodTree->setColour(juce::TreeView::linesColourId, juce::Colours::grey);
     addAndMakeVisible(*methodTree);
 
     editArea = std::make_unique<NuvraLuaMethodEditArea>(*this);
