@@ -350,9 +350,18 @@ void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent& event)
 void NuvraLuaMethodCodeEditor::takeLookColours()
 {
     // The code stays black on white; the gutter and the selection follow the window's look.
+    const auto& look = getLookAndFeel();
     for (const auto id : {juce::CodeEditorComponent::lineNumberBackgroundId,
                           juce::CodeEditorComponent::lineNumberTextId, juce::CodeEditorComponent::highlightColourId})
-        codeComponent->setColour(id, getLookAndFeel().findColour(id));
+        codeComponent->setColour(id, look.findColour(id));
+
+    // Some schemes give the line numbers nearly the gutter's own colour.
+    const auto gutter =
+        codeComponent->findColour(juce::CodeEditorComponent::backgroundColourId)
+            .overlaidWith(look.findColour(juce::CodeEditorComponent::lineNumberBackgroundId));
+    const auto numbers = look.findColour(juce::CodeEditorComponent::lineNumberTextId);
+    if (std::abs(numbers.getPerceivedBrightness() - gutter.getPerceivedBrightness()) < 0.35f)
+        codeComponent->setColour(juce::CodeEditorComponent::lineNumberTextId, gutter.contrasting(1.0f));
 }
 
 void NuvraLuaMethodCodeEditor::resized()

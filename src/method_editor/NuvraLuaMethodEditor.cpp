@@ -70,7 +70,8 @@ NuvraLuaMethodEditor::~NuvraLuaMethodEditor()
 {
     editArea.reset();
     getContentState().removeListener(this);
-    getMethodManager().setMethodEditor(nullptr);
+
+    // The method manager's pointer to this clears itself; the manager may be gone already when the panel closes.
 
     auto* root = methodTree->getRootItem();
     methodTree->setRootItem(nullptr);
