@@ -157,8 +157,7 @@ void GenericCodeEditorComponent::replaceNext(const juce::String& search, const j
     owner.replaceNext(search, replacement, matchCase);
 }
 
-void GenericCodeEditorComponent::replaceAll(const juce::String& search, const juce::String& replacement,
-                                            bool matchCase)
+void GenericCodeEditorComponent::replaceAll(const juce::String& search, const juce::String& replacement, bool matchCase)
 {
     owner.replaceAll(search, replacement, matchCase);
 }

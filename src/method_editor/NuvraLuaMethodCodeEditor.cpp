@@ -24,6 +24,9 @@ NuvraLuaMethodCodeEditor::NuvraLuaMethodCodeEditor(NuvraLuaMethodEditor& methodE
     if (thickness != codeComponent->getScrollbarThickness())
         codeComponent->setScrollbarThickness(thickness);
 
+    // JUCE's default would put CR LF into code that elsewhere has LF alone.
+    document.setNewLineCharacters("\n");
+
     // Loaded as no step of its own: undoing right after opening would otherwise empty the method.
     if (method != nullptr)
     {
@@ -53,8 +56,7 @@ NuvraLuaMethodCodeEditor::NuvraLuaMethodCodeEditor(NuvraLuaMethodEditor& methodE
     }
     else
     {
-        setFontAndColour({juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain},
-                         juce::Colours::white);
+        setFontAndColour({juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain}, juce::Colours::white);
     }
 }
 
@@ -101,13 +103,13 @@ bool NuvraLuaMethodCodeEditor::mayWriteSourceFile()
     if (file.isAChildOf(owner.getPanel().getPanelLuaDirectory()))
         return true;
 
-    const NuvraDialogs::Message question{
-        "Save outside the panel's lua folder?",
-        "The method " + method->getName().quoted() + " is kept in a file outside the panel's lua folder:\n\n" +
-            file.getFullPathName() + "\n\nDo you want to overwrite that file?",
-        {"Overwrite", "Cancel"},
-        juce::MessageBoxIconType::WarningIcon,
-        this};
+    const NuvraDialogs::Message question{"Save outside the panel's lua folder?",
+                                         "The method " + method->getName().quoted() +
+                                             " is kept in a file outside the panel's lua folder:\n\n" +
+                                             file.getFullPathName() + "\n\nDo you want to overwrite that file?",
+                                         {"Overwrite", "Cancel"},
+                                         juce::MessageBoxIconType::WarningIcon,
+                                         this};
     return NuvraDialogs::get().ask(question) == 0;
 }
 
@@ -117,9 +119,9 @@ void NuvraLuaMethodCodeEditor::goToLine(int line, bool selectLine)
     code.scrollToLine(line - 3);
 
     const int target = juce::jmax(0, line - 1);
-    const juce::CodeDocument::Position start =
-        target >= document.getNumLines() ? juce::CodeDocument::Position(document, document.getNumCharacters())
-                                         : juce::CodeDocument::Position(document, target, 0);
+    const juce::CodeDocument::Position start = target >= document.getNumLines()
+                                                   ? juce::CodeDocument::Position(document, document.getNumCharacters())
+                                                   : juce::CodeDocument::Position(document, target, 0);
     code.moveCaretTo(start, false);
 
     if (selectLine && target < document.getNumLines())
@@ -204,7 +206,8 @@ juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::searchDocument(juce::Cod
 
     while (all.isNotEmpty() && text.isNotEmpty())
     {
-        const int found = exact ? all.indexOf(replacePosition + 1, text) : all.indexOfIgnoreCase(replacePosition + 1, text);
+        const int found =
+            exact ? all.indexOf(replacePosition + 1, text) : all.indexOfIgnoreCase(replacePosition + 1, text);
         if (found < 0)
             break;
 
@@ -251,8 +254,7 @@ void NuvraLuaMethodCodeEditor::selectNextMatch(const juce::String& search, bool 
     }
 }
 
-void NuvraLuaMethodCodeEditor::replaceNext(const juce::String& search, const juce::String& replacement,
-                                           bool matchCase)
+void NuvraLuaMethodCodeEditor::replaceNext(const juce::String& search, const juce::String& replacement, bool matchCase)
 {
     if (owner.getCurrentCodeEditor() == nullptr)
         return;
@@ -266,8 +268,7 @@ void NuvraLuaMethodCodeEditor::replaceNext(const juce::String& search, const juc
     document.replaceSection(replacePosition, replacePosition + search.length(), replacement);
 }
 
-void NuvraLuaMethodCodeEditor::replaceAll(const juce::String& search, const juce::String& replacement,
-                                          bool matchCase)
+void NuvraLuaMethodCodeEditor::replaceAll(const juce::String& search, const juce::String& replacement, bool matchCase)
 {
     // Each search goes on after the text just put in, so a replacement that holds the search text is not found
     // again and the loop ends.
@@ -283,8 +284,7 @@ void NuvraLuaMethodCodeEditor::replaceAll(const juce::String& search, const juce
     replacePosition = -1;
 }
 
-bool NuvraLuaMethodCodeEditor::getUrlAtCaret(const juce::CodeDocument::Position& position,
-                                             juce::String* urlOut) const
+bool NuvraLuaMethodCodeEditor::getUrlAtCaret(const juce::CodeDocument::Position& position, juce::String* urlOut) const
 {
     const int length = document.getNumCharacters();
     if (position.getPosition() >= length || position.getPosition() < 0)
@@ -356,9 +356,8 @@ void NuvraLuaMethodCodeEditor::takeLookColours()
         codeComponent->setColour(id, look.findColour(id));
 
     // Some schemes give the line numbers nearly the gutter's own colour.
-    const auto gutter =
-        codeComponent->findColour(juce::CodeEditorComponent::backgroundColourId)
-            .overlaidWith(look.findColour(juce::CodeEditorComponent::lineNumberBackgroundId));
+    const auto gutter = codeComponent->findColour(juce::CodeEditorComponent::backgroundColourId)
+                            .overlaidWith(look.findColour(juce::CodeEditorComponent::lineNumberBackgroundId));
     const auto numbers = look.findColour(juce::CodeEditorComponent::lineNumberTextId);
     if (std::abs(numbers.getPerceivedBrightness() - gutter.getPerceivedBrightness()) < 0.35f)
         codeComponent->setColour(juce::CodeEditorComponent::lineNumberTextId, gutter.contrasting(1.0f));

@@ -14,8 +14,8 @@ NuvraLuaMethodEditArea::NuvraLuaMethodEditArea(NuvraLuaMethodEditor& owner)
     output.setCaretVisible(false);
     output.setColour(juce::TextEditor::backgroundColourId, juce::Colours::white);
     output.setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    output.setFont({owner.getPanel().getManager().getFontManager().getDefaultMonospacedFontName(), 14.0f,
-                    juce::Font::plain});
+    output.setFont(
+        {owner.getPanel().getManager().getFontManager().getDefaultMonospacedFontName(), 14.0f, juce::Font::plain});
 
     lowerTabs.addTab("Output", juce::Colours::white, &output, false);
 

@@ -93,8 +93,7 @@ NuvraLuaMethodEditorTabs& NuvraLuaMethodEditor::getMethodTabs() const
 
 std::unique_ptr<juce::TreeViewItem> NuvraLuaMethodEditor::makeRootItem()
 {
-    return std::make_unique<NuvraValueTreeEditorItem>(*this, getMethodManager().getMethodsTree(),
-                                                      Ids::luaMethodName);
+    return std::make_unique<NuvraValueTreeEditorItem>(*this, getMethodManager().getMethodsTree(), Ids::luaMethodName);
 }
 
 NuvraLuaMethod* NuvraLuaMethodEditor::openMethod(const juce::Uuid& uuid)
@@ -278,8 +277,11 @@ bool NuvraLuaMethodEditor::askToCloseChanged(NuvraLuaMethodCodeEditor& editor)
     if (!editor.getDocument().hasChangedSinceSavePoint())
         return true;
 
-    const NuvraDialogs::Message question{"Are you sure?", "There might be some unsaved changes, are you sure?",
-                                         {"Yes", "No"}, juce::MessageBoxIconType::QuestionIcon, this};
+    const NuvraDialogs::Message question{"Are you sure?",
+                                         "There might be some unsaved changes, are you sure?",
+                                         {"Yes", "No"},
+                                         juce::MessageBoxIconType::QuestionIcon,
+                                         this};
     return NuvraDialogs::get().ask(question) == 0;
 }
 

@@ -67,8 +67,7 @@ void NuvraValueTreeEditorItem::paintItem(juce::Graphics& g, int width, int heigh
     text.draw(g, juce::Rectangle<int>(24, 0, width - 24, height).toFloat());
 
     if (icon != nullptr)
-        icon->drawWithin(g, juce::Rectangle<int>(4, 0, 16, height).toFloat(), juce::RectanglePlacement::centred,
-                         1.0f);
+        icon->drawWithin(g, juce::Rectangle<int>(4, 0, 16, height).toFloat(), juce::RectanglePlacement::centred, 1.0f);
 }
 
 void NuvraValueTreeEditorItem::itemClicked(const juce::MouseEvent& event)
@@ -114,8 +113,11 @@ bool NuvraValueTreeEditorItem::keyPressed(const juce::KeyPress& key)
     if (key.getKeyCode() != juce::KeyPress::F2Key || !provider.canBeRenamed(node))
         return false;
 
-    NuvraDialogs::Message question{"Rename item", "Rename current item type: " + node.getType().toString(),
-                                   {"OK", "Cancel"}, juce::MessageBoxIconType::QuestionIcon, getOwnerView()};
+    NuvraDialogs::Message question{"Rename item",
+                                   "Rename current item type: " + node.getType().toString(),
+                                   {"OK", "Cancel"},
+                                   juce::MessageBoxIconType::QuestionIcon,
+                                   getOwnerView()};
     auto newName = node[nameProperty].toString();
 
     if (NuvraDialogs::get().askForText(question, "Name:", newName) != 0)

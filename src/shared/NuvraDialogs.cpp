@@ -99,8 +99,9 @@ public:
         for (int i = 0; i < message.buttons.size(); ++i)
         {
             // The first button takes Return, the last Escape; JUCE's results count from 1, except the last's 0.
-            const auto key = i == 0 ? juce::KeyPress(juce::KeyPress::returnKey)
-                                    : i == lastButton ? juce::KeyPress(juce::KeyPress::escapeKey) : juce::KeyPress();
+            const auto key = i == 0            ? juce::KeyPress(juce::KeyPress::returnKey)
+                             : i == lastButton ? juce::KeyPress(juce::KeyPress::escapeKey)
+                                               : juce::KeyPress();
             box.addButton(message.buttons[i], i == lastButton ? 0 : i + 1, key);
         }
 

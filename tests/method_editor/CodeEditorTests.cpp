@@ -83,7 +83,7 @@ TEST_F(CodeEditorTest, GoingToALineKeepsItInTheDocument)
 
     const std::tuple<int, bool, int, int> cases[] = {
         // line, select, selection start and end
-        {0, false, 0, 0},    {1, false, 0, 0},     {2, false, 4, 4},   {2, true, 4, 7},
+        {0, false, 0, 0},   {1, false, 0, 0},        {2, false, 4, 4},       {2, true, 4, 7},
         {3, true, 9, 1033}, {99, false, 3014, 3014}, {99, true, 3014, 3014},
     };
 
@@ -111,7 +111,7 @@ TEST_F(CodeEditorTest, FindingWrapsByLineAndNeverComesBackToTheStartLine)
         bool forward;
         int expectedStart; // -1: nothing new is selected
     };
-    const Case cases[] = {{0, true, 6}, {7, true, 17}, {18, true, 22}, {23, true, 6},
+    const Case cases[] = {{0, true, 6},    {7, true, 17},  {18, true, 22}, {23, true, 6},
                           {23, false, 17}, {0, false, 22}, {6, false, 22}};
 
     for (const auto& [caret, forward, expectedStart] : cases)
@@ -167,10 +167,10 @@ TEST_F(CodeEditorTest, ReplacingAllEndsEvenWhenTheReplacementHoldsTheSearch)
         bool matchCase;
     };
     const Case cases[] = {
-        {"a b a", "a", "aa", "aa b aa", true},  {"ab ab", "ab", "xab", "xab xab", true},
-        {"ab", "ab", "abab", "abab", true},     {"aaa", "a", "", "", true},
-        {"A a", "a", "b", "A b", true},         {"A a", "a", "b", "b b", false},
-        {"none", "x", "y", "none", true},       {"x", "", "y", "x", true},
+        {"a b a", "a", "aa", "aa b aa", true}, {"ab ab", "ab", "xab", "xab xab", true},
+        {"ab", "ab", "abab", "abab", true},    {"aaa", "a", "", "", true},
+        {"A a", "a", "b", "A b", true},        {"A a", "a", "b", "b b", false},
+        {"none", "x", "y", "none", true},      {"x", "", "y", "x", true},
     };
 
     for (const auto& [before, search, replacement, after, matchCase] : cases)
@@ -219,8 +219,8 @@ TEST_F(CodeEditorTest, OnlyAControlClickOnAWellFormedWebAddressOpensIt)
         code.getDocument().replaceAllContent(line);
         const auto at = view.getCharacterBounds({code.getDocument(), 0, 8}).getCentre().toFloat();
         const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0, 0, 0, 0,
-                                     &view, &view, juce::Time::getCurrentTime(), at,
-                                     juce::Time::getCurrentTime(), 1, false);
+                                     &view, &view, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1,
+                                     false);
         code.mouseDown(event);
     };
 
@@ -236,13 +236,15 @@ TEST_F(CodeEditorTest, OnlyAControlClickOnAWellFormedWebAddressOpensIt)
     clickOn("-- see file:///etc/passwd", control);
     clickOn("-- see http:// here", control);
 
-    EXPECT_TRUE(waitUntil([&] { return juce::StringArray::fromLines(record.loadFileAsString().trim()).size() >= 3; }, 5000));
+    EXPECT_TRUE(
+        waitUntil([&] { return juce::StringArray::fromLines(record.loadFileAsString().trim()).size() >= 3; }, 5000));
     deliverMessages();
     NuvraLauncher::setOpenerForTesting({});
 
     auto opened = juce::StringArray::fromLines(record.loadFileAsString().trimEnd());
     opened.sort(false);
-    EXPECT_EQ(opened, juce::StringArray("http://example.org/a?b=1", "https://example.org/doc", "https://example.org/q"));
+    EXPECT_EQ(opened,
+              juce::StringArray("http://example.org/a?b=1", "https://example.org/doc", "https://example.org/q"));
 
     juce::String address;
     code.getDocument().replaceAllContent("x http://a.b y");

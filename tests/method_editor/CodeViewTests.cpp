@@ -27,8 +27,8 @@ TEST(LuaCodeTokeniser, SplitsLuaIntoTypesThatTheSchemeNamesAndColours)
         {"local x = 1.5", {Type::keyword, Type::identifier, Type::operator_, Type::float_}},
         {"print('hi', 42)",
          {Type::identifier, Type::bracket, Type::string, Type::punctuation, Type::integer, Type::bracket}},
-        {"if a == b then end", {Type::keyword, Type::identifier, Type::operator_, Type::identifier, Type::keyword,
-                                Type::keyword}},
+        {"if a == b then end",
+         {Type::keyword, Type::identifier, Type::operator_, Type::identifier, Type::keyword, Type::keyword}},
         {"$", {Type::error}},
     };
 
@@ -37,8 +37,8 @@ TEST(LuaCodeTokeniser, SplitsLuaIntoTypesThatTheSchemeNamesAndColours)
 
     const auto scheme = NuvraLuaCodeTokeniser().getDefaultColourScheme();
     const std::pair<const char*, juce::uint32> colours[] = {
-        {"Error", 0xffcc0000},      {"Comment", 0xff3c3c3c}, {"Keyword", 0xff0000cc}, {"Operator", 0xff225500},
-        {"Identifier", 0xff000000}, {"Integer", 0xff880000}, {"Float", 0xff885500},   {"String", 0xff990099},
+        {"Error", 0xffcc0000},      {"Comment", 0xff3c3c3c},    {"Keyword", 0xff0000cc}, {"Operator", 0xff225500},
+        {"Identifier", 0xff000000}, {"Integer", 0xff880000},    {"Float", 0xff885500},   {"String", 0xff990099},
         {"Bracket", 0xff000055},    {"Punctuation", 0xff004400}};
 
     ASSERT_EQ(scheme.types.size(), (int) std::size(colours));
@@ -106,7 +106,7 @@ TEST(OutputTextEditor, TheLineAroundAPositionKeepsTheBreakBeforeIt)
     output.setMultiLine(true);
     output.setText("one\ntwo\nthree");
 
-    const std::pair<int, const char*> cases[] = {{0, "one"},     {2, "one"},    {3, ""},        {5, "\ntwo"},
+    const std::pair<int, const char*> cases[] = {{0, "one"},     {2, "one"},      {3, ""},        {5, "\ntwo"},
                                                  {9, "\nthree"}, {13, "\nthree"}, {99, "\nthree"}};
     for (const auto& [position, line] : cases)
         EXPECT_EQ(output.getLineAt(position), line) << position;

@@ -92,7 +92,8 @@ TEST_F(MethodEditorWindowTest, AMethodIsOpenedEditedSearchedSavedAndCompiledByKe
     EXPECT_EQ(editor->findSearchText, "Brass");
 
     const auto withFindBar = Pictures::save(input.grabScreen(window->getScreenBounds()), "method-editor-find-screen");
-    EXPECT_GT(Pictures::countNear(withFindBar, withFindBar.getBounds(), juce::Colour(0xff990099), 40), 10) << "a coloured string";
+    EXPECT_GT(Pictures::countNear(withFindBar, withFindBar.getBounds(), juce::Colour(0xff990099), 40), 10)
+        << "a coloured string";
 
     input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
     ASSERT_TRUE(waitUntil([&] { return code.getFindPanel() == nullptr; }, 5000));
@@ -161,8 +162,8 @@ TEST_F(MethodEditorWindowTest, TheCrossClosesATabAndTheWindowAsksBeforeLosingCod
     EXPECT_TRUE(entry.getChildWithName(Ids::uiChildWindowContentState)[Ids::luaMethodEditor].toString().contains(
         second.getUuid().toString().removeCharacters("-")));
 
-    auto* reopened = dynamic_cast<NuvraLuaMethodEditor*>(
-        windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor)->getContent());
+    auto* reopened =
+        dynamic_cast<NuvraLuaMethodEditor*>(windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor)->getContent());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->getMethodTabs().getTabNames(), juce::StringArray("second"));
     EXPECT_EQ(second.getCodeEditor()->getText(), "function second() end");
@@ -178,8 +179,8 @@ TEST_F(MethodEditorWindowTest, PicturesShowColouredLuaInLightAndDarkSchemes)
     for (const auto& [scheme, picture] : Pictures::renderInSchemes(*editor, "method-editor"))
     {
         SCOPED_TRACE(scheme);
-        const auto area = current()->getCodeComponent().getBoundsInParent() +
-                          editor->getLocalPoint(current(), juce::Point<int>());
+        const auto area =
+            current()->getCodeComponent().getBoundsInParent() + editor->getLocalPoint(current(), juce::Point<int>());
 
         // Every kind of token in its colour, on white.
         for (const auto colour : {0xff0000ccu, 0xff990099u, 0xff3c3c3cu, 0xff885500u, 0xff880000u})

@@ -72,7 +72,10 @@ struct ValueTreeEditorTest : testing::Test
 
     ~ValueTreeEditorTest() override { view.setRootItem(nullptr); }
 
-    NuvraValueTreeEditorItem& item(int index) { return *dynamic_cast<NuvraValueTreeEditorItem*>(root->getSubItem(index)); }
+    NuvraValueTreeEditorItem& item(int index)
+    {
+        return *dynamic_cast<NuvraValueTreeEditorItem*>(root->getSubItem(index));
+    }
 
     bool pressF2() { return view.keyPressed(juce::KeyPress(juce::KeyPress::F2Key)); }
 
@@ -202,9 +205,9 @@ TEST_F(ValueTreeEditorTest, PaintsTheSelectionTheTextAndAnIconItDeletesAfterEach
         EXPECT_GT(top.getBrightness(), bottom.getBrightness());
 
         // Black text after the icon's room, in each row.
-        EXPECT_GT(Pictures::countNear(picture, item(2).getItemPosition(true).withTrimmedLeft(24), juce::Colours::black,
-                                      60),
-                  10);
+        EXPECT_GT(
+            Pictures::countNear(picture, item(2).getItemPosition(true).withTrimmedLeft(24), juce::Colours::black, 60),
+            10);
     }
     EXPECT_GT(provider.iconsMade, 8);
 }

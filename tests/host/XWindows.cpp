@@ -1,0 +1,80 @@
+#include "host/XWindows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+struct Connection
+{
+    Connection() : display(XOpenDisplay(nullptr)) {}
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    Display* display;
+};
+
+juce::String readText(Display* display, Window window, const char* propertyName)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const auto property = XInternAtom(display, propertyName, False);
+
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success)
+        return {};
+
+    const auto text =
+        format == 8 && data != nullptr ? juce::String::fromUTF8((const char*) data, (int) count) : juce::String();
+    if (data != nullptr)
+        XFree(data);
+    return text;
+}
+
+juce::String titleOf(Display* display, Window window)
+{
+    // Desktops read the UTF-8 title; the old one may be all there is.
+    const auto title = readText(display, window, "_NET_WM_NAME");
+    return title.isNotEmpty() ? title : readText(display, window, "WM_NAME");
+}
+
+Window search(Display* display, Window parent, const juce::String& title)
+{
+    if (titleOf(display, parent) == title)
+        return parent;
+
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = search(display, children[i], title);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+} // namespace
+
+unsigned long XWindows::find(const juce::String& title)
+{
+    const Connection connection;
+    return connection.display != nullptr ? search(connection.display, DefaultRootWindow(connection.display), title) : 0;
+}
+
+juce::Rectangle<int> XWindows::placeOf(unsigned long window)
+{
+    const Connection connection;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(connection.display, (Window) window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection.display, (Window) window, DefaultRootWindow(connection.display), 0, 0, &x, &y,
+                          &child);
+    return {x, y, attributes.width, attributes.height};
+}
