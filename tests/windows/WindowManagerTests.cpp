@@ -306,14 +306,15 @@ TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndThoseWithoutContentAnswerAs
     for (const auto& [kind, name] : kinds)
     {
         EXPECT_EQ(windows.getWindowName(kind), name);
-        EXPECT_EQ(windows.getWindow(kind) != nullptr, kind == NuvraPanelWindowManager::MIDISettings) << name;
+        EXPECT_EQ(windows.getWindow(kind) != nullptr,
+                  kind == NuvraPanelWindowManager::MIDISettings || kind == NuvraPanelWindowManager::LuaMethodEditor)
+            << name;
     }
 
     // As the editor's tool commands ask for those without a window yet.
-    for (const int kind : {0, 1, 2, 3})
+    for (const int kind : {0, 2, 3})
         windows.toggleWindow(kind, true);
-    EXPECT_EQ(dialogs().getAlerts().size(), 4u);
-    EXPECT_EQ(windows.getMethodEditorContent(), nullptr);
+    EXPECT_EQ(dialogs().getAlerts().size(), 3u);
     EXPECT_TRUE(windows.canCloseMethodEditor());
 }
 
