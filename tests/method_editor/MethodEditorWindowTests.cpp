@@ -194,3 +194,65 @@ TEST_F(MethodEditorWindowTest, PicturesShowColouredLuaInLightAndDarkSchemes)
     // The gutter follows the scheme.
     EXPECT_LT(gutters["Dark"].getBrightness() + 0.1f, gutters["Light"].getBrightness());
 }
+
+TEST_F(MethodEditorWindowTest, TheWindowReopensWhereItWasWithItsTabsAfterThePanelIsSavedAndLoaded)
+{
+    auto& second = addLuaMethod(panel, "second", "function second() end");
+    editor->openMethod(second.getUuid());
+    editor->openMethod(method.getUuid());
+
+    const juce::Rectangle<int> somewhere(230, 140, 700, 420);
+    window->setBounds(somewhere);
+    ASSERT_TRUE(waitUntil([&] { return window->getBounds() == somewhere; }, 5000));
+    window->closeButtonPressed();
+    ASSERT_FALSE(windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor));
+
+    const auto file = tempFolder().getChildFile("Synth.panel");
+    ASSERT_EQ(NuvraPanel::savePanelXml(file, &panel, false), "");
+    EXPECT_TRUE(file.loadFileAsString().contains("uiChildWindowName=\"LuaMethodEditor\""));
+
+    auto& loaded = *manager.addPanel(NuvraPanel::openPanel(file));
+    auto& loadedWindows = loaded.getWindowManager();
+    loadedWindows.toggleWindow(NuvraPanelWindowManager::LuaMethodEditor, true);
+    auto* reopened = loadedWindows.getWindow(NuvraPanelWindowManager::LuaMethodEditor);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(input.waitForWindow(*reopened));
+
+    EXPECT_TRUE(waitUntil([&] { return reopened->getBounds() == somewhere; }, 5000))
+        << reopened->getBounds().toString();
+    auto& content = dynamic_cast<NuvraLuaMethodEditor&>(*reopened->getContent());
+    EXPECT_EQ(content.getMethodTabs().getTabNames(), juce::StringArray("second", "m"));
+    EXPECT_EQ(content.getCurrentCodeEditor()->getText(), patchCode);
+}
+
+TEST_F(MethodEditorWindowTest, TheFirstFindBarStartsPlainAndTheGoToBoxTakesOnlyALineNumber)
+{
+    editor->openMethod(method.getUuid());
+    auto& view = current()->getCodeComponent();
+
+    view.showFindPanel(false);
+    auto& bar = *view.getFindPanel();
+    EXPECT_EQ(bar.findBox.getText(), "");
+    EXPECT_EQ(bar.scope.getText(), "Current");
+    EXPECT_EQ(bar.target.getText(), "Editor");
+    EXPECT_FALSE(bar.target.isEnabled());
+    EXPECT_TRUE(bar.matchCase.getToggleState());
+    EXPECT_EQ(bar.getBounds(), juce::Rectangle<int>(view.getWidth() - 266, 4, 260, 100));
+
+    for (const auto* typed : {"", "0", "abc"})
+    {
+        current()->goToLine(4, false);
+        view.showGoToPanel();
+        auto& box = view.getGoToPanel()->lineBox;
+        box.setText({});
+        box.insertTextAtCaret(typed);
+        EXPECT_TRUE(box.getText().containsOnly("0123456789")) << typed;
+        box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(waitUntil([&] { return view.getGoToPanel() == nullptr; }, 5000)) << typed;
+        EXPECT_EQ(view.getCaretPos().getLineNumber(), 0) << typed;
+    }
+
+    view.showGoToPanel();
+    view.getGoToPanel()->lineBox.insertTextAtCaret("1234567");
+    EXPECT_EQ(view.getGoToPanel()->lineBox.getText(), "12345");
+}
