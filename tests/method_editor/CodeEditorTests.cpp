@@ -246,6 +246,19 @@ TEST_F(CodeEditorTest, OnlyAControlClickOnAWellFormedWebAddressOpensIt)
     EXPECT_EQ(opened,
               juce::StringArray("http://example.org/a?b=1", "https://example.org/doc", "https://example.org/q"));
 
+    // The hand shows only while Control is held over an address.
+    const auto moveOver = [&](juce::ModifierKeys mods)
+    {
+        const auto at = view.getCharacterBounds({code.getDocument(), 0, 8}).getCentre().toFloat();
+        code.mouseMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0, 0, 0, 0,
+                                        &view, &view, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 0,
+                                        false));
+        return view.getMouseCursor();
+    };
+    code.getDocument().replaceAllContent("-- see https://example.org/doc here");
+    EXPECT_EQ(moveOver(juce::ModifierKeys::ctrlModifier), juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ(moveOver({}), juce::MouseCursor::IBeamCursor);
+
     juce::String address;
     code.getDocument().replaceAllContent("x http://a.b y");
     EXPECT_TRUE(code.getUrlAtCaret({code.getDocument(), 5}, &address));
