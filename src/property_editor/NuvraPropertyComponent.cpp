@@ -4,6 +4,12 @@
 #include "ids/NuvraIdentifiers.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
+#include "plugin/NuvraManager.h"
+#include "property_editor/ChooserEditors.h"
+#include "property_editor/NuvraColourEditorComponent.h"
+#include "property_editor/NuvraFontPropertyComponent.h"
+#include "property_editor/NuvraMultiMidiPropertyComponent.h"
+#include "property_editor/NuvraSysExPropertyComponent.h"
 #include "property_editor/PlainEditors.h"
 #include "property_editor/TextEditors.h"
 
@@ -17,35 +23,68 @@ int getRowHeight(Type type)
     {
     case Type::UnknownProperty: return 25;
     case Type::MultiLine: return 96;
-    case Type::MultiLineSmall: return 64;
+    case Type::MultiLineSmall:
+    case Type::Expression: return 64;
+    case Type::MultiMidi: return 128;
     default: return 36;
     }
 }
 
-std::unique_ptr<NuvraPropertyChild> createEditor(Type type, const juce::Value& value, const juce::ValueTree& definition,
-                                                 const juce::StringArray& choiceTexts,
-                                                 const juce::StringArray& choiceValues)
+/** What an editor may need to know of its row. */
+struct EditorContext
 {
-    switch (type)
+    Type type;
+    juce::Value value;
+    juce::ValueTree tree, definition;
+    juce::Identifier propertyName;
+    juce::String labelText;
+    NuvraPanel* owner;
+    const juce::StringArray& choiceTexts;
+    const juce::StringArray& choiceValues;
+};
+
+std::unique_ptr<NuvraPropertyChild> createEditor(const EditorContext& row)
+{
+    const auto& value = row.value;
+
+    switch (row.type)
     {
     case Type::Numeric:
-        return std::make_unique<NuvraSliderPropertyComponent>(value, definition.getProperty("min", 0),
-                                                              definition.getProperty("max", 127),
-                                                              definition.getProperty("int", 1));
-    case Type::Bool: return std::make_unique<NuvraBooleanPropertyComponent>(value, definition["defaults"]);
+        return std::make_unique<NuvraSliderPropertyComponent>(value, row.definition.getProperty("min", 0),
+                                                              row.definition.getProperty("max", 127),
+                                                              row.definition.getProperty("int", 1));
+    case Type::Bool: return std::make_unique<NuvraBooleanPropertyComponent>(value, row.definition["defaults"]);
     case Type::VarNumeric:
     case Type::VarText:
-        return std::make_unique<NuvraChoicePropertyComponent>(value, choiceTexts, choiceValues,
-                                                              type == Type::VarNumeric);
+        return std::make_unique<NuvraChoicePropertyComponent>(value, row.choiceTexts, row.choiceValues,
+                                                              row.type == Type::VarNumeric);
+    case Type::Colour: return std::make_unique<NuvraColourPropertyComponent>(value);
+    case Type::MultiMidi: return std::make_unique<NuvraMultiMidiPropertyComponent>(value);
+    case Type::SysEx:
+        return std::make_unique<NuvraSysExPropertyComponent>(value, row.tree, row.propertyName, row.owner);
+    case Type::LuaMethod: return std::make_unique<NuvraLuaMethodProperty>(value, row.propertyName, row.owner);
+    case Type::ActionButton: return std::make_unique<NuvraButtonPropertyComponent>(value, row.labelText);
+    case Type::Expression: return std::make_unique<NuvraExpressionProperty>(value);
     case Type::FileProperty: return std::make_unique<NuvraFileProperty>(value);
+    case Type::Timestamp: return std::make_unique<NuvraTimestampProperty>(value);
     case Type::UnknownProperty: return std::make_unique<NuvraUnknownPropertyComponent>(value);
-    case Type::Text: return std::make_unique<NuvraTextPropertyComponent>(value, 1024, false, false);
     case Type::MultiLine: return std::make_unique<NuvraTextPropertyComponent>(value, 32768, true, false);
     case Type::MultiLineSmall: return std::make_unique<NuvraTextPropertyComponent>(value, 8192, true, false);
+    case Type::ReadOnly: return std::make_unique<NuvraTextPropertyComponent>(value, 1024, false, true);
 
-    // ReadOnly, and the types that have no editor of their own yet.
-    default: return std::make_unique<NuvraTextPropertyComponent>(value, 1024, false, true);
+    // Fonts and modulators are the panel's; a row without one edits the text.
+    case Type::Font:
+        if (row.owner != nullptr)
+            return std::make_unique<NuvraFontPropertyComponent>(value, row.owner->getManager().getFontManager());
+        break;
+    case Type::ModulatorList:
+        if (row.owner != nullptr)
+            return std::make_unique<NuvraModulatorListProperty>(value, *row.owner);
+        break;
+    case Type::Text: break;
     }
+
+    return std::make_unique<NuvraTextPropertyComponent>(value, 1024, false, false);
 }
 } // namespace
 
@@ -89,7 +128,8 @@ NuvraPropertyComponent::NuvraPropertyComponent(const juce::Identifier& propertyN
 
     const auto value =
         propertyTree.getPropertyAsValue(propertyName, owner != nullptr ? owner->getUndoManager() : nullptr);
-    editor = createEditor(type, value, definition, choiceTexts, choiceValues);
+    editor = createEditor(
+        {type, value, propertyTree, definition, propertyName, labelText, owner, choiceTexts, choiceValues});
     editor->refresh();
     addAndMakeVisible(*editor);
     setRepaintsOnMouseActivity(true);

@@ -31,7 +31,9 @@ NuvraChoicePropertyComponent::NuvraChoicePropertyComponent(const juce::Value& bo
             comboBox.addItem(texts[i], i + 1);
     }
 
+    comboBox.setJustificationType(juce::Justification::centredLeft);
     comboBox.setTextWhenNothingSelected(texts[0]);
+    comboBox.setTextWhenNoChoicesAvailable("(no choices)");
     comboBox.onChange = [this] { storeChoice(); };
     addAndMakeVisible(comboBox);
 }
@@ -50,6 +52,13 @@ void NuvraChoicePropertyComponent::storeChoice()
         value = comboBox.getText();
     else if (comboBox.getSelectedId() != 0)
         value = choiceValues[comboBox.getSelectedId() - 1];
+}
+
+NuvraButtonPropertyComponent::NuvraButtonPropertyComponent(const juce::Value& boundValue, const juce::String& text)
+    : NuvraPropertyChild(boundValue), button(text)
+{
+    button.onClick = [this] { value = true; };
+    addAndMakeVisible(button);
 }
 
 NuvraBooleanPropertyComponent::NuvraBooleanPropertyComponent(const juce::Value& boundValue, const juce::String& labels)

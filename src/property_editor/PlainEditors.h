@@ -13,7 +13,9 @@ private:
     juce::Slider slider;
 };
 
-/** Stores the chosen text or, when numeric, the choice value at the same position. */
+/** Stores the chosen text or, when numeric, the choice value at the same position. Items keep the position of their
+    text as their id, also where an empty text leaves no item, so both ways go by id.
+*/
 class NuvraChoicePropertyComponent : public NuvraPropertyChild
 {
 public:
@@ -28,6 +30,18 @@ private:
     juce::Array<juce::var> choiceValues;
     const bool numeric;
     juce::ComboBox comboBox;
+};
+
+/** Writes true when clicked; the owner of the property acts on it. */
+class NuvraButtonPropertyComponent : public NuvraPropertyChild
+{
+public:
+    NuvraButtonPropertyComponent(const juce::Value& value, const juce::String& buttonText);
+
+    void refresh() override {}
+
+private:
+    juce::TextButton button;
 };
 
 class NuvraBooleanPropertyComponent : public NuvraPropertyChild

@@ -1,6 +1,9 @@
 #include "property_editor/TextEditors.h"
 
+#include "property_editor/NuvraIconButton.h"
 #include "shared/NuvraDialogs.h"
+
+#include <ctime>
 
 NuvraTextPropLabel::NuvraTextPropLabel(int characterLimit, bool isMultiLine)
     : maxChars(characterLimit), multiLine(isMultiLine)
@@ -29,6 +32,11 @@ NuvraTextPropertyComponent::NuvraTextPropertyComponent(const juce::Value& boundV
         label.setEditable(true, true, false);
         label.setColour(juce::Label::backgroundColourId, findColour(juce::Slider::backgroundColourId));
         label.setColour(juce::Label::textColourId, findColour(juce::Slider::textBoxTextColourId));
+        label.setColour(juce::Label::backgroundWhenEditingColourId,
+                        findColour(juce::Slider::backgroundColourId).withAlpha(juce::uint8(0xb2)));
+        label.setColour(juce::Label::textWhenEditingColourId,
+                        findColour(juce::Label::textWhenEditingColourId).withAlpha(juce::uint8(0xb2)));
+        label.setColour(juce::Label::outlineWhenEditingColourId, findColour(juce::Slider::textBoxOutlineColourId));
         label.onTextChange = [this] { value = label.getText(); };
     }
 
@@ -38,6 +46,25 @@ NuvraTextPropertyComponent::NuvraTextPropertyComponent(const juce::Value& boundV
 void NuvraTextPropertyComponent::refresh()
 {
     label.setText(value.toString(), juce::dontSendNotification);
+}
+
+NuvraTimestampProperty::NuvraTimestampProperty(const juce::Value& boundValue) : NuvraPropertyChild(boundValue)
+{
+    label.setColour(juce::Label::backgroundColourId, juce::Colour(0x33ffffffu));
+    addAndMakeVisible(label);
+}
+
+void NuvraTimestampProperty::refresh()
+{
+    const auto seconds = static_cast<std::time_t>(static_cast<juce::int64>(value.getValue()) / 1000);
+
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr)
+        local = std::tm{};
+
+    char text[64] = {};
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
+    label.setText(text, juce::dontSendNotification);
 }
 
 NuvraUnknownPropertyComponent::NuvraUnknownPropertyComponent(const juce::Value& boundValue)
@@ -61,6 +88,7 @@ NuvraFileProperty::NuvraFileProperty(const juce::Value& boundValue) : NuvraPrope
     browseButton.setConnectedEdges(juce::Button::ConnectedOnRight);
     browseButton.onClick = [this] { browse(); };
     addAndMakeVisible(browseButton);
+    setSize(256, 48);
 }
 
 void NuvraFileProperty::refresh()
@@ -85,4 +113,64 @@ void NuvraFileProperty::browse()
 
     if (file != juce::File())
         target = file.getFullPathName();
+}
+
+NuvraExpressionProperty::NuvraExpressionProperty(const juce::Value& boundValue)
+    : NuvraPropertyChild(boundValue),
+      applyButton(createIconButton("Apply", "bug", "Compile expression, if it's valid set the property"))
+{
+    editor.setMultiLine(true, true);
+    editor.setReturnKeyStartsNewLine(false);
+    editor.setScrollbarsShown(true);
+    editor.setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain));
+    editor.addListener(this);
+    addAndMakeVisible(editor);
+
+    applyButton->onClick = [this]
+    {
+        if (validate())
+            NuvraDialogs::get().ask(
+                {"Expression validation", "Expression is valid", {"OK"}, juce::MessageBoxIconType::InfoIcon});
+    };
+    addAndMakeVisible(*applyButton);
+    setSize(256, 48);
+}
+
+NuvraExpressionProperty::~NuvraExpressionProperty()
+{
+    editor.removeListener(this);
+}
+
+void NuvraExpressionProperty::refresh()
+{
+    editor.setText(value.toString(), false);
+}
+
+void NuvraExpressionProperty::resized()
+{
+    editor.setBounds(0, 0, getWidth() - 24, getHeight());
+    applyButton->setBounds(getWidth() - 24, 0, 24, getHeight() / 2);
+}
+
+bool NuvraExpressionProperty::validate()
+{
+    const auto text = editor.getText();
+    juce::String error;
+    const juce::Expression parsed(text, error);
+
+    if (error.isNotEmpty())
+    {
+        editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(errorColour));
+        editor.repaint();
+        NuvraDialogs::get().ask({"Expression validation",
+                                 "Validation failed: " + error,
+                                 {"OK"},
+                                 juce::MessageBoxIconType::WarningIcon,
+                                 this});
+        return false;
+    }
+
+    editor.removeColour(juce::TextEditor::backgroundColourId);
+    value = text;
+    return true;
 }

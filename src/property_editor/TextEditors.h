@@ -2,6 +2,8 @@
 
 #include "property_editor/NuvraPropertyChild.h"
 
+#include <memory>
+
 /** A label whose in-place editor has a character limit and may take several lines. */
 class NuvraTextPropLabel : public juce::Label
 {
@@ -24,6 +26,18 @@ public:
 
 private:
     NuvraTextPropLabel label;
+};
+
+/** A point in time (milliseconds since 1970, UTC) as local date and time. It can't be edited. */
+class NuvraTimestampProperty : public NuvraPropertyChild
+{
+public:
+    explicit NuvraTimestampProperty(const juce::Value& value);
+
+    void refresh() override;
+
+private:
+    juce::Label label;
 };
 
 /** Shows a property that has no definition. It can't be edited. */
@@ -52,4 +66,29 @@ private:
 
     juce::Label path;
     juce::TextButton browseButton{"Browse", "Browse"};
+};
+
+/** An expression that is written only once it parses. Symbols and functions are not looked up: the scopes that know
+    them exist only when the expression runs.
+*/
+class NuvraExpressionProperty : public NuvraPropertyChild, private juce::TextEditor::Listener
+{
+public:
+    explicit NuvraExpressionProperty(const juce::Value& value);
+    ~NuvraExpressionProperty() override;
+
+    void refresh() override;
+    void resized() override;
+
+    /** Writes the text when it parses; otherwise marks the field and tells the user why. */
+    bool validate();
+
+    static constexpr juce::uint32 errorColour = 0xffff1493;
+
+private:
+    void textEditorReturnKeyPressed(juce::TextEditor&) override { validate(); }
+    void textEditorFocusLost(juce::TextEditor&) override { validate(); }
+
+    juce::TextEditor editor;
+    std::unique_ptr<juce::DrawableButton> applyButton;
 };
