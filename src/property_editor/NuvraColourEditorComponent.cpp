@@ -24,8 +24,8 @@ NuvraColourEditorComponent::NuvraColourEditorComponent(juce::ChangeListener* lis
 
 NuvraColourEditorComponent::~NuvraColourEditorComponent()
 {
-    if (openSelector != nullptr)
-        openSelector->removeChangeListener(this);
+    if (shownSelector != nullptr)
+        shownSelector->removeChangeListener(this);
 
     label.removeMouseListener(this);
     label.removeListener(this);
@@ -55,7 +55,7 @@ void NuvraColourEditorComponent::updateLabel()
     label.setText(colour.toDisplayString(true), juce::dontSendNotification);
 }
 
-void NuvraColourEditorComponent::mouseDown(const juce::MouseEvent&)
+void NuvraColourEditorComponent::showSelector()
 {
     auto selector = std::make_unique<juce::ColourSelector>(
         juce::ColourSelector::showAlphaChannel | juce::ColourSelector::showColourAtTop |
@@ -66,7 +66,7 @@ void NuvraColourEditorComponent::mouseDown(const juce::MouseEvent&)
     selector->addChangeListener(this);
     selector->setColour(juce::ColourSelector::backgroundColourId, juce::Colours::transparentBlack);
     selector->setSize(300, 400);
-    openSelector = selector.get();
+    shownSelector = selector.get();
 
     juce::CallOutBox::launchAsynchronously(std::move(selector), getScreenBounds(), nullptr);
 }

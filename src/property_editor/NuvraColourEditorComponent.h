@@ -35,7 +35,8 @@ public:
     static juce::Colour getTextColourFor(juce::Colour background);
 
     /** Opens the selector in a call-out box; it stays open until the user dismisses it. */
-    void mouseDown(const juce::MouseEvent&) override;
+    void showSelector();
+    void mouseDown(const juce::MouseEvent&) override { showSelector(); }
     void resized() override { label.setBounds(getLocalBounds()); }
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
@@ -46,7 +47,7 @@ private:
     juce::Colour colour{0x00000000u};
 
     // The box outlives this field when the row is rebuilt under it.
-    juce::Component::SafePointer<juce::ColourSelector> openSelector;
+    juce::Component::SafePointer<juce::ColourSelector> shownSelector;
 };
 
 /** A colour property, stored as lower-case hexadecimal ARGB without leading zeros. */

@@ -33,7 +33,8 @@ NuvraFontPropertyComponent::NuvraFontPropertyComponent(const juce::Value& boundV
     for (const auto& knob : knobs)
     {
         knob.slider.setLookAndFeel(this);
-        knob.slider.setColour(juce::Slider::rotarySliderFillColourId, juce::Component::findColour(juce::TextEditor::textColourId));
+        knob.slider.setColour(juce::Slider::rotarySliderFillColourId,
+                              juce::Component::findColour(juce::TextEditor::textColourId));
         knob.slider.setSliderStyle(juce::Slider::RotaryVerticalDrag);
         knob.slider.setTextBoxStyle(juce::Slider::TextBoxRight, false, 34, 16);
         knob.slider.setTooltip(knob.tooltip);
