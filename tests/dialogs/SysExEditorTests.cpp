@@ -146,7 +146,7 @@ TEST_F(SysExEditorTest, EveryItemOfTheMenuWritesItsToken)
     for (juce::PopupMenu::MenuItemIterator item(menu, true); item.next();)
     {
         const int id = item.getItem().itemID;
-        if (id == 0 || id >= NuvraSysExEditor::firstVendorItem && id < 4096)
+        if (id == 0 || (id >= NuvraSysExEditor::firstVendorItem && id < 4096))
             continue;
         ++items;
         EXPECT_TRUE(NuvraSysExEditor::getTokenForItem(id).has_value()) << id;
