@@ -105,7 +105,7 @@ void NuvraLuaMethodProperty::editMethod()
 
     if (auto* window = windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor))
         if (auto* editor = dynamic_cast<NuvraLuaMethodEditor*>(window->getContent()))
-            juce::ignoreUnused(editor, name); // OPEN-BY-NAME
+            editor->openMethodByName(name);
 }
 
 void NuvraLuaMethodProperty::addNewMethod()

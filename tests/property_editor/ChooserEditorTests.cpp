@@ -1,10 +1,12 @@
 #include "property_editor/PropertyEditorTest.h"
 
+#include "dialogs/NuvraChildWindow.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanelUndoManager.h"
+#include "panel/NuvraPanelWindowManager.h"
 #include "property_editor/ChooserEditors.h"
 
 namespace
@@ -142,4 +144,24 @@ TEST_F(PropertyEditorTest, AMethodRowWithoutAPanelOffersNothing)
     deliverMessages();
     EXPECT_TRUE(dialogs().questions.empty());
     EXPECT_TRUE(dialogs().getAlerts().empty());
+}
+
+TEST_F(PropertyEditorTest, EditOpensTheChosenMethodInTheMethodEditor)
+{
+    methodsOf(panel).addMethod({}, "first", "function first() end");
+    tree.setProperty(Ids::luaModulatorValueChange, noneChoice, nullptr);
+    const auto row = makeRow(Ids::luaModulatorValueChange);
+    auto& edit = childOf<juce::DrawableButton>(*row, "Edit Metod");
+    auto& windows = panel.getWindowManager();
+
+    edit.triggerClick();
+    deliverMessages();
+    EXPECT_FALSE(windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor));
+
+    chooseItem(childOf<juce::ComboBox>(*row, "methodSelectorCombo"), "first");
+    edit.triggerClick();
+    deliverMessages();
+    ASSERT_TRUE(windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor));
+    EXPECT_TRUE(windows.getWindow(NuvraPanelWindowManager::LuaMethodEditor)->isVisible());
+    EXPECT_NE(methodsOf(panel).getMethodByName("first")->getCodeEditor(), nullptr);
 }
