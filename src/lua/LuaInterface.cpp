@@ -2,6 +2,7 @@
 
 #include "lua/LuaIncludes.h"
 #include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMultiTimer.h"
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LAudioFormatManager.h"
@@ -28,9 +29,9 @@ void registerSystemClasses(lua_State* mainState)
     registerPanel(mainState);
     registerMidiMessage(mainState);
     // NuvraLuaUtils
-    // NuvraPanelEditor
+    registerPanelEditor(mainState);
     registerPanelCanvas(mainState);
-    // NuvraLuaMultiTimer
+    registerMultiTimer(mainState);
     registerResources(mainState);
     // NuvraPanelCanvasLayer
     // NuvraLuaAudioConverter
@@ -56,7 +57,7 @@ void setDefaultGlobals(NuvraLuaManager& luaManager)
 
     globals["panel"] = &panel;
     // utils
-    // timer
+    globals["timer"] = luaManager.getMultiTimer();
     globals["afm"] = luaManager.getAudioFormatManager();
     globals["atc"] = &manager.getAudioThumbnailCache();
     // converter

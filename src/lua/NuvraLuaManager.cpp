@@ -2,6 +2,7 @@
 
 #include "ids/NuvraIdentifiers.h"
 #include "lua/LuaInterface.h"
+#include "lua/NuvraLuaMultiTimer.h"
 #include "lua/NuvraLuaState.h"
 #include "lua_bindings/LAudioFormatManager.h"
 #include "panel/NuvraPanel.h"
@@ -25,6 +26,7 @@ NuvraLuaManager::~NuvraLuaManager()
     // Whatever holds references into a state goes before it closes. The method store itself outlives the
     // states, because closing runs the scripts' finalisers and those can set off callbacks.
     const juce::ScopedLock lock(methodManager.getCallLock());
+    multiTimer.reset();
     methodManager.releaseMethods();
     mainState.reset();
     secondState.reset();
@@ -37,6 +39,7 @@ void NuvraLuaManager::openStates()
 
     // The objects behind the globals timer, converter and utils are made here too.
     audioFormatManager = std::make_unique<LAudioFormatManager>();
+    multiTimer = std::make_unique<NuvraLuaMultiTimer>(*this);
 
     registerCommonInterface(mainState->get());
     registerCommonInterface(secondState->get());

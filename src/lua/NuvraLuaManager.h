@@ -5,6 +5,7 @@
 
 class LAudioFormatManager;
 class NuvraLuaState;
+class NuvraLuaMultiTimer;
 class NuvraPanel;
 
 /** A panel's Lua engine: its Lua states, the interface registered in them and its method store. */
@@ -38,6 +39,7 @@ public:
     LAudioFormatManager* getAudioFormatManager() const noexcept { return audioFormatManager.get(); }
     NuvraLuaState* getMainState() const noexcept { return mainState.get(); }
     NuvraLuaState* getSecondState() const noexcept { return secondState.get(); }
+    NuvraLuaMultiTimer* getMultiTimer() const noexcept { return multiTimer.get(); }
 
 private:
     void openStates();
@@ -48,6 +50,7 @@ private:
     juce::ValueTree managerTree;
     std::unique_ptr<LAudioFormatManager> audioFormatManager;
     std::unique_ptr<NuvraLuaState> mainState, secondState;
+    std::unique_ptr<NuvraLuaMultiTimer> multiTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaManager)
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "lua/bindings/LuaGuardedPointer.h"
+#include "midi/NuvraModulator.h"
+#include "panel/NuvraPanel.h"
+
+/*  The panel's typed look-ups: each gives the named modulator's component only when it is of one control class, as
+    that class's Lua object. A control type whose class is not built yet answers nil under its names; its class
+    replaces the stand-in here when it lands.
+*/
+
+namespace TypedLookups
+{
+template <typename Control>
+LuaGuardedPointer<Control> find(const NuvraPanel& panel, const juce::String& name)
+{
+    auto* modulator = panel.getModulatorByName(name);
+    auto* control = modulator != nullptr ? dynamic_cast<Control*>(modulator->getComponent()) : nullptr;
+    return guarded(control);
+}
+
+inline luabind::object notBuiltYet(const NuvraPanel&, const juce::String&)
+{
+    return {};
+}
+
+template <typename Control, typename Class>
+void add(Class& panel, const char* name, const char* shortName)
+{
+    panel.def(name, &find<Control>).def(shortName, &find<Control>);
+}
+
+template <typename Class>
+void addStandIn(Class& panel, const char* name, const char* shortName)
+{
+    panel.def(name, &notBuiltYet).def(shortName, &notBuiltYet);
+}
+} // namespace TypedLookups
+
+template <typename Class>
+void addTypedLookups(Class& panel)
+{
+    using namespace TypedLookups;
+
+    addStandIn(panel, "getWaveformComponent", "getWaveform");
+    addStandIn(panel, "getLabelComponent", "getLabel");
+    addStandIn(panel, "getLCDLabelComponent", "getLCDLabel");
+    addStandIn(panel, "getToggleButtonComponent", "getToggleButton");
+    addStandIn(panel, "getImageButtonComponent", "getImageButton");
+    addStandIn(panel, "getButtonComponent", "getButton");
+    addStandIn(panel, "getComboComponent", "getCombo");
+    addStandIn(panel, "getListBoxComponent", "getListBox");
+    addStandIn(panel, "getFileListBoxComponent", "getFileListBox");
+    addStandIn(panel, "getSliderComponent", "getSlider");
+    addStandIn(panel, "getFixedImageSliderComponent", "getFixedImageSlider");
+    addStandIn(panel, "getFixedSliderComponent", "getFixedSlider");
+    addStandIn(panel, "getImageSliderComponent", "getImageSlider");
+}
