@@ -60,6 +60,7 @@ public:
 
     /** The resource keeps the reader until the next call, or until the resource information replaces it. */
     juce::AudioFormatReader* asAudioFormat();
+    juce::AudioFormatReader* getAudioReader() const { return audioReader.get(); } // the last one made
     const juce::MemoryBlock& asData();
 
     juce::String getName() const { return name; }

@@ -172,3 +172,22 @@ TEST_F(LuaHookThreadTest, TheAudioHookPostsNothingYetItsChangesAndErrorsArrive)
     EXPECT_EQ(dialogs().getAlerts()[0].title, "Callback error: audio");
     EXPECT_EQ(panel.getProperty("blocks"), juce::var(1));
 }
+
+TEST_F(LuaHookThreadTest, WhatOnlyTheMessageThreadMayTouchIsRefusedWithALuaError)
+{
+    setHook(R"(
+        local refused = {}
+        for _, attempt in ipairs({function() return mod:getObjectTree() end,
+                                  function() return panel:getObjectTree() end,
+                                  function() return resources:getNumResources() end,
+                                  function() return resources:getResource(0) end}) do
+            local ok, message = pcall(attempt)
+            refused[#refused + 1] = ok and "allowed" or (message:find("message thread") and "refused" or message)
+        end
+        seen = table.concat(refused, " ")
+        return value)");
+
+    receiveOnOtherThread();
+    EXPECT_EQ(evalLua(panel, "seen"), "refused refused refused refused");
+    EXPECT_EQ(evalLua(panel, "resources:getNumResources()"), "0") << "the message thread may";
+}

@@ -1,6 +1,7 @@
 #include "lua/LuaIncludes.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorProcessor.h"
+#include "panel/NuvraPanelResourceManager.h"
 #include "support/LuaSupport.h"
 #include "support/PanelTest.h"
 
@@ -153,4 +154,29 @@ TEST_F(LuaPanelInterface, WrongArgumentsAreLuaErrors)
                              "timer:setCallback('one', print)", "panel:getCanvas():getLayer(1)"})
         expectError(call, "");
     expectError("panel:getModulatorsWildcard()", refused);
+}
+
+TEST_F(LuaPanelInterface, ResourcesAreReachedByNameAndPositionAndKeptOnesGoStale)
+{
+    auto& resources = panel.getResourceManager();
+    const auto text = tempFolder().getChildFile("notes.txt");
+    text.replaceWithText("hello");
+    const auto xml = tempFolder().getChildFile("patch.xml");
+    xml.replaceWithText("<patch name=\"pad\"/>");
+    ASSERT_EQ(resources.addResource(text), "");
+    ASSERT_EQ(resources.addResource(xml), "");
+
+    run("notes = resources:getResource('notes')");
+    expectValues({{"resources:getNumResources()", "2"},
+                  {"notes:asText()", "hello"},
+                  {"notes:getName() .. ' ' .. notes:getSize() .. ' ' .. notes:getTypeDescription()", "notes 5 Text"},
+                  {"resources:getResource(1):getName()", "patch"},
+                  {"resources:getResource(-1)", "nil"},
+                  {"resources:getResource(2)", "nil"},
+                  {"resources:getResource('nothing')", "nil"},
+                  {"resources:getResourceIndex('patch') .. resources:getResourceIndex('nothing')", "1-1"},
+                  {"resources:getResource(0):getFile():getFileName()", "notes.txt"}});
+
+    EXPECT_EQ(resources.removeResource(0), "");
+    expectError("notes:asText()", refused);
 }

@@ -2,14 +2,18 @@
 #include "lua/NuvraLuaObjectWrapper.h"
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/Threading.h"
 
 namespace
 {
-/** A handle of its own, which stays good when the object goes. It is the tree itself, so it is not safe in a hook
-    that runs on another thread.
+/** A handle of its own, which stays good when the object goes. It is the tree itself, which only the message thread
+    may touch: a hook on another thread gets a Lua error.
 */
 juce::ValueTree getObjectTree(NuvraLuaObject& object)
 {
+    if (!isOnMessageThread())
+        throw std::runtime_error("getObjectTree can only be used on the message thread");
+
     return object.getObjectTree();
 }
 } // namespace

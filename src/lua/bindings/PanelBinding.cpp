@@ -1,17 +1,17 @@
 #include "components/NuvraComponent.h"
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "lua/bindings/SystemClasses.h"
+#include "lua/bindings/TypedLookups.h"
+#include "lua_bindings/LMemoryBlock.h"
 #include "lua_bindings/LuaBinding.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorProcessor.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraInstance.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
-#include "panel_editor/NuvraPanelCanvas.h"
-#include "panel_editor/NuvraPanelEditor.h"
-#include "lua_bindings/LMemoryBlock.h"
-#include "midi/NuvraModulatorProcessor.h"
-#include "lua/bindings/TypedLookups.h"
 
 namespace
 {
@@ -68,7 +68,8 @@ LuaGuardedPointer<NuvraComponent> getComponent(const Panel& panel, const juce::S
 
 constexpr int longTextLimit = 512;
 
-LuaGuardedPointer<NuvraModulator> firstWithProperty(const Panel& panel, const juce::String& name, const juce::var& value)
+LuaGuardedPointer<NuvraModulator> firstWithProperty(const Panel& panel, const juce::String& name,
+                                                    const juce::var& value)
 {
     const auto found = panel.getModulatorsWithProperty(name, value);
     return guarded(found.isEmpty() ? &panel.getManager().getInvalidModulator() : found.getFirst());
@@ -104,8 +105,8 @@ luabind::object getModulatorsWithProperty(const Panel& panel, const juce::String
 }
 
 /** Every position gets an entry: the modulator when its text matches, else 0. */
-luabind::object wildcard(const Panel& panel, const juce::String& pattern, const juce::String* property,
-                         bool ignoreCase, lua_State* state)
+luabind::object wildcard(const Panel& panel, const juce::String& pattern, const juce::String* property, bool ignoreCase,
+                         lua_State* state)
 {
     auto table = luabind::newtable(state);
     for (int i = 0; i < panel.getNumModulators(); ++i)
@@ -130,8 +131,8 @@ luabind::object getModulatorsWildcard(const Panel& panel, const juce::String& pa
     return wildcard(panel, pattern, nullptr, ignoreCase, state);
 }
 
-luabind::object getModulatorsWildcardOf(const Panel& panel, const juce::String& pattern,
-                                        const juce::String& property, bool ignoreCase, lua_State* state)
+luabind::object getModulatorsWildcardOf(const Panel& panel, const juce::String& pattern, const juce::String& property,
+                                        bool ignoreCase, lua_State* state)
 {
     return wildcard(panel, pattern, &property, ignoreCase, state);
 }
@@ -183,8 +184,7 @@ LMemoryBlock valuesAsData(const Panel& panel, const juce::String& indexProperty,
     return LMemoryBlock(std::move(block));
 }
 
-LMemoryBlock getValuesAsData(const Panel& panel, const juce::String& indexProperty, int, int bytesPerValue,
-                             bool mapped)
+LMemoryBlock getValuesAsData(const Panel& panel, const juce::String& indexProperty, int, int bytesPerValue, bool mapped)
 {
     return valuesAsData(panel, indexProperty, 0, 0, false, bytesPerValue, mapped);
 }
@@ -279,8 +279,8 @@ void registerPanel(lua_State* state)
     panel.enum_("NuvraByteSplit")[value("SplitNone", 0), value("Split4Bits", 1), value("Split7Bits", 2),
                                   value("Split8Bits", 3)];
 
-    panel.enum_("NuvraByteEncoding")[value("EncodeNormal", 0), value("EncodeMSBFirst", 1),
-                                     value("EncodeLSBFirst", 2), value("EncodeDSI", 3)];
+    panel.enum_("NuvraByteEncoding")[value("EncodeNormal", 0), value("EncodeMSBFirst", 1), value("EncodeLSBFirst", 2),
+                                     value("EncodeDSI", 3)];
 
     panel.enum_(
         "NuvraNotificationType")[value("NotifySuccess", NotifySuccess), value("NotifyFailure", NotifyFailure),
