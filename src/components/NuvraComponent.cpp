@@ -71,6 +71,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), co
     nameLabel.setText(getVisibleName(), juce::dontSendNotification);
     nameLabel.setJustificationType(juce::Justification::centred);
     nameLabel.addMouseListener(this, true);
+    nameLabel.setBufferedToImage(true); // drawn again only when it changes: a panel holds hundreds
     addChildComponent(nameLabel);
 
     setDefaultProperties();
@@ -95,6 +96,13 @@ NuvraComponent::~NuvraComponent()
         method.bind(nullptr);
 }
 
+const juce::String& NuvraComponent::defaultLabelFont()
+{
+    // The same text for every control, and finding it out takes a look through the font lists.
+    static const juce::String text = getFontManager().fontToString(juce::Font(12.0f));
+    return text;
+}
+
 void NuvraComponent::setDefaultProperties()
 {
     const juce::NamedValueSet::NamedValue defaults[] = {
@@ -115,7 +123,7 @@ void NuvraComponent::setDefaultProperties()
         {Ids::componentLabelWidth, 0},
         {Ids::componentLabelHeight, "14"},
         {Ids::componentLabelJustification, "centred"},
-        {Ids::componentLabelFont, getFontManager().fontToString(juce::Font(12.0f))},
+        {Ids::componentLabelFont, defaultLabelFont()},
         {Ids::componentLabelColour, colourToText(findDefaultColour(juce::Slider::textBoxTextColourId))},
         {Ids::componentEffect, 0},
         {Ids::componentEffectRadius, 1},
@@ -274,7 +282,9 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     }
     else if (property == Ids::componentLabelFont)
     {
-        nameLabel.setFont(getFontManager().stringToFont(getProperty(property).toString()));
+        static const juce::Font defaultFont = getFontManager().stringToFont(defaultLabelFont());
+        const auto text = getProperty(property).toString();
+        nameLabel.setFont(text == defaultLabelFont() ? defaultFont : getFontManager().stringToFont(text));
     }
     else if (property == Ids::componentRectangle)
     {

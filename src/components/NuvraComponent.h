@@ -154,6 +154,7 @@ private:
     };
 
     void setDefaultProperties();
+    const juce::String& defaultLabelFont();
     void updateLabel();
     void placeLabel();
     void applyMouseCursor();

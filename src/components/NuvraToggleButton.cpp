@@ -55,19 +55,19 @@ void NuvraToggleButton::writeColours(const juce::String& lookName)
     }
     else
     {
-        const auto text = defaultColours.findColour(juce::ToggleButton::textColourId);
+        const auto text = defaultColours->findColour(juce::ToggleButton::textColourId);
         setProperty(Ids::uiButtonTextColourOn, colourToText(text));
         setProperty(Ids::uiButtonColourOff, colourToText(text.withAlpha(0.7f)));
         setProperty(Ids::uiToggleButtonFocusOutline,
-                    colourToText(defaultColours.findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(0.5f)));
+                    colourToText(defaultColours->findColour(juce::ToggleButton::tickDisabledColourId).withAlpha(0.5f)));
         setProperty(Ids::uiToggleButtontickColour,
-                    colourToText(defaultColours.findColour(juce::ToggleButton::tickColourId)));
+                    colourToText(defaultColours->findColour(juce::ToggleButton::tickColourId)));
     }
 }
 
 void NuvraToggleButton::writeSchemeColours()
 {
-    setProperty(Ids::componentLabelColour, colourToText(defaultColours.findColour(juce::Label::textColourId)));
+    setProperty(Ids::componentLabelColour, colourToText(defaultColours->findColour(juce::Label::textColourId)));
     writeColours(getProperty(Ids::uiButtonLookAndFeel) == juce::var("V4 Light") ? "V4 Light" : "");
 }
 

@@ -39,7 +39,11 @@ private:
     void updateValueMap();
     bool radioGroupAllows();
 
-    juce::LookAndFeel_V4 defaultColours; // never set on a component: the framework's own V4 colours
+    /** Never set on a component: the framework's own V4 colours. One for all buttons, as making one is slow. */
+    struct DefaultColours : juce::LookAndFeel_V4
+    {
+    };
+    juce::SharedResourcePointer<DefaultColours> defaultColours;
     NuvraValueMap valueMap;
     juce::ToggleButton button{"nuvraButton"};
     NuvraControlLook look;
