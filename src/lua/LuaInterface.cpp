@@ -43,8 +43,12 @@ void registerSystemClasses(lua_State* mainState)
     registerMidiDevices(mainState);
     // NuvraCustomComponent
     registerDragDetails(mainState);
-    // NuvraToggleButton: toggle button, button, image button
-    // NuvraLabel, NuvraLCDLabel, NuvraWaveform, NuvraCombo, NuvraListBox, NuvraFileListBox
+    registerToggleButton(mainState); // NuvraToggleButton: toggle button, button, image button
+    // NuvraLabel, NuvraLCDLabel
+    registerWaveform(mainState);
+    // NuvraCombo
+    registerListBox(mainState);
+    // NuvraFileListBox
     // NuvraSlider: fixed image slider, image slider, fixed slider, slider
     // GroupComponent
 }

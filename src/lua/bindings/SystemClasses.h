@@ -18,6 +18,9 @@ void registerMultiTimer(lua_State* state);
 void registerResources(lua_State* state);
 void registerComponent(lua_State* state);
 void registerDragDetails(lua_State* state);
+void registerToggleButton(lua_State* state);
+void registerListBox(lua_State* state);
+void registerWaveform(lua_State* state);
 
 /** NuvraMIDIDevice and NuvraMIDIDeviceManager. */
 void registerMidiDevices(lua_State* state);
