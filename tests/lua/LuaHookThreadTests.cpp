@@ -180,7 +180,9 @@ TEST_F(LuaHookThreadTest, WhatOnlyTheMessageThreadMayTouchIsRefusedWithALuaError
         for _, attempt in ipairs({function() return mod:getObjectTree() end,
                                   function() return panel:getObjectTree() end,
                                   function() return resources:getNumResources() end,
-                                  function() return resources:getResource(0) end}) do
+                                  function() return resources:getResource(0) end,
+                                  function() return mod:getComponent():getWidth() end,
+                                  function() return mod:getComponent():setBounds(0, 0, 5, 5) end}) do
             local ok, message = pcall(attempt)
             refused[#refused + 1] = ok and "allowed" or (message:find("message thread") and "refused" or message)
         end
@@ -188,6 +190,6 @@ TEST_F(LuaHookThreadTest, WhatOnlyTheMessageThreadMayTouchIsRefusedWithALuaError
         return value)");
 
     receiveOnOtherThread();
-    EXPECT_EQ(evalLua(panel, "seen"), "refused refused refused refused");
+    EXPECT_EQ(evalLua(panel, "seen"), "refused refused refused refused refused refused");
     EXPECT_EQ(evalLua(panel, "resources:getNumResources()"), "0") << "the message thread may";
 }

@@ -17,6 +17,7 @@ void registerPanelCanvas(lua_State* state);
 void registerMultiTimer(lua_State* state);
 void registerResources(lua_State* state);
 void registerComponent(lua_State* state);
+
 void registerDragDetails(lua_State* state);
 void registerToggleButton(lua_State* state);
 void registerListBox(lua_State* state);

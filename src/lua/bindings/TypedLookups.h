@@ -1,5 +1,8 @@
 #pragma once
 
+#include "components/NuvraListBox.h"
+#include "components/NuvraToggleButton.h"
+#include "components/NuvraWaveform.h"
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
@@ -42,14 +45,14 @@ void addTypedLookups(Class& panel)
 {
     using namespace TypedLookups;
 
-    addStandIn(panel, "getWaveformComponent", "getWaveform");
+    add<NuvraWaveform>(panel, "getWaveformComponent", "getWaveform");
     addStandIn(panel, "getLabelComponent", "getLabel");
     addStandIn(panel, "getLCDLabelComponent", "getLCDLabel");
-    addStandIn(panel, "getToggleButtonComponent", "getToggleButton");
+    add<NuvraToggleButton>(panel, "getToggleButtonComponent", "getToggleButton");
     addStandIn(panel, "getImageButtonComponent", "getImageButton");
     addStandIn(panel, "getButtonComponent", "getButton");
     addStandIn(panel, "getComboComponent", "getCombo");
-    addStandIn(panel, "getListBoxComponent", "getListBox");
+    add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
     addStandIn(panel, "getFileListBoxComponent", "getFileListBox");
     addStandIn(panel, "getSliderComponent", "getSlider");
     addStandIn(panel, "getFixedImageSliderComponent", "getFixedImageSlider");

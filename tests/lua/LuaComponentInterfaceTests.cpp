@@ -1,0 +1,107 @@
+#include "components/NuvraComponent.h"
+#include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorProcessor.h"
+#include "support/LuaSupport.h"
+#include "support/ModulatorRig.h"
+
+namespace
+{
+struct LuaComponentInterface : testing::Test, ModulatorRig
+{
+    LuaComponentInterface()
+    {
+        for (const auto& [name, type, extra] :
+             {std::tuple{"power", "uiToggleButton", ""}, std::tuple{"list", "uiListBox", "uiListBoxContent='a\nb\nc'"},
+              std::tuple{"wave", "uiWaveform", ""}, std::tuple{"knob", "uiSlider", ""}})
+        {
+            auto& modulator = addModulator(name, CC, 7);
+            modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
+                                                               extra + " componentRectangle='10 20 60 30'/>"));
+        }
+    }
+
+    void run(const juce::String& code) { EXPECT_TRUE(lua.runCode(code)) << lua.getLastError(); }
+
+    void expectValues(std::initializer_list<std::pair<const char*, const char*>> cases)
+    {
+        for (const auto& [expression, value] : cases)
+            EXPECT_EQ(evalLua(panel, expression).toStdString(), value) << expression;
+    }
+
+    void expectError(const juce::String& expression, const char* error)
+    {
+        EXPECT_THAT(evalLua(panel, expression).toStdString(), testing::HasSubstr(error)) << expression;
+    }
+
+    NuvraLuaManager& lua = *panel.getLuaManager();
+};
+} // namespace
+
+TEST_F(LuaComponentInterface, EachControlArrivesAsItsOwnClass)
+{
+    run("power = panel:getToggleButton('power') list = panel:getListBox('list') wave = panel:getWaveform('wave')");
+
+    expectValues({{"power:getToggleState()", "false"},
+                  {"power:getOwner():getName()", "power"},
+                  {"power:getValueMap():getNonMappedMax()", "1"},
+                  {"panel:getToggleButtonComponent('power') == power", "true"},
+                  {"panel:getToggleButton('list')", "nil"},
+                  {"panel:getSlider('knob')", "nil"},
+                  {"panel:getLabel('nobody')", "nil"},
+                  {"list:getNumRows()", "3"},
+                  {"wave:getNumChannels()", "0"},
+                  {"wave:isFullyLoaded()", "true"},
+                  {"panel:getComponent('knob'):getOwner():getName()", "knob"}});
+
+    // Only buttons that can be either answer isToggleButton.
+    expectError("power:isToggleButton()", "isToggleButton");
+
+    run("list:setMultipleSelectionEnabled(true) list:deselectAllRows()");
+    expectValues(
+        {{"list:getNumSelectedRows() .. list:getLastRowSelected()", "0-1"}, {"list:isRowSelected(0)", "false"}});
+}
+
+TEST_F(LuaComponentInterface, TheBaseMovesAndSizesAndReachesTheModulatorOnlyWhenAsked)
+{
+    auto& power = *panel.getModulatorByName("power");
+    panel.setProperty(Ids::panelMidiOutputToHost, true);
+    processBlock();
+    run("power = panel:getComponent('power')");
+
+    expectValues(
+        {{"power:getX() .. ' ' .. power:getY() .. ' ' .. power:getWidth() .. ' ' .. power:getHeight()", "10 20 60 30"},
+         {"power:getValue() == power:getComponentValue()", "true"},
+         {"power:getMaximum() - power:getMinimum()", "1"},
+         {"power:isVisible()", "true"}});
+
+    run("power:setBounds(1, 2, 30, 40) power:setSize(33, 44)");
+    expectValues(
+        {{"power:getX() .. ' ' .. power:getY() .. ' ' .. power:getWidth() .. ' ' .. power:getHeight()", "1 2 33 44"}});
+
+    const int before = power.getModulatorValue();
+    run("power:setValue(1, false)");
+    deliverMessages();
+    EXPECT_EQ(power.getModulatorValue(), before) << "moves only the control";
+    expectValues({{"power:getToggleState()", "true"}});
+    run("power:setValue(0, false) power:setComponentValue(1, true)");
+    deliverMessages();
+    EXPECT_EQ(power.getModulatorValue(), 1);
+    EXPECT_EQ(processBlock(), juce::StringArray("b0 07 01"));
+    expectValues({{"power:getMidiValue() .. power:getComponentMidiValue()", "11"}});
+
+    LogCapture log;
+    run("power:setCustomLookAndFeel(5) power:setCustomLookAndFeel(MidiBuffer())");
+    EXPECT_EQ(log.texts(NuvraLog::Warning).size(), 2);
+    EXPECT_TRUE(log.contains("Unable to cast passed LookAndFeel object to anything usable", NuvraLog::Warning));
+}
+
+TEST_F(LuaComponentInterface, AControlKeptByAScriptGoesStaleWithItsModulator)
+{
+    run("list = panel:getListBox('list') power = panel:getComponent('power')");
+    panel.removeModulator(panel.getModulatorByName("list"));
+    deliverMessages();
+
+    expectError("list:getNumRows()", "No matching overload found");
+    expectError("list:getWidth()", "No matching overload found");
+    expectValues({{"power:getWidth()", "60"}});
+}
