@@ -1,5 +1,10 @@
 #include "components/NuvraComponentFactory.h"
 
+#include "components/NuvraButton.h"
+#include "components/NuvraCombo.h"
+#include "components/NuvraHyperlink.h"
+#include "components/NuvraLCDLabel.h"
+#include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
 #include "components/NuvraPlainControl.h"
 #include "components/NuvraToggleButton.h"
@@ -60,12 +65,12 @@ const Type types[] = {
     {Ids::uiFixedSlider, standIn, isStandInFor, sliders, 13},
     {Ids::uiFixedImageSlider, standIn, isStandInFor, sliders, 24},
     {Ids::uiToggleButton, make<NuvraToggleButton>, isA<NuvraToggleButton>, buttons, 15},
-    {Ids::uiButton, standIn, isStandInFor, buttons, 16},
+    {Ids::uiButton, make<NuvraButton>, isA<NuvraButton>, buttons, 16},
     {Ids::uiImageButton, standIn, isStandInFor, buttons, 17},
-    {Ids::uiCombo, standIn, isStandInFor, buttons, 14},
-    {Ids::uiHyperlink, standIn, isStandInFor, buttons, 31},
-    {Ids::uiLabel, standIn, isStandInFor, statics, 18},
-    {Ids::uiLCDLabel, standIn, isStandInFor, statics, 26},
+    {Ids::uiCombo, make<NuvraCombo>, isA<NuvraCombo>, buttons, 14},
+    {Ids::uiHyperlink, make<NuvraHyperlink>, isA<NuvraHyperlink>, buttons, 31},
+    {Ids::uiLabel, make<NuvraLabel>, isA<NuvraLabel>, statics, 18},
+    {Ids::uiLCDLabel, make<NuvraLCDLabel>, isA<NuvraLCDLabel>, statics, 26},
     {Ids::uiImage, standIn, isStandInFor, statics, 20},
     {Ids::uiArrow, standIn, isStandInFor, statics, 28},
     {Ids::uiGroup, standIn, isStandInFor, containers, 19},

@@ -1,0 +1,92 @@
+#include "components/NuvraLCDLabel.h"
+
+#include "midi/NuvraModulator.h"
+#include "plugin/NuvraFontManager.h"
+
+NuvraLCDLabel::NuvraLCDLabel(NuvraModulator& modulator) : NuvraTextDisplay(modulator, label)
+{
+    attachInnerComponent(label);
+    label.setFont(juce::Font(16.0f));
+    label.setJustificationType(juce::Justification::centred);
+    label.setEditable(false, false, false);
+    label.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour(juce::Label::textColourId, findColour(juce::Label::textColourId));
+    label.setColour(juce::TextEditor::textColourId, findColour(juce::TextEditor::textColourId));
+    label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    label.addListener(this);
+
+    owner.setProperty(Ids::modulatorIsStatic, true);
+    owner.setProperty(Ids::modulatorVstExported, false);
+
+    setProperty(Ids::uiLabelBgColour, "0xff000000");
+    setProperty(Ids::uiLabelTextColour, "0xff56c312");
+    setProperty(Ids::uiLabelOutline, 0);
+    setProperty(Ids::uiLabelOutlineColour, "0x00000000");
+    setProperty(Ids::uiLabelJustification, "centred");
+    setProperty(Ids::uiLabelFitFont, false);
+    setProperty(Ids::uiLCDLabelFont, 5);
+    setProperty(Ids::uiLCDLabelFontHeight, 18);
+    setProperty(Ids::uiLabelText, "Label text");
+    setProperty(Ids::uiLabelDisplaysAllValues, false);
+    setProperty(Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)");
+    setProperty(Ids::uiLabelInputHighlightTextColour, "0xffffffff");
+    setProperty(Ids::uiLabelInputHighlightColour, "0xff0000ff");
+    setProperty(Ids::uiLabelEditOnSingleClick, false);
+    setProperty(Ids::uiLabelEditOnDoubleClick, false);
+    setProperty(Ids::uiLabelEditFocusDiscardsChanges, true);
+    setProperty(Ids::uiLabelInputAllowedChars, "");
+    setProperty(Ids::uiLabelInputMaxLength, 1024);
+    setProperty(Ids::uiLabelChangedCbk, noneChoice);
+
+    setSize(96, 32);
+}
+
+NuvraLCDLabel::~NuvraLCDLabel()
+{
+    componentTree.removeListener(this);
+    label.removeListener(this);
+    removeChildComponent(&label);
+}
+
+void NuvraLCDLabel::paint(juce::Graphics& g)
+{
+    const int c = (int) getProperty(Ids::uiLabelOutline);
+
+    g.setColour(getColourProperty(Ids::uiLabelBgColour));
+    g.fillRoundedRectangle((float) c, (float) c, (float) (getWidth() - 2 * c), (float) (getHeight() - 2 * c), 7.0f);
+    g.setColour(getColourProperty(Ids::uiLabelOutlineColour));
+    g.drawRoundedRectangle(0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 7.0f, (float) c);
+}
+
+void NuvraLCDLabel::applyFont()
+{
+    label.setFont(NuvraFontManager::getBuiltInFont((int) getProperty(Ids::uiLCDLabelFont))
+                      .withHeight(juce::jlimit(0.1f, 10000.0f, (float) getProperty(Ids::uiLCDLabelFontHeight))));
+}
+
+void NuvraLCDLabel::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree != componentTree || handleSharedProperty(property))
+        return;
+
+    if (property == Ids::uiLabelBgColour)
+    {
+        repaint();
+    }
+    else if (property == Ids::uiLabelFitFont)
+    {
+        label.getProperties().set("fh", getProperty(property));
+        applyFont();
+    }
+    else if (property == Ids::uiLCDLabelFont || property == Ids::uiLCDLabelFontHeight)
+    {
+        applyFont();
+    }
+    else
+    {
+        NuvraComponent::valueTreePropertyChanged(tree, property);
+    }
+
+    if (!isRestoring())
+        resized();
+}
