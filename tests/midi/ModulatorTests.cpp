@@ -210,6 +210,7 @@ TEST_F(Modulator, TextFormats)
     knob.setComponentType(Ids::uiLabel);
     knob.getComponent()->setProperty(Ids::componentVisibleName, "Cutoff %v");
     knob.getComponent()->setProperty(Ids::uiLabelText, "open");
+    move(knob, 255); // a label hands its modulator a value at every change of its text
     EXPECT_EQ(formatModulatorText(&knob, "%N: %s"), "Cutoff 255: open");
 }
 
