@@ -10,21 +10,9 @@ namespace
 {
 constexpr const char* refused = "No matching overload found";
 
-struct LuaBindings : PanelTest
+struct LuaBindings : PanelTest, LuaScripts
 {
-    void run(const juce::String& code) { EXPECT_TRUE(lua.runCode(code)) << lua.getLastError(); }
-
-    /** Pairs of an expression and its value. */
-    void expectValues(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [expression, value] : cases)
-            EXPECT_EQ(evalLua(panel, expression).toStdString(), value) << expression;
-    }
-
-    void expectError(const juce::String& expression, const char* error)
-    {
-        EXPECT_THAT(evalLua(panel, expression).toStdString(), testing::HasSubstr(error)) << expression;
-    }
+    LuaBindings() : LuaScripts(panel) {}
 
     NuvraLuaManager& lua = *panel.getLuaManager();
 };

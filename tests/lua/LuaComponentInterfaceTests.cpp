@@ -6,9 +6,9 @@
 
 namespace
 {
-struct LuaComponentInterface : testing::Test, ModulatorRig
+struct LuaComponentInterface : testing::Test, ModulatorRig, LuaScripts
 {
-    LuaComponentInterface()
+    LuaComponentInterface() : LuaScripts(panel)
     {
         for (const auto& [name, type, extra] :
              {std::tuple{"power", "uiToggleButton", ""}, std::tuple{"list", "uiListBox", "uiListBoxContent='a\nb\nc'"},
@@ -18,19 +18,6 @@ struct LuaComponentInterface : testing::Test, ModulatorRig
             modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
                                                                extra + " componentRectangle='10 20 60 30'/>"));
         }
-    }
-
-    void run(const juce::String& code) { EXPECT_TRUE(lua.runCode(code)) << lua.getLastError(); }
-
-    void expectValues(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [expression, value] : cases)
-            EXPECT_EQ(evalLua(panel, expression).toStdString(), value) << expression;
-    }
-
-    void expectError(const juce::String& expression, const char* error)
-    {
-        EXPECT_THAT(evalLua(panel, expression).toStdString(), testing::HasSubstr(error)) << expression;
     }
 
     NuvraLuaManager& lua = *panel.getLuaManager();

@@ -9,20 +9,9 @@ namespace
 {
 constexpr const char* refused = "No matching overload found";
 
-struct LuaPanelInterface : PanelTest
+struct LuaPanelInterface : PanelTest, LuaScripts
 {
-    void run(const juce::String& code) { EXPECT_TRUE(lua.runCode(code)) << lua.getLastError(); }
-
-    void expectValues(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [expression, value] : cases)
-            EXPECT_EQ(evalLua(panel, expression).toStdString(), value) << expression;
-    }
-
-    void expectError(const juce::String& expression, const char* error)
-    {
-        EXPECT_THAT(evalLua(panel, expression).toStdString(), testing::HasSubstr(error)) << expression;
-    }
+    LuaPanelInterface() : LuaScripts(panel) {}
 
     /** Three modulators whose "index" property reads 0, 1 and -1. */
     void addIndexedModulators()

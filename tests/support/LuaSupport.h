@@ -8,3 +8,19 @@ NuvraLuaMethod& addLuaMethod(NuvraPanel& panel, const juce::String& name, const 
 
 /** The value of a Lua expression as tostring gives it, or the "ERROR: " text. */
 juce::String evalLua(NuvraPanel& panel, const juce::String& expression);
+
+/** What a test written as scripts needs: run code, and check the values or errors of expressions. */
+class LuaScripts
+{
+public:
+    explicit LuaScripts(NuvraPanel& panel) : scriptPanel(panel) {}
+
+    void run(const juce::String& code);
+
+    /** Pairs of an expression and its value as tostring gives it. */
+    void expectValues(std::initializer_list<std::pair<const char*, const char*>> cases);
+    void expectError(const juce::String& expression, const char* error);
+
+private:
+    NuvraPanel& scriptPanel;
+};
