@@ -71,7 +71,6 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), co
     nameLabel.setText(getVisibleName(), juce::dontSendNotification);
     nameLabel.setJustificationType(juce::Justification::centred);
     nameLabel.addMouseListener(this, true);
-    nameLabel.setBufferedToImage(true); // drawn again only when it changes: a panel holds hundreds
     addChildComponent(nameLabel);
 
     setDefaultProperties();

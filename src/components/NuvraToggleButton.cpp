@@ -9,8 +9,10 @@ NuvraToggleButton::NuvraToggleButton(NuvraModulator& modulator) : NuvraComponent
 {
     button.setButtonText("Button");
     button.addListener(this);
-    button.setBufferedToImage(true);
     attachInnerComponent(button);
+
+    // The whole control, name and button, is drawn again only when it changes: a panel holds hundreds.
+    setBufferedToImage(true);
 
     // The colours that a new button starts with follow the panel's look.
     const auto* editor = owner.getOwnerPanel().getEditor(true);
