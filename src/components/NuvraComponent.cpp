@@ -140,8 +140,7 @@ void NuvraComponent::setDefaultProperties()
         {Ids::componentLuaMouseExit, noneChoice},
     };
 
-    for (const auto& property : defaults)
-        setProperty(property.name, property.value);
+    writeDefaults(defaults);
 }
 
 void NuvraComponent::attachInnerComponent(juce::Component& inner)

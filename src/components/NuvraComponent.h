@@ -127,6 +127,14 @@ protected:
         the control's methods and its moves lay the control out again. */
     void attachInnerComponent(juce::Component& inner);
 
+    /** Writes each property in order, without undo; each runs its reaction at once. */
+    template <size_t count>
+    void writeDefaults(const juce::NamedValueSet::NamedValue (&defaults)[count])
+    {
+        for (const auto& property : defaults)
+            setProperty(property.name, property.value);
+    }
+
     /** Binds the slot to the panel method of that name; "-- None", an empty text or an unknown name clears it. */
     void bindMethod(NuvraLuaMethodSlot& slot, const juce::var& methodName);
     bool isCallable(const NuvraLuaMethodSlot& slot) const;

@@ -38,8 +38,7 @@ NuvraListBox::NuvraListBox(NuvraModulator& modulator) : NuvraComponent(modulator
         {Ids::uiListBoxItemReturnKeyPressed, noneChoice},
     };
 
-    for (const auto& property : defaults)
-        setProperty(property.name, property.value);
+    writeDefaults(defaults);
 
     setSize(128, 256);
 }

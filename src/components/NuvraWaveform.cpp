@@ -38,8 +38,7 @@ NuvraWaveform::NuvraWaveform(NuvraModulator& modulator) : NuvraComponent(modulat
         {Ids::uiWaveFormFilesDroppedCallback, noneChoice},
     };
 
-    for (const auto& property : defaults)
-        setProperty(property.name, property.value);
+    writeDefaults(defaults);
 
     setSize(256, 128);
 }
