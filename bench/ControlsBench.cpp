@@ -1,10 +1,12 @@
 #include "Floor.h"
+
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
 #include "support/SavedPanels.h"
 #include "support/TestSupport.h"
+#include <chrono>
 
 namespace
 {
@@ -75,27 +77,37 @@ void paintInto(juce::Component& component, juce::Image& image)
 }
 
 /** Making every control from the panel's tree and painting the canvas once, against making and painting the bare
-    buttons. */
+    buttons. Closing is not timed on either side: a panel waits for its MIDI threads to end. */
 void ToggleButtonPanelOpen(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     NuvraProcessor processor;
     auto& manager = processor.getManager();
     const auto saved = panelOfToggles();
     juce::Image image(juce::Image::ARGB, canvasArea.getWidth(), canvasArea.getHeight(), true);
+    std::chrono::duration<double, std::nano> work{}, floor{};
 
-    measureAgainstFloor(
-        state,
-        [&]
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        auto* panel = manager.addPanel(saved);
+        paintInto(*panel->getCanvas(), image);
+        work += Clock::now() - start;
+
+        state.PauseTiming();
+        manager.removePanel(panel->getEditor(false));
+
+        const auto floorStart = Clock::now();
         {
-            auto* panel = manager.addPanel(saved);
-            paintInto(*panel->getCanvas(), image);
-            manager.removePanel(panel->getEditor(false));
-        },
-        [&]
-        {
-            BareButtons buttons;
-            paintInto(buttons, image);
-        });
+            auto buttons = std::make_unique<BareButtons>();
+            paintInto(*buttons, image);
+            floor += Clock::now() - floorStart;
+        }
+        state.ResumeTiming();
+    }
+
+    state.counters["floor_ns"] = floor.count() / (double) state.iterations();
+    state.counters["x_floor"] = work.count() / floor.count();
 }
 BENCHMARK(ToggleButtonPanelOpen)->Unit(benchmark::kMillisecond);
 
