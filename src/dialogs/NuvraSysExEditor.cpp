@@ -118,7 +118,11 @@ void NuvraSysExEditor::setMessageLength(int length)
         cell->setFont(juce::Font(juce::Font::getDefaultMonospacedFontName(), 15.0f, juce::Font::plain));
         cell->setJustificationType(juce::Justification::centredLeft);
         cell->setEditable(true, true, false);
-        cell->setColour(juce::Label::outlineColourId, juce::Colours::white);
+        // White would vanish on a light scheme's background.
+        const auto background = findColour(juce::TextEditor::backgroundColourId);
+        cell->setColour(juce::Label::outlineColourId, background.getPerceivedBrightness() < 0.5f
+                                                          ? juce::Colours::white
+                                                          : background.contrasting(0.35f));
         cell->setColour(juce::TextEditor::textColourId, findColour(juce::TextEditor::textColourId));
         cell->setColour(juce::TextEditor::backgroundColourId, findColour(juce::TextEditor::backgroundColourId));
         cell->setColour(juce::TextEditor::highlightColourId, findColour(juce::TextEditor::focusedOutlineColourId));

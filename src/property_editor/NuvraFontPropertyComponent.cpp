@@ -108,6 +108,8 @@ juce::Label* NuvraFontPropertyComponent::createSliderTextBox(juce::Slider& slide
     auto* label = new SliderLabelComp();
     label->setFont(juce::Font(10.0f, juce::Font::bold));
     label->setJustificationType(juce::Justification::centred);
+    // The box is 34 pixels wide: the label's usual insets would leave "1.00" as dots.
+    label->setBorderSize({1, 1, 1, 1});
 
     const bool isBar = slider.getSliderStyle() == juce::Slider::LinearBar ||
                        slider.getSliderStyle() == juce::Slider::LinearBarVertical;

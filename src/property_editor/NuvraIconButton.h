@@ -5,7 +5,8 @@
 #include <memory>
 
 /** A small button drawn from SVG text. A text that is not SVG gives no image; the button still reports clicks. An
-    empty down text leaves the normal image showing while pressed.
+    empty down text leaves the normal image showing while pressed. What is black in the icon takes the look's
+    DrawableButton text colour (textColourOnId while toggled on).
 */
 std::unique_ptr<juce::DrawableButton> createIconButton(const juce::String& name, const juce::String& normalSvg,
                                                        const juce::String& downSvg, juce::MouseCursor cursor);

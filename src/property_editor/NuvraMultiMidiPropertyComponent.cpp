@@ -99,7 +99,11 @@ NuvraMultiMidiPropertyComponent::NuvraMultiMidiPropertyComponent(const juce::Val
     };
 
     for (auto* button : {addButton.get(), removeButton.get(), copyButton.get(), pasteButton.get(), insertButton.get()})
+    {
+        // They sit on a light bar in every scheme.
+        button->setColour(juce::DrawableButton::textColourId, juce::Colours::black);
         addAndMakeVisible(button);
+    }
 
     list.setRowHeight(14);
     addAndMakeVisible(list);

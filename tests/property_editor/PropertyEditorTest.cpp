@@ -1,6 +1,7 @@
 #include "property_editor/PropertyEditorTest.h"
 
 #include "lookandfeel/NuvraColourSchemes.h"
+#include "support/Pictures.h"
 
 void typeInto(juce::Label& label, const juce::String& text)
 {
@@ -34,31 +35,23 @@ void chooseItem(juce::ComboBox& box, const juce::String& text)
 }
 
 std::vector<juce::Image> pictureInSchemes(const juce::String& name, int width, int height,
-                                          const std::function<std::unique_ptr<juce::Component>()>& make)
+                                          const std::function<std::unique_ptr<juce::Component>()>& make,
+                                          const PictureCheck& check)
 {
     std::vector<juce::Image> pictures;
 
-    for (const auto* scheme : {"Light", "Dark"})
+    for (const auto& scheme : Pictures::schemes)
     {
-        const auto look = createLookAndFeelForScheme(juce::String("V4 ") + scheme, false);
+        const auto look = createLookAndFeelForScheme("V4 " + scheme, false);
         juce::LookAndFeel::setDefaultLookAndFeel(look.get());
         {
             const auto editor = make();
-            editor->setSize(width, height);
-            deliverMessages();
-
-            juce::Image image(juce::Image::ARGB, width, height, true);
-            juce::Graphics g(image);
-            g.fillAll(look->findColour(juce::ResizableWindow::backgroundColourId));
-            editor->paintEntireComponent(g, true);
-
-            const auto file =
-                juce::File(NUVRA_TEST_OUTPUT_DIR).getChildFile("property-" + name + "-" + scheme + ".png");
-            file.getParentDirectory().createDirectory();
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            juce::PNGImageFormat().writeImageToStream(image, stream);
-            pictures.push_back(image);
+            if (width > 0)
+                editor->setSize(width, height);
+            pictures.push_back(
+                Pictures::render(*editor, "property-" + name + "-" + scheme, Pictures::backgroundOf(scheme)));
+            if (check)
+                check(scheme, pictures.back(), *editor);
         }
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }

@@ -49,7 +49,10 @@ void setClipboard(const juce::String& text);
 void chooseItem(juce::ComboBox& box, const juce::String& text);
 
 /** Builds an editor once in each of the Light and Dark schemes (it reads its colours when made), renders it on the
-    scheme's background to property-<name>-<scheme>.png and returns the pictures, Light first.
+    scheme's background to property-<name>-<scheme>.png and returns the pictures, Light first. A width of 0 keeps
+    the editor's own size. The check sees each picture while the editor that it shows is still there.
 */
+using PictureCheck = std::function<void(const juce::String& scheme, const juce::Image&, juce::Component& shown)>;
 std::vector<juce::Image> pictureInSchemes(const juce::String& name, int width, int height,
-                                          const std::function<std::unique_ptr<juce::Component>()>& make);
+                                          const std::function<std::unique_ptr<juce::Component>()>& make,
+                                          const PictureCheck& check = {});
