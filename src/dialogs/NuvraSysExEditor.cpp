@@ -181,11 +181,14 @@ void NuvraSysExEditor::mouseDown(const juce::MouseEvent& event)
     if (cellIndex < 0)
         return;
 
+    // Not a nested loop: a host's window may need its events meanwhile.
     juce::Component::SafePointer<NuvraSysExEditor> alive(this);
-    const int result = createInsertMenu().show();
-
-    if (alive != nullptr && result != 0)
-        insertFromMenu(cellIndex, result);
+    createInsertMenu().showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
+                                     [alive, cellIndex](int result)
+                                     {
+                                         if (alive != nullptr && result != 0)
+                                             alive->insertFromMenu(cellIndex, result);
+                                     });
 }
 
 juce::PopupMenu NuvraSysExEditor::createInsertMenu() const

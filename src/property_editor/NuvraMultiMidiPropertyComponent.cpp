@@ -93,9 +93,12 @@ NuvraMultiMidiPropertyComponent::NuvraMultiMidiPropertyComponent(const juce::Val
     insertButton->onClick = [this]
     {
         juce::Component::SafePointer<NuvraMultiMidiPropertyComponent> alive(this);
-        const int result = createTemplateMenu().show();
-        if (alive != nullptr)
-            insertTemplate(result);
+        createTemplateMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(insertButton.get()),
+                                           [alive](int result)
+                                           {
+                                               if (alive != nullptr)
+                                                   alive->insertTemplate(result);
+                                           });
     };
 
     for (auto* button : {addButton.get(), removeButton.get(), copyButton.get(), pasteButton.get(), insertButton.get()})
