@@ -5,6 +5,7 @@
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -164,4 +165,38 @@ TEST_F(ListBox, IsDrawnInTheLightAndDarkSchemes)
         EXPECT_GT(Pictures::countNear(picture, {100, 46, 26, 16}, background.overlaidWith(text), 50), 3);
         EXPECT_EQ(Pictures::countNear(picture, {127, 46, 1, 16}, background.overlaidWith(text), 50), 0);
     }
+}
+
+TEST_F(ListBox, AUsersClickOnARowSendsItAndCallsTheMethod)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    addRecorder("clicked");
+    auto& editor = *panel.getEditor(true);
+    editor.setProperty(Ids::uiPanelEditMode, false);
+    auto& list = *dynamic_cast<NuvraListBox*>(editor.getCanvas()->addComponentOfType(Ids::uiListBox, {20, 20}));
+    list.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, 0);
+    list.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 9);
+    list.setProperty(Ids::uiListBoxContent, "Piano\nOrgan=16\nStrings=32");
+    list.setProperty(Ids::uiListBoxItemClicked, "clicked");
+
+    juce::Component window;
+    window.setBounds(100, 100, 300, 320);
+    editor.setBounds(window.getLocalBounds());
+    window.addAndMakeVisible(editor);
+    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible(true);
+
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(window));
+
+    // Rows of 16 below the name label of 14.
+    input.click(list.localPointToGlobal(juce::Point(64, 14 + 16 + 8)));
+    EXPECT_TRUE(waitUntil([&] { return list.getComponentValue() == 1.0; }, 5000));
+    deliverMessages();
+    EXPECT_EQ(sent(), "b0 09 10");
+    EXPECT_THAT(seen().toStdString(), testing::EndsWith(":1 "));
+
+    window.removeChildComponent(&editor);
 }
