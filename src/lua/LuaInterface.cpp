@@ -44,9 +44,10 @@ void registerSystemClasses(lua_State* mainState)
     // NuvraCustomComponent
     registerDragDetails(mainState);
     registerToggleButton(mainState); // NuvraToggleButton: toggle button, button, image button
-    // NuvraLabel, NuvraLCDLabel
+    registerButton(mainState);
+    registerLabels(mainState);
     registerWaveform(mainState);
-    // NuvraCombo
+    registerCombo(mainState);
     registerListBox(mainState);
     // NuvraFileListBox
     // NuvraSlider: fixed image slider, image slider, fixed slider, slider

@@ -12,7 +12,10 @@ struct LuaComponentInterface : testing::Test, ModulatorRig, LuaScripts
     {
         for (const auto& [name, type, extra] :
              {std::tuple{"power", "uiToggleButton", ""}, std::tuple{"list", "uiListBox", "uiListBoxContent='a\nb\nc'"},
-              std::tuple{"wave", "uiWaveform", ""}, std::tuple{"knob", "uiSlider", ""}})
+              std::tuple{"wave", "uiWaveform", ""}, std::tuple{"knob", "uiSlider", ""},
+              std::tuple{"name", "uiLabel", "uiLabelText='Pad'"}, std::tuple{"lcd", "uiLCDLabel", ""},
+              std::tuple{"wave form", "uiCombo", "uiComboContent='saw\nsquare\nsine'"},
+              std::tuple{"hold", "uiButton", ""}})
         {
             auto& modulator = addModulator(name, CC, 7);
             modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
@@ -91,4 +94,22 @@ TEST_F(LuaComponentInterface, AControlKeptByAScriptGoesStaleWithItsModulator)
     expectError("list:getNumRows()", "No matching overload found");
     expectError("list:getWidth()", "No matching overload found");
     expectValues({{"power:getWidth()", "60"}});
+}
+
+TEST_F(LuaComponentInterface, LabelsCombosAndButtonsAnswerWithTheirOwnMethods)
+{
+    run("name = panel:getLabel('name') lcd = panel:getLCDLabel('lcd') combo = panel:getCombo('wave form')"
+        " hold = panel:getButton('hold')");
+
+    expectValues({{"name:getText()", "Pad"},
+                  {"name:setText('Lead'):appendText(' 2'):append('!'):getText()", "Lead 2!"},
+                  {"lcd:setText('01'):getText()", "01"},
+                  {"panel:getLabel('lcd')", "nil"},
+                  {"panel:getLCDLabelComponent('lcd') == lcd", "true"},
+                  {"combo:getValueMap():getNonMappedMax()", "2"},
+                  {"combo:setSelectedItemIndex(2, true) or combo:getText()", "sine"},
+                  {"combo:getSelectedId() .. combo:getSelectedItemIndex()", "32"},
+                  {"hold:isToggleButton() == false or hold:isToggleButton() == true", "true"},
+                  {"hold:getValueMap():getTextForIndex(1)", "True"},
+                  {"panel:getButtonComponent('hold') == hold", "true"}});
 }

@@ -3,6 +3,7 @@
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
 #include "lua/bindings/LuaGuardedPointer.h"
+#include "lua/bindings/MessageThreadGuard.h"
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "midi/NuvraModulator.h"
@@ -12,39 +13,6 @@
 namespace
 {
 using Control = NuvraComponent;
-
-/** A control lives on the message thread; a hook on another thread gets a Lua error instead of a race. */
-void requireMessageThread()
-{
-    if (!isOnMessageThread())
-        throw std::runtime_error("a control can only be used on the message thread");
-}
-
-/** Binds a member function behind the message-thread check. */
-template <auto method, typename Object = Control>
-struct OnMessageThread
-{
-    template <typename... Arguments>
-    static auto call(Object& object, Arguments... arguments)
-    {
-        requireMessageThread();
-        return (object.*method)(arguments...);
-    }
-};
-
-template <auto method, typename Object, typename Result, typename... Arguments>
-constexpr auto guardedMethod(Result (Object::*)(Arguments...))
-{
-    return &OnMessageThread<method, Object>::template call<Arguments...>;
-}
-
-template <auto method, typename Object, typename Result, typename... Arguments>
-constexpr auto guardedMethod(Result (Object::*)(Arguments...) const)
-{
-    return &OnMessageThread<method, const Object>::template call<Arguments...>;
-}
-
-#define NUVRA_GUARDED(method) guardedMethod<&method>(&method)
 
 LuaGuardedPointer<NuvraModulator> getOwner(Control& component)
 {

@@ -20,6 +20,9 @@ void registerComponent(lua_State* state);
 
 void registerDragDetails(lua_State* state);
 void registerToggleButton(lua_State* state);
+void registerButton(lua_State* state);
+void registerLabels(lua_State* state);
+void registerCombo(lua_State* state);
 void registerListBox(lua_State* state);
 void registerWaveform(lua_State* state);
 

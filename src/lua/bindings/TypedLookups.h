@@ -1,5 +1,9 @@
 #pragma once
 
+#include "components/NuvraButton.h"
+#include "components/NuvraCombo.h"
+#include "components/NuvraLCDLabel.h"
+#include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
@@ -46,12 +50,12 @@ void addTypedLookups(Class& panel)
     using namespace TypedLookups;
 
     add<NuvraWaveform>(panel, "getWaveformComponent", "getWaveform");
-    addStandIn(panel, "getLabelComponent", "getLabel");
-    addStandIn(panel, "getLCDLabelComponent", "getLCDLabel");
+    add<NuvraLabel>(panel, "getLabelComponent", "getLabel");
+    add<NuvraLCDLabel>(panel, "getLCDLabelComponent", "getLCDLabel");
     add<NuvraToggleButton>(panel, "getToggleButtonComponent", "getToggleButton");
     addStandIn(panel, "getImageButtonComponent", "getImageButton");
-    addStandIn(panel, "getButtonComponent", "getButton");
-    addStandIn(panel, "getComboComponent", "getCombo");
+    add<NuvraButton>(panel, "getButtonComponent", "getButton");
+    add<NuvraCombo>(panel, "getComboComponent", "getCombo");
     add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
     addStandIn(panel, "getFileListBoxComponent", "getFileListBox");
     addStandIn(panel, "getSliderComponent", "getSlider");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shared/Threading.h"
+
+#include <stdexcept>
+
+class NuvraComponent;
+
+/** A control lives on the message thread; a hook on another thread gets a Lua error instead of a race. */
+inline void requireMessageThread()
+{
+    if (!isOnMessageThread())
+        throw std::runtime_error("a control can only be used on the message thread");
+}
+
+/** Binds a member function behind the message-thread check. */
+template <auto method, typename Object = NuvraComponent>
+struct OnMessageThread
+{
+    template <typename... Arguments>
+    static auto call(Object& object, Arguments... arguments)
+    {
+        requireMessageThread();
+        return (object.*method)(arguments...);
+    }
+};
+
+template <auto method, typename Object, typename Result, typename... Arguments>
+constexpr auto guardedMethod(Result (Object::*)(Arguments...))
+{
+    return &OnMessageThread<method, Object>::template call<Arguments...>;
+}
+
+template <auto method, typename Object, typename Result, typename... Arguments>
+constexpr auto guardedMethod(Result (Object::*)(Arguments...) const)
+{
+    return &OnMessageThread<method, const Object>::template call<Arguments...>;
+}
+
+#define NUVRA_GUARDED(method) guardedMethod<&method>(&method)

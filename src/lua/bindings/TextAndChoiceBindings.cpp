@@ -1,0 +1,74 @@
+#include "components/NuvraButton.h"
+#include "components/NuvraCombo.h"
+#include "components/NuvraLCDLabel.h"
+#include "components/NuvraLabel.h"
+#include "lua/bindings/LuaGuardedPointer.h"
+#include "lua/bindings/MessageThreadGuard.h"
+#include "lua/bindings/SystemClasses.h"
+#include "lua_bindings/LuaBinding.h"
+
+namespace
+{
+/** setText and appendText give the label back, so that calls can be chained. */
+template <typename Display, NuvraTextDisplay& (NuvraTextDisplay::*change)(const juce::String&)>
+LuaGuardedPointer<Display> chained(Display& display, const juce::String& text)
+{
+    requireMessageThread();
+    (display.*change)(text);
+    return guarded(&display);
+}
+
+template <typename Display>
+juce::String getText(const Display& display)
+{
+    requireMessageThread();
+    return display.getText();
+}
+
+template <typename Display>
+luabind::class_<Display, luabind::bases<NuvraComponent, NuvraLuaObject>> textDisplay(const char* name)
+{
+    luabind::class_<Display, luabind::bases<NuvraComponent, NuvraLuaObject>> display(name);
+    display.def("setText", &chained<Display, &NuvraTextDisplay::setText>)
+        .def("appendText", &chained<Display, &NuvraTextDisplay::appendText>)
+        .def("append", &chained<Display, &NuvraTextDisplay::appendText>)
+        .def("getText", &getText<Display>);
+    return display;
+}
+} // namespace
+
+void registerButton(lua_State* state)
+{
+    using Button = NuvraButton;
+
+    // Shares its Lua name with the other buttons; an object answers with the methods of its own class.
+    luabind::class_<Button, luabind::bases<NuvraComponent, NuvraLuaObject>> button("NuvraToggleButton");
+    button.def("isToggleButton", NUVRA_GUARDED(Button::isToggleButton))
+        .def("getToggleState", NUVRA_GUARDED(Button::getToggleState))
+        .def("setToggleState", NUVRA_GUARDED(Button::setToggleState))
+        .def("getValueMap", NUVRA_GUARDED(Button::getValueMap));
+
+    luabind::module(state)[button];
+}
+
+void registerLabels(lua_State* state)
+{
+    luabind::module(state)[textDisplay<NuvraLabel>("NuvraLabel"), textDisplay<NuvraLCDLabel>("NuvraLCDLabel")];
+}
+
+void registerCombo(lua_State* state)
+{
+    using Combo = NuvraCombo;
+
+    luabind::class_<Combo, luabind::bases<NuvraComponent, NuvraLuaObject>> combo("NuvraCombo");
+    combo.def("getOwnedComboBox", NUVRA_GUARDED(Combo::getOwnedComboBox))
+        .def("getSelectedId", NUVRA_GUARDED(Combo::getSelectedId))
+        .def("getSelectedItemIndex", NUVRA_GUARDED(Combo::getSelectedItemIndex))
+        .def("setSelectedId", NUVRA_GUARDED(Combo::setSelectedId))
+        .def("setSelectedItemIndex", NUVRA_GUARDED(Combo::setSelectedItemIndex))
+        .def("getText", NUVRA_GUARDED(Combo::getText))
+        .def("setText", NUVRA_GUARDED(Combo::setText))
+        .def("getValueMap", NUVRA_GUARDED(Combo::getValueMap));
+
+    luabind::module(state)[combo];
+}
