@@ -1,3 +1,4 @@
+#include "components/ControlWindow.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraListBox.h"
 #include "panel_editor/NuvraPanelCanvas.h"
@@ -173,23 +174,13 @@ TEST_F(ListBox, AUsersClickOnARowSendsItAndCallsTheMethod)
         GTEST_SKIP() << "needs a display with XTEST";
 
     addRecorder("clicked");
-    auto& editor = *panel.getEditor(true);
-    editor.setProperty(Ids::uiPanelEditMode, false);
-    auto& list = *dynamic_cast<NuvraListBox*>(editor.getCanvas()->addComponentOfType(Ids::uiListBox, {20, 20}));
-    list.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, 0);
-    list.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 9);
+    ControlWindow shown(panel);
+    auto& list = shown.add<NuvraListBox>(Ids::uiListBox, 9);
     list.setProperty(Ids::uiListBoxContent, "Piano\nOrgan=16\nStrings=32");
     list.setProperty(Ids::uiListBoxItemClicked, "clicked");
 
-    juce::Component window;
-    window.setBounds(100, 100, 300, 320);
-    editor.setBounds(window.getLocalBounds());
-    window.addAndMakeVisible(editor);
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible(true);
-
     XInput input;
-    ASSERT_TRUE(input.waitForWindow(window));
+    ASSERT_TRUE(input.waitForWindow(shown.window));
 
     // Rows of 16 below the name label of 14.
     input.click(list.localPointToGlobal(juce::Point(64, 14 + 16 + 8)));
@@ -197,6 +188,4 @@ TEST_F(ListBox, AUsersClickOnARowSendsItAndCallsTheMethod)
     deliverMessages();
     EXPECT_EQ(sent(), "b0 09 10");
     EXPECT_THAT(seen().toStdString(), testing::EndsWith(":1 "));
-
-    window.removeChildComponent(&editor);
 }

@@ -1,3 +1,4 @@
+#include "components/ControlWindow.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraToggleButton.h"
 #include "panel_editor/NuvraPanelCanvas.h"
@@ -293,23 +294,12 @@ TEST_F(ToggleButton, AUsersClickInAWindowTogglesItAndCallsItsMouseMethod)
         GTEST_SKIP() << "needs a display with XTEST";
 
     addLuaMethod(panel, "pressed", "function pressed(control, event) presses = (presses or 0) + 1 end");
-    auto& editor = *panel.getEditor(true);
-    editor.setProperty(Ids::uiPanelEditMode, false);
-    auto& toggle =
-        *dynamic_cast<NuvraToggleButton*>(editor.getCanvas()->addComponentOfType(Ids::uiToggleButton, {20, 20}));
-    toggle.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, 0);
-    toggle.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 9);
+    ControlWindow shown(panel);
+    auto& toggle = shown.add<NuvraToggleButton>(Ids::uiToggleButton, 9);
     toggle.setProperty(Ids::componentLuaMouseDown, "pressed");
 
-    juce::Component window;
-    window.setBounds(100, 100, 400, 300);
-    editor.setBounds(window.getLocalBounds());
-    window.addAndMakeVisible(editor);
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible(true);
-
     XInput input;
-    ASSERT_TRUE(input.waitForWindow(window));
+    ASSERT_TRUE(input.waitForWindow(shown.window));
     input.click(toggle.getScreenBounds().getCentre().translated(-20, 6));
     EXPECT_TRUE(waitUntil([&] { return toggle.getToggleState(); }, 5000));
     deliverMessages();
@@ -322,6 +312,4 @@ TEST_F(ToggleButton, AUsersClickInAWindowTogglesItAndCallsItsMouseMethod)
     deliverMessages();
     EXPECT_EQ(sent(), "b0 09 00");
     EXPECT_EQ(evalLua(panel, "presses"), "1") << "unbound at once";
-
-    window.removeChildComponent(&editor);
 }
