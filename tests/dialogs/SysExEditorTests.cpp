@@ -1,6 +1,7 @@
 #include "dialogs/NuvraSysExEditor.h"
 #include "ids/NuvraIDManager.h"
 #include "support/PanelTest.h"
+#include "support/UserActions.h"
 #include "windows/WindowTestSupport.h"
 
 namespace
@@ -35,20 +36,6 @@ struct SysExEditorTest : PanelTest
     juce::ValueTree tree{Ids::midi};
     std::unique_ptr<NuvraSysExEditor> editor;
 };
-
-void typeInto(juce::Label& label, const juce::String& text)
-{
-    // An editor takes the keyboard focus, which needs a window.
-    auto* top = label.getTopLevelComponent();
-    if (!top->isOnDesktop())
-        top->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    top->setVisible(true);
-    label.showEditor();
-    ASSERT_NE(label.getCurrentTextEditor(), nullptr);
-    label.getCurrentTextEditor()->selectAll();
-    label.getCurrentTextEditor()->insertTextAtCaret(text);
-    label.hideEditor(false);
-}
 
 struct Counter : juce::ChangeListener
 {

@@ -3,22 +3,6 @@
 #include "lookandfeel/NuvraColourSchemes.h"
 #include "support/Pictures.h"
 
-void typeInto(juce::Label& label, const juce::String& text)
-{
-    ASSERT_TRUE(label.isEditable());
-
-    // An editor takes the keyboard focus, which needs a window.
-    auto* top = label.getTopLevelComponent();
-    if (!top->isOnDesktop())
-        top->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    top->setVisible(true);
-    label.showEditor();
-    ASSERT_NE(label.getCurrentTextEditor(), nullptr);
-    label.getCurrentTextEditor()->selectAll();
-    label.getCurrentTextEditor()->insertTextAtCaret(text);
-    label.hideEditor(false);
-}
-
 void setClipboard(const juce::String& text)
 {
     juce::SystemClipboard::copyTextToClipboard(text);

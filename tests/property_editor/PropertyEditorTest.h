@@ -3,6 +3,7 @@
 #include "ids/NuvraIDManager.h"
 #include "property_editor/NuvraPropertyComponent.h"
 #include "support/PanelTest.h"
+#include "support/UserActions.h"
 #include "windows/WindowTestSupport.h"
 
 #include <functional>
@@ -38,9 +39,6 @@ struct ChangeCounter : juce::ChangeListener
     void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
     int count = 0;
 };
-
-/** Types into an editable label and commits, as a user does. */
-void typeInto(juce::Label& label, const juce::String& text);
 
 /** Puts text on the system clipboard; needs a display. */
 void setClipboard(const juce::String& text);

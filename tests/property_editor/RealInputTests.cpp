@@ -25,29 +25,6 @@ struct RowWindow : juce::Component
     std::unique_ptr<NuvraPropertyComponent> row;
 };
 
-/** Where the component is once its window has stopped moving: a window manager may still be placing it. */
-juce::Point<int> settledCentre(XInput& input, juce::Component& component)
-{
-    juce::Point<int> centre, last{-1, -1};
-    while (centre != last)
-    {
-        last = centre;
-        input.settle(100);
-        centre = component.getScreenBounds().getCentre();
-    }
-    return centre;
-}
-
-/** A row of the menu that is open now; JUCE's menus are desktop windows of their own. */
-juce::Component* openMenuItem(int row)
-{
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* window = juce::Desktop::getInstance().getComponent(i);
-            window->isShowing() && juce::String(typeid(*window).name()).contains("MenuWindow"))
-            return window->getNumChildComponents() > row ? window->getChildComponent(row) : nullptr;
-    return nullptr;
-}
-
 juce::CallOutBox* openCallOut()
 {
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)

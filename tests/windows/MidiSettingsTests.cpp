@@ -12,7 +12,7 @@
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/PanelTest.h"
-#include "support/XInput.h"
+#include "support/UserActions.h"
 
 namespace
 {
@@ -202,32 +202,6 @@ TEST_F(MidiSettings, APanelControlOpensItModallyOnTheEditor)
     EXPECT_TRUE(escapes);
     EXPECT_TRUE(resizable);
 }
-
-namespace
-{
-/** Where the component is once its window has stopped moving: a window manager may still be placing it. */
-juce::Point<int> settledCentre(XInput& input, juce::Component& component)
-{
-    juce::Point<int> centre, last{-1, -1};
-    while (centre != last)
-    {
-        last = centre;
-        input.settle(100);
-        centre = component.getScreenBounds().getCentre();
-    }
-    return centre;
-}
-
-/** The second row of the menu that is open now; JUCE's menus are desktop windows of their own. */
-juce::Component* openMenuItem(int row)
-{
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* window = juce::Desktop::getInstance().getComponent(i);
-            window->isShowing() && juce::String(typeid(*window).name()).contains("MenuWindow"))
-            return window->getNumChildComponents() > row ? window->getChildComponent(row) : nullptr;
-    return nullptr;
-}
-} // namespace
 
 TEST_F(MidiSettings, AnOutputChosenWithTheMouseGetsTheControlsBytesAndTheMonitorShowsThem)
 {

@@ -5,6 +5,7 @@
 #include "plugin/NuvraSettings.h"
 #include "property_editor/NuvraPropertyComponent.h"
 #include "support/PanelTest.h"
+#include "support/UserActions.h"
 
 namespace
 {
@@ -14,19 +15,6 @@ template <typename Control>
 Control& controlFor(juce::Component& view, const juce::Identifier& property)
 {
     return childOf<Control>(childOf<NuvraPropertyComponent>(view, property.toString()));
-}
-
-void type(juce::Label& label, const juce::String& text)
-{
-    ASSERT_TRUE(label.isEditable());
-
-    // An editor takes the keyboard focus, which needs a window.
-    label.getTopLevelComponent()->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    label.getTopLevelComponent()->setVisible(true);
-    label.showEditor();
-    label.getCurrentTextEditor()->selectAll();
-    label.getCurrentTextEditor()->insertTextAtCaret(text);
-    label.hideEditor(false);
 }
 
 struct PropertyRowTest : PanelTest
@@ -70,7 +58,7 @@ TEST_F(SettingsWindowTest, EditsLandInTheManagersTree)
     controlFor<juce::Slider>(settings, Ids::nuvraAutoSaveInterval).setValue(1234.4);
     controlFor<juce::ToggleButton>(settings, Ids::nuvraLuaDisabled).triggerClick();
     controlFor<juce::ComboBox>(settings, Ids::nuvraColourScheme).setSelectedItemIndex(2);
-    type(controlFor<juce::Label>(settings, Ids::nuvraVersionSeparator), "-v");
+    typeInto(controlFor<juce::Label>(settings, Ids::nuvraVersionSeparator), "-v");
     deliverMessages();
 
     EXPECT_EQ(static_cast<double>(manager.getProperty(Ids::nuvraAutoSaveInterval)), 1234.0);
@@ -119,7 +107,7 @@ TEST_F(PropertyRowTest, TextRowsKeepTheirLimits)
 
     for (const auto& [property, limit] : limits)
     {
-        type(childOf<juce::Label>(*makeRow(property)), juce::String::repeatedString("abc defg", limit / 8 + 1));
+        typeInto(childOf<juce::Label>(*makeRow(property)), juce::String::repeatedString("abc defg", limit / 8 + 1));
         EXPECT_EQ(tree[property].toString().length(), limit) << property.toString();
     }
 
