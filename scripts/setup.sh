@@ -13,6 +13,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig-dev libgl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev llvm
     xvfb xauth x11-utils openbox fonts-dejavu-core
 )
 
@@ -33,6 +34,14 @@ install_packages() {
         apt-get -o Acquire::Retries=3 -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}"
 }
 
+# The Debian archives that apt already uses, as source lines; nothing else is assumed. apt knows a source's origin only
+# once it has read its index.
+debian_sources() {
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Origin: Debian' 'Component: main' 'Identifier: Packages' |
+        awk '{ print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]", $1, $2, "main" }' |
+        sort -u
+}
+
 # Debian's luabind is built for Lua 5.2 and its static Lua 5.1 cannot go into a shared object, so the build
 # compiles both from Debian's source packages. A private source list leaves the system's apt set-up alone.
 fetch_sources() {
@@ -41,11 +50,13 @@ fetch_sources() {
     local work=$deps/apt package
     rm -rf "$work"
     mkdir -p "$work/lists/partial" "$work/cache" "$work/parts"
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Origin: Debian' 'Component: main' 'Identifier: Packages' |
-        awk '{ print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]", $1, $2, "main" }' |
-        sort -u >"$work/sources.list"
+    debian_sources >"$work/sources.list"
     if [ ! -s "$work/sources.list" ]; then
-        echo "deb-src http://deb.debian.org/debian bookworm main" >"$work/sources.list"
+        rm -rf "$work"
+        echo "setup.sh: apt's configuration has no Debian source (origin Debian, component main) to fetch the" \
+            "Lua and luabind sources from. Add the Debian archive to /etc/apt/sources.list.d/ and run" \
+            "apt-get update, then run this again." >&2
+        exit 1
     fi
 
     local apt=(apt-get -o Acquire::Retries=3 -o APT::Sandbox::User="$(id -un)"

@@ -5,6 +5,7 @@
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "shared/Files.h"
+#include "shared/ReadableXml.h"
 
 #include <fcntl.h>
 #include <ft2build.h>
@@ -91,7 +92,7 @@ NuvraPanelResourceType NuvraPanelResource::detectType(const juce::File& source, 
         return NuvraPanelResourceType::Audio;
     if (source.hasFileExtension("ttf;otf"))
         return NuvraPanelResourceType::Font;
-    if (juce::parseXML(source) != nullptr)
+    if (parseWholeXml(source.loadFileAsString()) != nullptr)
         return NuvraPanelResourceType::Xml;
     return source.hasFileExtension("txt") ? NuvraPanelResourceType::Text : NuvraPanelResourceType::Data;
 }
@@ -228,7 +229,7 @@ juce::Font NuvraPanelResource::asFont() const
 
 std::unique_ptr<juce::XmlElement> NuvraPanelResource::asXml() const
 {
-    return juce::parseXML(file);
+    return parseWholeXml(file.loadFileAsString());
 }
 
 juce::AudioFormatReader* NuvraPanelResource::asAudioFormat()

@@ -6,6 +6,7 @@
 #include "plugin/NuvraDocumentPanel.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "shared/ReadableXml.h"
 #include "shared/WindowLimits.h"
 
 namespace
@@ -74,7 +75,7 @@ void NuvraEditor::setUpCommands()
     commandManager.clearCommands();
     commandManager.registerAllCommandsForTarget(this);
 
-    if (const auto mapping = juce::parseXML(manager.getProperty(Ids::nuvraKeyboardMapping).toString()))
+    if (const auto mapping = parseWholeXml(manager.getProperty(Ids::nuvraKeyboardMapping).toString()))
         commandManager.getKeyMappings()->restoreFromXml(*mapping);
 
     addKeyListener(commandManager.getKeyMappings());

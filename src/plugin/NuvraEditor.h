@@ -75,12 +75,13 @@ private:
 
     juce::String menuBarLookName;
     std::unique_ptr<juce::LookAndFeel> menuBarLook;
+    // Before the menu bar, which asks for the menu names while it is built.
+    bool hideProgramsMenu = false;
     juce::MenuBarComponent menuBar{this};
     juce::ResizableCornerComponent resizeCorner{this, nullptr};
     juce::TooltipWindow tooltipWindow{this};
 
     std::optional<double> lastCommandTime;
-    bool hideProgramsMenu = false;
     NuvraMidiMenu midiMenu;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraEditor)

@@ -119,7 +119,7 @@ void NuvraProcessor::loadOverrides()
     overrides = {Ids::nuvraOverrides, {{Ids::nuvraMaxExportedVstParameters, 64}, {Ids::nuvraShutdownDelay, 512}}};
 
     if (const auto file = NuvraPaths::get().moduleFile.withFileExtension("overrides"); file.existsAsFile())
-        if (const auto xml = juce::parseXML(file))
+        if (const auto xml = parseWholeXml(file.loadFileAsString()))
             overrides = juce::ValueTree::fromXml(*xml);
 
     minimumParameterCount = overrides[Ids::nuvraMaxExportedVstParameters];

@@ -1,6 +1,7 @@
 #include "shared/BinaryTree.h"
 
 #include "plugin/NuvraLog.h"
+#include "shared/DecoderGuards.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ public:
     }
 
 private:
-    static constexpr int maxDepth = 1000;
+    static constexpr int maxDepth = DecoderGuards::maxTreeDepth;
 
     enum ValueMarker
     {
@@ -25,6 +26,7 @@ private:
         trueMarker = 2,
         falseMarker = 3,
         doubleMarker = 4,
+        stringMarker = 5,
         int64Marker = 6,
         arrayMarker = 7
     };
@@ -32,7 +34,7 @@ private:
     bool skipName()
     {
         const auto* start = std::exchange(next, std::find(next, end, 0));
-        return next != start && skip(1);
+        return next != start && DecoderGuards::isSafeUtf8(start, (size_t) (next - start)) && skip(1);
     }
 
     bool skipValue(int depth)
@@ -52,6 +54,7 @@ private:
         case doubleMarker:
         case int64Marker: return skip(8);
         case arrayMarker: return skipList([&] { return skipValue(depth + 1); });
+        case stringMarker: return DecoderGuards::isSafeUtf8(next, size - 1) && skip(size - 1);
         default: return skip(size - 1);
         }
     }

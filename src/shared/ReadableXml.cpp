@@ -1,6 +1,7 @@
 #include "shared/ReadableXml.h"
 
 #include "plugin/NuvraLog.h"
+#include "shared/DecoderGuards.h"
 
 namespace
 {
@@ -21,9 +22,21 @@ bool isReadable(const juce::String& name)
 
 std::unique_ptr<juce::XmlElement> parseWholeXml(const juce::String& text)
 {
+    if (!DecoderGuards::isSafeXmlText(text))
+    {
+        logWarning("XML nested too deeply, or with declarations or references that we never write, is not read");
+        return nullptr;
+    }
+
     auto root = juce::parseXML(text);
     if (root == nullptr)
         return nullptr;
+
+    if (!DecoderGuards::hasSafeBinaryAttributes(*root))
+    {
+        logWarning("XML whose binary data claims a size that its text can't hold is not read");
+        return nullptr;
+    }
 
     const bool isClosed =
         text.contains("</" + root->getTagName()) || (root->getFirstChildElement() == nullptr && text.contains("/>"));

@@ -28,6 +28,22 @@ TEST(Dependencies, Lua51WithBitOpAndLuabind)
     EXPECT_FALSE(luabind::object_cast_nothrow<int>(luabind::object(state, "text")) != boost::none);
 }
 
+TEST(Dependencies, LuaUserdataIsAlignedForLuabindsObjects)
+{
+    const std::unique_ptr<lua_State, void (*)(lua_State*)> owner(luaL_newstate(), lua_close);
+    for (size_t size = 1; size <= 64; ++size)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(lua_newuserdata(owner.get(), size)) % alignof(std::max_align_t), 0u)
+            << size;
+}
+
+// The tests of code that must not allocate lean on this, also under the sanitizers, which bring their own malloc.
+TEST(Dependencies, TheAllocationCounterSeesTheFrameworksAllocations)
+{
+    juce::StringArray kept;
+    EXPECT_GE(countAllocations([&] { kept.add(juce::String::repeatedString("long text ", 10)); }), 2);
+    EXPECT_EQ(kept.size(), 1);
+}
+
 TEST(Dependencies, LibusbStartsWithoutDevices)
 {
     libusb_context* context = nullptr;

@@ -5,9 +5,27 @@ namespace
 thread_local int allocations = 0;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define NUVRA_SANITIZED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NUVRA_SANITIZED 1
+#endif
+
 // JUCE's containers call malloc directly, so replacing operator new would miss most of them. Sanitizers bring their
-// own.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// own malloc, and tell hooks about each call instead.
+#ifdef NUVRA_SANITIZED
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+
+namespace
+{
+[[maybe_unused]] const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(
+    [](const volatile void*, size_t) { ++allocations; },
+    [](const volatile void* block) { allocations += block != nullptr ? 1 : 0; });
+}
+#else
 extern "C"
 {
     void* __libc_malloc(size_t);
