@@ -13,9 +13,9 @@ scripts/setup.sh
 jobs=$(build_jobs)
 
 # The suites whose code runs on more than one thread: MIDI input, the panel's routing, the plug-in and its host, the
-# Lua hooks on other threads, the manager.
+# Lua hooks and the scripts' threads, the manager, the shared queues.
 threaded_suites=(nuvra_midi_tests nuvra_alsa_tests nuvra_panel_tests nuvra_plugin_tests nuvra_host_tests
-    nuvra_lua_tests nuvra_manager_tests)
+    nuvra_lua_tests nuvra_lua_bindings_tests nuvra_manager_tests nuvra_shared_tests)
 
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(address thread)

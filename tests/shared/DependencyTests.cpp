@@ -32,8 +32,11 @@ TEST(Dependencies, LuaUserdataIsAlignedForLuabindsObjects)
 {
     const std::unique_ptr<lua_State, void (*)(lua_State*)> owner(luaL_newstate(), lua_close);
     for (size_t size = 1; size <= 64; ++size)
+    {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(lua_newuserdata(owner.get(), size)) % alignof(std::max_align_t), 0u)
             << size;
+        lua_pop(owner.get(), 1);
+    }
 }
 
 // The tests of code that must not allocate lean on this, also under the sanitizers, which bring their own malloc.
