@@ -9,6 +9,7 @@
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelWindowManager.h"
 #include "plugin/NuvraFontManager.h"
+#include "shared/ReadableXml.h"
 #include "plugin/NuvraManager.h"
 #include "property_editor/NuvraValueTreeEditorItem.h"
 #include "property_editor/NuvraValueTreeEditorTree.h"
@@ -229,7 +230,7 @@ void NuvraLuaMethodEditor::restoreState(const juce::ValueTree& savedState)
     const auto xmlPart = hasSeparator ? text.upToLastOccurrenceOf(";", false, false) : text;
     const auto uuidPart = hasSeparator ? text.fromLastOccurrenceOf(";", false, false) : text;
 
-    if (const auto openness = juce::parseXML(xmlPart))
+    if (const auto openness = parseWholeXml(xmlPart))
         methodTree->restoreOpennessState(*openness, true);
 
     if (uuidPart.isNotEmpty())
