@@ -57,10 +57,10 @@ void NuvraButton::writeColours(const juce::String& panelLook)
     }
 
     setBounds(getX(), getY(), 88, 64);
-    setProperty(Ids::uiButtonColourOn, colourToText(findColour(juce::TextButton::buttonOnColourId)));
-    setProperty(Ids::uiButtonColourOff, colourToText(findColour(juce::TextButton::buttonColourId)));
-    setProperty(Ids::uiButtonTextColourOn, colourToText(findColour(juce::TextButton::textColourOnId)));
-    setProperty(Ids::uiButtonTextColourOff, colourToText(findColour(juce::TextButton::textColourOffId)));
+    setProperty(Ids::uiButtonColourOn, colourToText(findDefaultColour(juce::TextButton::buttonOnColourId)));
+    setProperty(Ids::uiButtonColourOff, colourToText(findDefaultColour(juce::TextButton::buttonColourId)));
+    setProperty(Ids::uiButtonTextColourOn, colourToText(findDefaultColour(juce::TextButton::textColourOnId)));
+    setProperty(Ids::uiButtonTextColourOff, colourToText(findDefaultColour(juce::TextButton::textColourOffId)));
 }
 
 void NuvraButton::copyLookColours()

@@ -36,7 +36,7 @@ NuvraCombo::NuvraCombo(NuvraModulator& modulator) : NuvraComponent(modulator)
     const auto* editor = owner.getOwnerPanel().getEditor(true);
     writeColours(editor != nullptr ? editor->getProperty(Ids::uiPanelLookAndFeel).toString() : juce::String());
 
-    const auto buttonColour = findColour(juce::TextButton::buttonColourId);
+    const auto buttonColour = findDefaultColour(juce::TextButton::buttonColourId);
     setProperty(Ids::uiComboButtonGradient, true);
     setProperty(Ids::uiComboButtonGradientColour1, colourToText(buttonColour));
     setProperty(Ids::uiComboButtonGradientColour2, colourToText(buttonColour.darker(0.2f)));
@@ -56,7 +56,7 @@ void NuvraCombo::writeColours(const juce::String& panelLook)
 {
     const bool legacy = panelLook == "V3" || panelLook == "V2" || panelLook == "V1";
     const auto look = [this, legacy](const char* fixed, int id, float darker = 0.0f)
-    { return legacy ? juce::String(fixed) : colourToText(findColour(id).darker(darker)); };
+    { return legacy ? juce::String(fixed) : colourToText(findDefaultColour(id).darker(darker)); };
 
     setProperty(Ids::uiComboArrowColour, look("0xff0000ff", juce::ComboBox::arrowColourId));
     setProperty(Ids::uiComboOutlineColour, look("0xff0000ff", juce::ComboBox::outlineColourId, 0.5f));

@@ -12,7 +12,7 @@ NuvraHyperlink::NuvraHyperlink(NuvraModulator& modulator) : NuvraComponent(modul
     attachInnerComponent(link);
 
     setProperty(Ids::uiButtonContent, "False\nTrue");
-    setProperty(Ids::uiHyperlinkColour, colourToText(findColour(juce::HyperlinkButton::textColourId)));
+    setProperty(Ids::uiHyperlinkColour, colourToText(findDefaultColour(juce::HyperlinkButton::textColourId)));
     setProperty(Ids::uiHyperlinkFont, juce::Font(14.0f, juce::Font::underlined).toString());
     setProperty(Ids::uiHyperlinkFitTextToSize, true);
     setProperty(Ids::uiHyperlinkTextJustification, "centred");

@@ -10,8 +10,8 @@ NuvraLCDLabel::NuvraLCDLabel(NuvraModulator& modulator) : NuvraTextDisplay(modul
     label.setJustificationType(juce::Justification::centred);
     label.setEditable(false, false, false);
     label.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    label.setColour(juce::Label::textColourId, findColour(juce::Label::textColourId));
-    label.setColour(juce::TextEditor::textColourId, findColour(juce::TextEditor::textColourId));
+    label.setColour(juce::Label::textColourId, findDefaultColour(juce::Label::textColourId));
+    label.setColour(juce::TextEditor::textColourId, findDefaultColour(juce::TextEditor::textColourId));
     label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     label.addListener(this);
 

@@ -35,13 +35,13 @@ NuvraLabel::NuvraLabel(NuvraModulator& modulator)
     label.setFont(juce::Font(15.0f));
     label.setJustificationType(juce::Justification::centredLeft);
     label.setEditable(false, false, false);
-    label.setColour(juce::TextEditor::textColourId, findColour(juce::Label::textColourId));
+    label.setColour(juce::TextEditor::textColourId, findDefaultColour(juce::Label::textColourId));
     label.setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
 
     owner.setProperty(Ids::modulatorIsStatic, true);
     owner.setProperty(Ids::modulatorVstExported, false);
 
-    const auto look = [this](int id) { return colourToText(findColour(id)); };
+    const auto look = [this](int id) { return colourToText(findDefaultColour(id)); };
     setProperty(Ids::uiLabelBgColour, look(juce::Label::backgroundColourId));
     setProperty(Ids::uiLabelTextColour, look(juce::Label::textColourId));
     setProperty(Ids::uiLabelOutline, 0);
