@@ -18,25 +18,28 @@ NuvraLCDLabel::NuvraLCDLabel(NuvraModulator& modulator) : NuvraTextDisplay(modul
     owner.setProperty(Ids::modulatorIsStatic, true);
     owner.setProperty(Ids::modulatorVstExported, false);
 
-    setProperty(Ids::uiLabelBgColour, "0xff000000");
-    setProperty(Ids::uiLabelTextColour, "0xff56c312");
-    setProperty(Ids::uiLabelOutline, 0);
-    setProperty(Ids::uiLabelOutlineColour, "0x00000000");
-    setProperty(Ids::uiLabelJustification, "centred");
-    setProperty(Ids::uiLabelFitFont, false);
-    setProperty(Ids::uiLCDLabelFont, 5);
-    setProperty(Ids::uiLCDLabelFontHeight, 18);
-    setProperty(Ids::uiLabelText, "Label text");
-    setProperty(Ids::uiLabelDisplaysAllValues, false);
-    setProperty(Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)");
-    setProperty(Ids::uiLabelInputHighlightTextColour, "0xffffffff");
-    setProperty(Ids::uiLabelInputHighlightColour, "0xff0000ff");
-    setProperty(Ids::uiLabelEditOnSingleClick, false);
-    setProperty(Ids::uiLabelEditOnDoubleClick, false);
-    setProperty(Ids::uiLabelEditFocusDiscardsChanges, true);
-    setProperty(Ids::uiLabelInputAllowedChars, "");
-    setProperty(Ids::uiLabelInputMaxLength, 1024);
-    setProperty(Ids::uiLabelChangedCbk, noneChoice);
+    const juce::NamedValueSet::NamedValue defaults[] = {
+        {Ids::uiLabelBgColour, "0xff000000"},
+        {Ids::uiLabelTextColour, "0xff56c312"},
+        {Ids::uiLabelOutline, 0},
+        {Ids::uiLabelOutlineColour, "0x00000000"},
+        {Ids::uiLabelJustification, "centred"},
+        {Ids::uiLabelFitFont, false},
+        {Ids::uiLCDLabelFont, 5},
+        {Ids::uiLCDLabelFontHeight, 18},
+        {Ids::uiLabelText, "Label text"},
+        {Ids::uiLabelDisplaysAllValues, false},
+        {Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)"},
+        {Ids::uiLabelInputHighlightTextColour, "0xffffffff"},
+        {Ids::uiLabelInputHighlightColour, "0xff0000ff"},
+        {Ids::uiLabelEditOnSingleClick, false},
+        {Ids::uiLabelEditOnDoubleClick, false},
+        {Ids::uiLabelEditFocusDiscardsChanges, true},
+        {Ids::uiLabelInputAllowedChars, ""},
+        {Ids::uiLabelInputMaxLength, 1024},
+        {Ids::uiLabelChangedCbk, noneChoice},
+    };
+    writeDefaults(defaults);
 
     setSize(96, 32);
 }

@@ -42,24 +42,27 @@ NuvraLabel::NuvraLabel(NuvraModulator& modulator)
     owner.setProperty(Ids::modulatorVstExported, false);
 
     const auto look = [this](int id) { return colourToText(findDefaultColour(id)); };
-    setProperty(Ids::uiLabelBgColour, look(juce::Label::backgroundColourId));
-    setProperty(Ids::uiLabelTextColour, look(juce::Label::textColourId));
-    setProperty(Ids::uiLabelOutline, 0);
-    setProperty(Ids::uiLabelOutlineColour, look(juce::Label::outlineColourId));
-    setProperty(Ids::uiLabelJustification, "centred");
-    setProperty(Ids::uiLabelFitFont, false);
-    setProperty(Ids::uiLabelFont, getFontManager().fontToString(juce::Font(14.0f)));
-    setProperty(Ids::uiLabelText, "Label text");
-    setProperty(Ids::uiLabelDisplaysAllValues, false);
-    setProperty(Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)");
-    setProperty(Ids::uiLabelInputHighlightTextColour, look(juce::Label::textWhenEditingColourId));
-    setProperty(Ids::uiLabelInputHighlightColour, look(juce::Label::backgroundWhenEditingColourId));
-    setProperty(Ids::uiLabelEditOnSingleClick, false);
-    setProperty(Ids::uiLabelEditOnDoubleClick, false);
-    setProperty(Ids::uiLabelEditFocusDiscardsChanges, true);
-    setProperty(Ids::uiLabelInputAllowedChars, "");
-    setProperty(Ids::uiLabelInputMaxLength, 1024);
-    setProperty(Ids::uiLabelChangedCbk, noneChoice);
+    const juce::NamedValueSet::NamedValue defaults[] = {
+        {Ids::uiLabelBgColour, look(juce::Label::backgroundColourId)},
+        {Ids::uiLabelTextColour, look(juce::Label::textColourId)},
+        {Ids::uiLabelOutline, 0},
+        {Ids::uiLabelOutlineColour, look(juce::Label::outlineColourId)},
+        {Ids::uiLabelJustification, "centred"},
+        {Ids::uiLabelFitFont, false},
+        {Ids::uiLabelFont, getFontManager().fontToString(juce::Font(14.0f))},
+        {Ids::uiLabelText, "Label text"},
+        {Ids::uiLabelDisplaysAllValues, false},
+        {Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)"},
+        {Ids::uiLabelInputHighlightTextColour, look(juce::Label::textWhenEditingColourId)},
+        {Ids::uiLabelInputHighlightColour, look(juce::Label::backgroundWhenEditingColourId)},
+        {Ids::uiLabelEditOnSingleClick, false},
+        {Ids::uiLabelEditOnDoubleClick, false},
+        {Ids::uiLabelEditFocusDiscardsChanges, true},
+        {Ids::uiLabelInputAllowedChars, ""},
+        {Ids::uiLabelInputMaxLength, 1024},
+        {Ids::uiLabelChangedCbk, noneChoice},
+    };
+    writeDefaults(defaults);
 
     label.addListener(this);
     setSize(88, 24);
