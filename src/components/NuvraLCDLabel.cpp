@@ -32,14 +32,9 @@ NuvraLCDLabel::NuvraLCDLabel(NuvraModulator& modulator) : NuvraTextDisplay(modul
         {Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)"},
         {Ids::uiLabelInputHighlightTextColour, "0xffffffff"},
         {Ids::uiLabelInputHighlightColour, "0xff0000ff"},
-        {Ids::uiLabelEditOnSingleClick, false},
-        {Ids::uiLabelEditOnDoubleClick, false},
-        {Ids::uiLabelEditFocusDiscardsChanges, true},
-        {Ids::uiLabelInputAllowedChars, ""},
-        {Ids::uiLabelInputMaxLength, 1024},
-        {Ids::uiLabelChangedCbk, noneChoice},
     };
     writeDefaults(defaults);
+    writeEditingDefaults();
 
     setSize(96, 32);
 }

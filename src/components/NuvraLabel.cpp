@@ -55,14 +55,9 @@ NuvraLabel::NuvraLabel(NuvraModulator& modulator)
         {Ids::uiLabelDisplayFormat, "%n(%N) = %v(%h)"},
         {Ids::uiLabelInputHighlightTextColour, look(juce::Label::textWhenEditingColourId)},
         {Ids::uiLabelInputHighlightColour, look(juce::Label::backgroundWhenEditingColourId)},
-        {Ids::uiLabelEditOnSingleClick, false},
-        {Ids::uiLabelEditOnDoubleClick, false},
-        {Ids::uiLabelEditFocusDiscardsChanges, true},
-        {Ids::uiLabelInputAllowedChars, ""},
-        {Ids::uiLabelInputMaxLength, 1024},
-        {Ids::uiLabelChangedCbk, noneChoice},
     };
     writeDefaults(defaults);
+    writeEditingDefaults();
 
     label.addListener(this);
     setSize(88, 24);

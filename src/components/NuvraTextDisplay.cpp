@@ -15,6 +15,16 @@ NuvraTextDisplay::~NuvraTextDisplay()
     owner.getOwnerPanel().removePanelListener(this);
 }
 
+void NuvraTextDisplay::writeEditingDefaults()
+{
+    const juce::NamedValueSet::NamedValue defaults[] = {
+        {Ids::uiLabelEditOnSingleClick, false},       {Ids::uiLabelEditOnDoubleClick, false},
+        {Ids::uiLabelEditFocusDiscardsChanges, true}, {Ids::uiLabelInputAllowedChars, ""},
+        {Ids::uiLabelInputMaxLength, 1024},           {Ids::uiLabelChangedCbk, noneChoice},
+    };
+    writeDefaults(defaults);
+}
+
 bool NuvraTextDisplay::handleSharedProperty(const juce::Identifier& property)
 {
     const auto value = getProperty(property);

@@ -32,6 +32,9 @@ public:
     const NuvraLuaMethodSlot& getChangedMethod() const noexcept { return changedMethod; }
 
 protected:
+    /** The last defaults of both: editing off, any input up to 1024 characters, no change method. */
+    void writeEditingDefaults();
+
     /** The reactions both share; false for a property that is not one of them. */
     bool handleSharedProperty(const juce::Identifier& property);
     void setTextColour(juce::Colour colour);

@@ -5,10 +5,17 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "shared/NuvraLauncher.h"
 #include "support/ModulatorRig.h"
+#include "support/OpenerRecorder.h"
 #include "support/Pictures.h"
 
 namespace
 {
+/** The panel looks that controls are pictured in, each with the scheme of the window around it. */
+std::vector<std::pair<juce::String, juce::String>> lookAndSchemes()
+{
+    return {{"V4 Light", "Light"}, {"V4 Dark", "Dark"}, {"V2", "Light"}, {"V2", "Dark"}};
+}
+
 struct ButtonTest : testing::Test, ModulatorRig
 {
     template <typename Widget = NuvraButton>
@@ -40,39 +47,6 @@ struct ButtonTest : testing::Test, ModulatorRig
     int count = 0;
 };
 
-/** Stands in for the desktop's opener: writes each argument it gets on a line of its own. */
-struct RecordingOpener
-{
-    RecordingOpener()
-    {
-        program.replaceWithText("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
-                                    record.getFullPathName() + "\"; done\n",
-                                false, false, "\n");
-        program.setExecutePermission(true);
-        record.deleteFile();
-        NuvraLauncher::setOpenerForTesting(program);
-    }
-
-    ~RecordingOpener() { NuvraLauncher::setOpenerForTesting({}); }
-
-    /** The opener runs detached: waits a moment for the expected number of lines. */
-    juce::StringArray opened(int expected)
-    {
-        juce::StringArray lines;
-        waitUntil(
-            [&]
-            {
-                lines = juce::StringArray::fromLines(record.loadFileAsString().trimEnd());
-                lines.removeEmptyStrings();
-                return lines.size() >= expected;
-            },
-            expected > 0 ? 5000 : 300);
-        return lines;
-    }
-
-    const juce::File program = tempFolder().getChildFile("opener.sh");
-    const juce::File record = tempFolder().getChildFile("opened.txt");
-};
 } // namespace
 
 TEST_F(ButtonTest, StartsAsAnOffButtonOfTheDefaultEntries)
@@ -233,7 +207,10 @@ TEST_F(ButtonTest, IsDrawnInTheV4AndALegacyLookInBothSchemes)
             auto& button =
                 *dynamic_cast<NuvraButton*>(editor().getCanvas()->addComponentOfType(Ids::uiButton, {10, 10}));
             button.setProperty(Ids::uiButtonContent, "Bypass\nActive");
-            const auto background = Pictures::backgroundOf(scheme);
+            const auto background =
+                panelLook.startsWith("V4")
+                    ? Pictures::backgroundOf(scheme)
+                    : editor().getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
             const auto name = "button-" + look.replace(" ", "-") + (panelLook == "V2" ? "-" + scheme : "");
 
             const auto off = Pictures::render(button, name + "-off", background);
@@ -255,7 +232,7 @@ TEST_F(ButtonTest, IsDrawnInTheV4AndALegacyLookInBothSchemes)
 
 TEST_F(ButtonTest, AHyperlinkStepsThroughItsEntriesAndStartsWithoutAnAddress)
 {
-    RecordingOpener opener;
+    OpenerRecorder opener;
     auto& link = create<NuvraHyperlink>({}, "uiHyperlink");
 
     EXPECT_EQ(link.getBounds().getWidth(), 128);
@@ -266,7 +243,7 @@ TEST_F(ButtonTest, AHyperlinkStepsThroughItsEntriesAndStartsWithoutAnAddress)
 
     EXPECT_EQ(clickAndShow(link.getLink(), link), "True off b0 07 01");
     EXPECT_EQ(clickAndShow(link.getLink(), link), "False off b0 07 00");
-    EXPECT_EQ(opener.opened(0), juce::StringArray()) << "no address, nothing opened";
+    EXPECT_EQ(opener.arguments(0), juce::StringArray()) << "no address, nothing opened";
 
     link.setComponentText("True");
     EXPECT_EQ(link.getComponentValue(), 1.0);
@@ -279,7 +256,7 @@ TEST_F(ButtonTest, AHyperlinkStepsThroughItsEntriesAndStartsWithoutAnAddress)
 
 TEST_F(ButtonTest, AHyperlinkOpensOnlyAWellFormedAddressAndOnlyWhileItOpensAddresses)
 {
-    RecordingOpener opener;
+    OpenerRecorder opener;
     auto& link = create<NuvraHyperlink>("uiHyperlinkOpensUrl='0'", "uiHyperlink");
 
     link.setProperty(Ids::uiHyperlinkUrl, "https://localhost/manual");
@@ -290,7 +267,7 @@ TEST_F(ButtonTest, AHyperlinkOpensOnlyAWellFormedAddressAndOnlyWhileItOpensAddre
     link.setProperty(Ids::uiHyperlinkOpensUrl, true);
     EXPECT_EQ(link.getLink().getTooltip(), "https://localhost/manual");
     link.getLink().triggerClick();
-    EXPECT_EQ(opener.opened(1), juce::StringArray("https://localhost/manual"));
+    EXPECT_EQ(opener.arguments(1), juce::StringArray("https://localhost/manual"));
 
     // Panel text never reaches a shell, and only web and mail addresses open.
     for (const auto* hostile : {"http://localhost/$(touch pwned)", "file:///etc/passwd", "https://local host/x; ls",
@@ -302,7 +279,7 @@ TEST_F(ButtonTest, AHyperlinkOpensOnlyAWellFormedAddressAndOnlyWhileItOpensAddre
         link.getLink().triggerClick();
     }
     deliverMessages();
-    EXPECT_EQ(opener.opened(1), juce::StringArray("https://localhost/manual"));
+    EXPECT_EQ(opener.arguments(1), juce::StringArray("https://localhost/manual"));
     EXPECT_FALSE(juce::File::getCurrentWorkingDirectory().getChildFile("pwned").exists());
 }
 
@@ -317,23 +294,27 @@ TEST_F(ButtonTest, AHyperlinksInternalFunctionLeavesItsValue)
 
 TEST_F(ButtonTest, AHyperlinkIsDrawnInItsColourAndFont)
 {
-    for (const auto& scheme : Pictures::schemes)
+    for (const auto& [panelLook, scheme] : lookAndSchemes())
     {
-        SCOPED_TRACE(scheme);
-        editor().setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+        SCOPED_TRACE(panelLook + " " + scheme);
+        editor().setProperty(Ids::uiPanelLookAndFeel, panelLook);
+        const auto picture = [&](const juce::String& name)
+        { return name + "-" + panelLook.replace(" ", "-") + "-" + scheme; };
         auto& link =
             *dynamic_cast<NuvraHyperlink*>(editor().getCanvas()->addComponentOfType(Ids::uiHyperlink, {10, 10}));
         link.setProperty(Ids::uiButtonContent, "Manual\nIndex");
-        const auto background = Pictures::backgroundOf(scheme);
+        const auto background = panelLook.startsWith("V4")
+                                    ? Pictures::backgroundOf(scheme)
+                                    : editor().getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
 
-        const auto fitted = Pictures::render(link, "hyperlink-" + scheme, background);
+        const auto fitted = Pictures::render(link, picture("hyperlink"), background);
         const auto colour = colourFromText(link.getProperty(Ids::uiHyperlinkColour));
         EXPECT_GT(Pictures::countNear(fitted, {20, 4, 88, 40}, colour, 50), 60) << "the text in the link colour";
         EXPECT_EQ(Pictures::countNear(fitted, {0, 0, 128, 4}, colour, 50), 0);
 
         link.setProperty(Ids::uiHyperlinkFitTextToSize, false);
         link.setProperty(Ids::uiHyperlinkColour, "ffff0000");
-        const auto small = Pictures::render(link, "hyperlink-small-" + scheme, background);
+        const auto small = Pictures::render(link, picture("hyperlink-small"), background);
         const auto smallCount = Pictures::countNear(small, {0, 0, 128, 48}, juce::Colours::red, 60);
         EXPECT_GT(smallCount, 20);
         EXPECT_LT(smallCount, Pictures::countNear(fitted, {0, 0, 128, 48}, colour, 50)) << "a smaller text";

@@ -10,6 +10,12 @@
 
 namespace
 {
+/** The panel looks that controls are pictured in, each with the scheme of the window around it. */
+std::vector<std::pair<juce::String, juce::String>> lookAndSchemes()
+{
+    return {{"V4 Light", "Light"}, {"V4 Dark", "Dark"}, {"V2", "Light"}, {"V2", "Dark"}};
+}
+
 struct LabelTest : testing::Test, ModulatorRig
 {
     template <typename Widget = NuvraLabel>
@@ -199,37 +205,41 @@ TEST_F(LabelTest, ALCDLabelIsADisplayInItsBuiltInFontThatNeverSendsAValue)
 
 TEST_F(LabelTest, LabelsAreDrawnWithTheirFillOutlineAndText)
 {
-    for (const auto& scheme : Pictures::schemes)
+    for (const auto& [panelLook, scheme] : lookAndSchemes())
     {
-        SCOPED_TRACE(scheme);
-        editor().setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+        SCOPED_TRACE(panelLook + " " + scheme);
+        editor().setProperty(Ids::uiPanelLookAndFeel, panelLook);
+        const auto picture = [&](const juce::String& name)
+        { return name + "-" + panelLook.replace(" ", "-") + "-" + scheme; };
         auto& label = *dynamic_cast<NuvraLabel*>(editor().getCanvas()->addComponentOfType(Ids::uiLabel, {10, 10}));
-        const auto background = Pictures::backgroundOf(scheme);
-        const auto plain = Pictures::render(label, "label-" + scheme, background);
+        const auto background = panelLook.startsWith("V4")
+                                    ? Pictures::backgroundOf(scheme)
+                                    : editor().getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+        const auto plain = Pictures::render(label, picture("label"), background);
         const auto text = colourFromText(label.getProperty(Ids::uiLabelTextColour));
         EXPECT_GT(Pictures::countNear(plain, {10, 4, 68, 16}, text, 60), 20) << "the text";
 
         label.setProperty(Ids::uiLabelBgColour, "ff203040");
         label.setProperty(Ids::uiLabelOutline, 3);
         label.setProperty(Ids::uiLabelOutlineColour, "ffff8000");
-        const auto framed = Pictures::render(label, "label-framed-" + scheme, background);
+        const auto framed = Pictures::render(label, picture("label-framed"), background);
         EXPECT_EQ(Pictures::countNear(framed, {0, 0, 88, 3}, juce::Colour(0xffff8000), 10), 88 * 3) << "the outline";
         EXPECT_GT(Pictures::countNear(framed, {4, 4, 10, 16}, juce::Colour(0xff203040), 10), 100) << "the fill";
 
         label.setSize(88, 5);
-        const auto thin = Pictures::render(label, "label-thin-" + scheme, background);
+        const auto thin = Pictures::render(label, picture("label-thin"), background);
         EXPECT_EQ(Pictures::countNear(thin, {0, 0, 88, 5}, juce::Colour(0xff203040), 10), 0) << "outline, no fill";
 
         auto& lcd = *dynamic_cast<NuvraLCDLabel*>(editor().getCanvas()->addComponentOfType(Ids::uiLCDLabel, {10, 60}));
         lcd.setProperty(Ids::uiLabelText, "120.5");
-        const auto shown = Pictures::render(lcd, "lcd-label-" + scheme, background);
+        const auto shown = Pictures::render(lcd, picture("lcd-label"), background);
         EXPECT_GT(Pictures::countNear(shown, {10, 8, 76, 16}, juce::Colour(0xff56c312), 40), 20) << "green digits";
         EXPECT_THAT(shown.getPixelAt(48, 2), IsNearColour(juce::Colours::black));
         EXPECT_THAT(shown.getPixelAt(0, 0), IsNearColour(background)) << "a rounded corner";
 
         lcd.setProperty(Ids::uiLabelOutline, 2);
         lcd.setProperty(Ids::uiLabelOutlineColour, "ffff0000");
-        const auto outlined = Pictures::render(lcd, "lcd-label-outlined-" + scheme, background);
+        const auto outlined = Pictures::render(lcd, picture("lcd-label-outlined"), background);
         EXPECT_THAT(outlined.getPixelAt(48, 0), IsNearColour(juce::Colours::red));
         EXPECT_THAT(outlined.getPixelAt(48, 3), IsNearColour(juce::Colours::black));
     }

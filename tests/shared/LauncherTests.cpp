@@ -1,39 +1,11 @@
 #include "shared/NuvraLauncher.h"
+#include "support/OpenerRecorder.h"
 #include "support/TestSupport.h"
 
 namespace
 {
-/** Stands in for the desktop's opener: writes each argument it gets on a line of its own. */
-struct RecordingOpener : testing::Test
+struct RecordingOpener : testing::Test, OpenerRecorder
 {
-    RecordingOpener()
-    {
-        program.replaceWithText("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
-                                    record.getFullPathName() + "\"; done\n",
-                                false, false, "\n");
-        program.setExecutePermission(true);
-        NuvraLauncher::setOpenerForTesting(program);
-    }
-
-    ~RecordingOpener() override { NuvraLauncher::setOpenerForTesting({}); }
-
-    /** The opener runs detached, so its record may come a moment later. */
-    juce::StringArray arguments(int expected)
-    {
-        juce::StringArray lines;
-        waitUntil(
-            [&]
-            {
-                lines = juce::StringArray::fromLines(record.loadFileAsString().trimEnd());
-                lines.removeEmptyStrings();
-                return lines.size() >= expected;
-            },
-            5000);
-        return lines;
-    }
-
-    const juce::File program = tempFolder().getChildFile("opener.sh");
-    const juce::File record = tempFolder().getChildFile("opened.txt");
 };
 } // namespace
 
