@@ -40,6 +40,26 @@ MultiMidiAlert::MultiMidiAlert()
 
     for (const auto* name : {"messageType", "value", "number"})
         getComboBoxComponent(name)->setSelectedId(1, juce::dontSendNotification);
+
+    placeButton();
+}
+
+void MultiMidiAlert::lookAndFeelChanged()
+{
+    juce::AlertWindow::lookAndFeelChanged();
+    placeButton();
+}
+
+void MultiMidiAlert::placeButton()
+{
+    // The alert's own layout leaves too little room under its custom components: the button covered the last slider.
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            button->setTopLeftPosition((getWidth() - button->getWidth()) / 2, valueSlider.getBottom() + 16);
+            if (getHeight() < button->getBottom() + 16)
+                setSize(getWidth(), button->getBottom() + 16);
+        }
 }
 
 const juce::StringArray& MultiMidiAlert::getMappingNames()

@@ -14,12 +14,14 @@ public:
     juce::String getEntryText();
 
     bool keyPressed(const juce::KeyPress&) override;
+    void lookAndFeelChanged() override;
 
     /** The written form of the mappings offered, in their order. */
     static const juce::StringArray& getMappingNames();
 
 private:
     void closeHostingDialog(int result);
+    void placeButton();
 
     juce::Slider valueSlider{"Controller Value"}, numberSlider{"Controller Number"};
 };

@@ -3,6 +3,7 @@
 #include "midi/NuvraMidiMessageEx.h"
 #include "property_editor/NuvraMultiMidiPropertyComponent.h"
 #include "shared/MidiUtilities.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -175,4 +176,50 @@ TEST_F(MultiMidiTest, TheAlertsButtonClosesTheDialogItSitsIn)
     childOf<juce::TextButton>(alert).triggerClick();
     deliverMessages();
     EXPECT_EQ(open, nullptr);
+}
+
+TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& editor = makeListRow("CC,ByteValue,ByteValue,7,-1");
+    XInput input;
+    bool clicked = false;
+
+    // The dialog runs its own loop: the user's click comes from within it.
+    struct User : juce::Timer
+    {
+        std::function<void()> act;
+        void timerCallback() override
+        {
+            stopTimer();
+            act();
+        }
+    } user;
+    user.act = [&]
+    {
+        auto& alert = editor.getAddDialog();
+        auto* dialog = alert.findParentComponentOfClass<juce::DialogWindow>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getName(), "Add MIDI message");
+        ASSERT_TRUE(input.waitForWindow(*dialog));
+        auto& ok = childOf<juce::TextButton>(alert);
+        EXPECT_GE(ok.getY(), childOf<juce::Slider>(alert, "Controller Value").getBottom())
+            << "the button covers nothing";
+        EXPECT_LE(ok.getBottom(), alert.getHeight());
+        const auto where = settledCentre(input, ok);
+        Pictures::save(input.grabScreen(dialog->getScreenBounds()), "property-multi-midi-add-screen");
+        input.click(where);
+        clicked = true;
+    };
+
+    NuvraDialogs::replaceWith(nullptr);
+    user.startTimer(200);
+    childOf<juce::DrawableButton>(editor, "Add").triggerClick();
+    deliverMessages();
+    NuvraDialogs::replaceWith(&dialogs());
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(list(), "CC,ByteValue,ByteValue,7,-1:CC,ByteValue,ByteValue,-1,-1,F0 00 F7");
 }
