@@ -2,11 +2,13 @@
 
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFixedSlider.h"
 #include "components/NuvraHyperlink.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
 #include "components/NuvraPlainControl.h"
+#include "components/NuvraSlider.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
 #include "ids/NuvraIdentifiers.h"
@@ -40,6 +42,13 @@ bool isA(const NuvraComponent& component, const juce::Identifier&)
     return dynamic_cast<const Control*>(&component) != nullptr;
 }
 
+/** For a class that others are built on: the fixed slider is a slider too. */
+template <typename Control>
+bool isExactly(const NuvraComponent& component, const juce::Identifier&)
+{
+    return typeid(component) == typeid(Control);
+}
+
 /** For a type whose own class is not written yet. */
 std::unique_ptr<NuvraComponent> standIn(NuvraModulator& owner, const juce::Identifier& type)
 {
@@ -60,9 +69,9 @@ constexpr const char* misc = "Misc";
 
 /** In the order of the menu. A new control replaces `standIn, isStandInFor` on its line by its class. */
 const Type types[] = {
-    {Ids::uiSlider, standIn, isStandInFor, sliders, 11},
+    {Ids::uiSlider, make<NuvraSlider>, isExactly<NuvraSlider>, sliders, 11},
     {Ids::uiImageSlider, standIn, isStandInFor, sliders, 12},
-    {Ids::uiFixedSlider, standIn, isStandInFor, sliders, 13},
+    {Ids::uiFixedSlider, make<NuvraFixedSlider>, isA<NuvraFixedSlider>, sliders, 13},
     {Ids::uiFixedImageSlider, standIn, isStandInFor, sliders, 24},
     {Ids::uiToggleButton, make<NuvraToggleButton>, isA<NuvraToggleButton>, buttons, 15},
     {Ids::uiButton, make<NuvraButton>, isA<NuvraButton>, buttons, 16},

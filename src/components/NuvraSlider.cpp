@@ -1,0 +1,401 @@
+#include "components/NuvraSlider.h"
+
+#include "components/NuvraComponentFactory.h"
+#include "components/NuvraDrawingHelpers.h"
+#include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
+#include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "plugin/NuvraFontManager.h"
+
+namespace
+{
+bool isLegacyName(const juce::String& name)
+{
+    return name == "V3" || name == "V2" || name == "V1";
+}
+} // namespace
+
+NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
+{
+    setProperty(Ids::uiSliderMin, 0);
+    setProperty(Ids::uiSliderMax, 127);
+    setProperty(Ids::uiSliderInterval, 1);
+    writeBehaviourDefaults();
+    setProperty(Ids::uiSliderMouseWheelInterval, 1);
+    setProperty(Ids::uiSliderLookAndFeel, "Default");
+    setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+    setProperty(Ids::uiSliderPopupBubble, false);
+    setProperty(Ids::uiSliderStyle, "RotaryVerticalDrag");
+    applyPanelLook(false);
+    writeTextBoxDefaults(false);
+}
+
+NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange) : NuvraComponent(modulator), ownRange(hasOwnRange)
+{
+    if (ownRange)
+        v4Look = std::make_unique<NuvraSliderLookAndFeel_V4>(*this, componentTree);
+
+    innerSlider = std::make_unique<NuvraSliderInternal>(*this);
+
+    setColour(juce::TooltipWindow::textColourId, findDefaultColour(juce::Label::textColourId));
+    setColour(juce::TooltipWindow::backgroundColourId, findDefaultColour(juce::TooltipWindow::backgroundColourId));
+    setColour(juce::TooltipWindow::outlineColourId, findDefaultColour(juce::TooltipWindow::outlineColourId));
+
+    attachInnerComponent(*innerSlider);
+
+    if (ownRange)
+    {
+        innerSlider->setRange(1, 127, 1);
+        innerSlider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
+        innerSlider->setTextBoxStyle(juce::Slider::TextBoxBelow, false, 64, 12);
+    }
+    else
+    {
+        innerSlider->setName("nuvraSlider");
+    }
+
+    innerSlider->addListener(this);
+}
+
+NuvraSlider::~NuvraSlider()
+{
+    componentTree.removeListener(this);
+    innerSlider->removeListener(this);
+    innerSlider->setLookAndFeel(nullptr);
+    innerSlider.reset();
+    v4Look.reset();
+
+    look.release(*this);
+    if (legacyLook != nullptr && &getLookAndFeel() == legacyLook.get())
+        setLookAndFeel(nullptr);
+}
+
+void NuvraSlider::writeBehaviourDefaults()
+{
+    setProperty(Ids::uiSliderSetNotificationOnlyOnRelease, false);
+    setProperty(Ids::uiSliderDoubleClickEnabled, true);
+    setProperty(Ids::uiSliderDoubleClickValue, 0);
+    setProperty(Ids::uiSliderVelocitySensitivity, 1.0);
+    setProperty(Ids::uiSliderVelocityThreshold, 1);
+    setProperty(Ids::uiSliderVelocityOffset, 0.0);
+    setProperty(Ids::uiSliderVelocityMode, false);
+    setProperty(Ids::uiSliderVelocityModeKeyTrigger, true);
+    setProperty(Ids::uiSliderSpringMode, false);
+    setProperty(Ids::uiSliderSpringValue, 0);
+}
+
+void NuvraSlider::applyPanelLook(bool isFixed)
+{
+    // The fixed slider writes the track before the thumb and keeps its custom flag.
+    const juce::Identifier colourOrder[4] = {Ids::uiSliderRotaryOutlineColour, Ids::uiSliderRotaryFillColour,
+                                             isFixed ? Ids::uiSliderTrackColour : Ids::uiSliderThumbColour,
+                                             isFixed ? Ids::uiSliderThumbColour : Ids::uiSliderTrackColour};
+
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+
+    if (editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode))
+    {
+        legacyLook = std::make_unique<juce::LookAndFeel_V3>();
+        setLookAndFeel(legacyLook.get());
+        setProperty(Ids::uiSliderLookAndFeel, "V3");
+    }
+
+    const auto panelLook = editor != nullptr ? editor->getProperty(Ids::uiPanelLookAndFeel).toString() : juce::String();
+    const auto position = getPosition();
+
+    if (isLegacyName(panelLook))
+    {
+        setSize(64, 64);
+        const std::map<juce::Identifier, const char*> fixed = {{Ids::uiSliderRotaryOutlineColour, "0xff0000ff"},
+                                                               {Ids::uiSliderRotaryFillColour, "0xff0000ff"},
+                                                               {Ids::uiSliderThumbColour, "0xffff0000"},
+                                                               {Ids::uiSliderTrackColour, "0xff0f0f0f"}};
+        for (const auto& property : colourOrder)
+            setProperty(property, fixed.at(property));
+    }
+    else
+    {
+        setSize(72, 96);
+        // The track starts with the rotary fill colour.
+        for (const auto& property : colourOrder)
+            setProperty(property, colourToText(lookColour(property == Ids::uiSliderRotaryOutlineColour
+                                                              ? juce::Slider::rotarySliderOutlineColourId
+                                                          : property == Ids::uiSliderThumbColour
+                                                              ? juce::Slider::thumbColourId
+                                                              : juce::Slider::rotarySliderFillColourId)));
+    }
+
+    setTopLeftPosition(position);
+
+    if (!isFixed)
+        setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+}
+
+void NuvraSlider::writeTextBoxDefaults(bool highlightBeforeBackground)
+{
+    setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
+    setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Label::textColourId)));
+    setProperty(Ids::uiSliderTrackCornerSize, 5);
+    setProperty(Ids::uiSliderThumbCornerSize, 3);
+    setProperty(Ids::uiSliderThumbWidth, 0);
+    setProperty(Ids::uiSliderThumbHeight, 0);
+    setProperty(Ids::uiSliderThumbFlatOnLeft, false);
+    setProperty(Ids::uiSliderThumbFlatOnRight, false);
+    setProperty(Ids::uiSliderThumbFlatOnTop, false);
+    setProperty(Ids::uiSliderThumbFlatOnBottom, false);
+    setProperty(Ids::uiSliderValuePosition, 4);
+    setProperty(Ids::uiSliderValueWidth, 64);
+    setProperty(Ids::uiSliderValueHeight, 10);
+    setProperty(Ids::uiSliderValueTextJustification, "centred");
+    setProperty(Ids::uiSliderValueFont, getFontManager().fontToString(juce::Font(12.0f)));
+    setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+
+    if (highlightBeforeBackground)
+        setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+
+    setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+    setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+}
+
+juce::Colour NuvraSlider::lookColour(int colourId)
+{
+    if (look.get() != nullptr || legacyLook != nullptr)
+        return getLookAndFeel().findColour(colourId);
+
+    return findDefaultColour(colourId);
+}
+
+bool NuvraSlider::hasLegacyLookName() const
+{
+    return isLegacyName(getProperty(Ids::uiSliderLookAndFeel).toString());
+}
+
+bool NuvraSlider::isInEditMode() const
+{
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+    return editor != nullptr && (bool) editor->getProperty(Ids::uiPanelEditMode);
+}
+
+// --- The value road ---
+
+void NuvraSlider::setComponentValue(double newValue, bool sendChangeMessage)
+{
+    innerSlider->setValue(newValue, juce::dontSendNotification);
+
+    // The argument, not the slider's rounded value: a script's 3.7 sends 3 while the slider shows 4.
+    if (sendChangeMessage)
+        owner.getProcessor().setValue({truncateTo<int>(newValue), changedByGUI}, false, false);
+}
+
+int NuvraSlider::getComponentMidiValue()
+{
+    return truncateTo<int>(innerSlider->getValue());
+}
+
+void NuvraSlider::sliderValueChanged(juce::Slider* slider)
+{
+    if (slider == innerSlider.get() && (!ownRange || !isInEditMode()))
+        setComponentValue(innerSlider->getValue(), true);
+}
+
+void NuvraSlider::mouseUp(const juce::MouseEvent& event)
+{
+    NuvraComponent::mouseUp(event);
+
+    if ((bool) getProperty(Ids::uiSliderSpringMode))
+        innerSlider->setValue(getProperty(Ids::uiSliderSpringValue), juce::sendNotificationSync);
+}
+
+void NuvraSlider::resized()
+{
+    if (isRestoring())
+        return;
+
+    innerSlider->setBounds(getUsableRect());
+    NuvraComponent::resized();
+}
+
+// --- Looks ---
+
+void NuvraSlider::customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel)
+{
+    if (!ownRange)
+        return;
+
+    if (newLookAndFeel != nullptr)
+    {
+        if (&innerSlider->getLookAndFeel() != newLookAndFeel)
+            innerSlider->setLookAndFeel(newLookAndFeel);
+        return;
+    }
+
+    innerSlider->setLookAndFeel(nullptr);
+    juce::LookAndFeel* own = hasLegacyLookName() ? static_cast<juce::LookAndFeel*>(&v2Look) : v4Look.get();
+    if (&innerSlider->getLookAndFeel() != own)
+        innerSlider->setLookAndFeel(own);
+}
+
+void NuvraSlider::refreshLook()
+{
+    // The slider makes its buttons and value box anew through the look only when its look changes.
+    if (!hasLegacyLookName())
+        return;
+
+    innerSlider->setLookAndFeel(nullptr);
+    innerSlider->setLookAndFeel(&v2Look);
+}
+
+void NuvraSlider::writeSchemeColours()
+{
+    setProperty(Ids::componentLabelColour, colourToText(lookColour(juce::Label::textColourId)));
+    setProperty(Ids::uiSliderRotaryOutlineColour, colourToText(lookColour(juce::Slider::rotarySliderOutlineColourId)));
+    setProperty(Ids::uiSliderRotaryFillColour, colourToText(lookColour(juce::Slider::rotarySliderFillColourId)));
+    setProperty(Ids::uiSliderThumbColour, colourToText(lookColour(juce::Slider::thumbColourId)));
+    setProperty(Ids::uiSliderTrackColour, colourToText(lookColour(juce::Slider::rotarySliderFillColourId)));
+    setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+    setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
+    setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+    setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+}
+
+// --- Properties ---
+
+void NuvraSlider::updateRange()
+{
+    const double maximum = getProperty(Ids::uiSliderMax);
+    const double minimum = getProperty(Ids::uiSliderMin);
+    double interval = getProperty(Ids::uiSliderInterval);
+
+    if (interval == 0.0)
+        interval = std::abs(maximum - minimum) + 1.0;
+
+    innerSlider->setRange(minimum, minimum >= maximum ? interval * 0.66 + minimum : maximum, interval);
+
+    owner.setProperty(Ids::modulatorMax, innerSlider->getMaximum());
+    owner.setProperty(Ids::modulatorMin, innerSlider->getMinimum());
+}
+
+void NuvraSlider::updateVelocity()
+{
+    innerSlider->setVelocityBasedMode(getProperty(Ids::uiSliderVelocityMode));
+    innerSlider->setVelocityModeParameters(
+        getProperty(Ids::uiSliderVelocitySensitivity), getProperty(Ids::uiSliderVelocityThreshold),
+        getProperty(Ids::uiSliderVelocityOffset), getProperty(Ids::uiSliderVelocityModeKeyTrigger),
+        juce::ModifierKeys::ctrlAltCommandModifiers);
+}
+
+void NuvraSlider::updateTextBox()
+{
+    const int position = componentTree.getProperty(Ids::uiSliderValuePosition, 0);
+    innerSlider->setTextBoxStyle((juce::Slider::TextEntryBoxPosition) juce::jlimit(0, 4, position), false,
+                                 componentTree.getProperty(Ids::uiSliderValueWidth, 64),
+                                 componentTree.getProperty(Ids::uiSliderValueHeight, 12));
+}
+
+void NuvraSlider::setSliderColour(int colourId, const juce::Identifier& property)
+{
+    innerSlider->setColour(colourId, getColourProperty(property));
+    setProperty(Ids::uiSliderLookAndFeelIsCustom, true);
+}
+
+bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
+{
+    static const std::pair<const juce::Identifier&, int> colours[] = {
+        {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
+        {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
+        {Ids::uiSliderThumbColour, juce::Slider::thumbColourId},
+        {Ids::uiSliderTrackColour, juce::Slider::trackColourId},
+        {Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId},
+        {Ids::uiSliderValueHighlightColour, juce::Slider::textBoxHighlightColourId},
+        {Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId},
+        {Ids::uiSliderValueOutlineColour, juce::Slider::textBoxOutlineColourId},
+    };
+
+    for (const auto& [name, colourId] : colours)
+        if (property == name)
+            return setSliderColour(colourId, property), true;
+
+    if (property == Ids::uiSliderMin || property == Ids::uiSliderMax || property == Ids::uiSliderInterval)
+    {
+        if (ownRange)
+            updateRange();
+    }
+    else if (property == Ids::uiSliderSetNotificationOnlyOnRelease)
+    {
+        innerSlider->setChangeNotificationOnlyOnRelease(getProperty(property));
+    }
+    else if (property == Ids::uiSliderDoubleClickEnabled || property == Ids::uiSliderDoubleClickValue)
+    {
+        innerSlider->setDoubleClickReturnValue(getProperty(Ids::uiSliderDoubleClickEnabled),
+                                               getProperty(Ids::uiSliderDoubleClickValue),
+                                               juce::ModifierKeys::altModifier);
+    }
+    else if (property == Ids::uiSliderVelocitySensitivity || property == Ids::uiSliderVelocityThreshold ||
+             property == Ids::uiSliderVelocityOffset || property == Ids::uiSliderVelocityMode ||
+             property == Ids::uiSliderVelocityModeKeyTrigger)
+    {
+        updateVelocity();
+    }
+    else if (property == Ids::uiSliderSpringMode)
+    {
+        if ((bool) getProperty(property))
+            innerSlider->setValue(getProperty(Ids::uiSliderSpringValue), juce::dontSendNotification);
+    }
+    else if (property == Ids::uiSliderSpringValue)
+    {
+        innerSlider->setValue(getProperty(property), juce::dontSendNotification);
+    }
+    else if (property == Ids::uiSliderLookAndFeel)
+    {
+        look.lookPropertyChanged(*this, property, Ids::uiSliderLookAndFeelIsCustom, [this] { writeSchemeColours(); });
+    }
+    else if (property == Ids::uiSliderPopupBubble)
+    {
+        const bool enabled = getProperty(property);
+        innerSlider->setPopupDisplayEnabled(enabled, enabled, owner.getOwnerPanel().getEditor(true), 2000);
+    }
+    else if (property == Ids::uiSliderStyle)
+    {
+        innerSlider->setSliderStyle(
+            (juce::Slider::SliderStyle) NuvraComponentFactory::sliderStyleFromString(getProperty(property)));
+    }
+    else if (property == Ids::uiSliderIncDecButtonColour || property == Ids::uiSliderIncDecTextColour ||
+             property == Ids::uiSliderValueTextJustification || property == Ids::uiSliderValueFont)
+    {
+        refreshLook();
+        setProperty(Ids::uiSliderLookAndFeelIsCustom, true);
+    }
+    else if (property == Ids::uiSliderValuePosition || property == Ids::uiSliderValueWidth ||
+             property == Ids::uiSliderValueHeight)
+    {
+        updateTextBox();
+    }
+    else
+    {
+        // Read when used: the wheel step, the custom flag and the V2 look's track and thumb sizes.
+        return property == Ids::uiSliderMouseWheelInterval || property == Ids::uiSliderLookAndFeelIsCustom ||
+               property == Ids::uiSliderTrackCornerSize || property == Ids::uiSliderThumbCornerSize ||
+               property == Ids::uiSliderThumbWidth || property == Ids::uiSliderThumbHeight ||
+               property == Ids::uiSliderThumbFlatOnLeft || property == Ids::uiSliderThumbFlatOnRight ||
+               property == Ids::uiSliderThumbFlatOnTop || property == Ids::uiSliderThumbFlatOnBottom;
+    }
+
+    return true;
+}
+
+void NuvraSlider::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree != componentTree)
+        return;
+
+    if (!sliderPropertyChanged(property))
+        NuvraComponent::valueTreePropertyChanged(tree, property);
+
+    if (!isRestoring())
+        resized();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "components/NuvraComponent.h"
+#include "components/NuvraSliderInternal.h"
+#include "lookandfeel/NuvraControlLook.h"
+#include "lookandfeel/NuvraSliderLookAndFeel.h"
+
+/** A knob or slider over a continuous range. The inner framework slider does all the mouse, key, wheel and text
+    box handling; about forty uiSlider properties are mapped onto it. A user's change goes to the modulator as the
+    whole number toward zero; the modulator moves the slider back without a notice, so nothing echoes.
+    The fixed slider is built on it and shares everything but the range and the texts.
+*/
+class NuvraSlider : public NuvraComponent, public juce::SettableTooltipClient, public juce::Slider::Listener
+{
+public:
+    explicit NuvraSlider(NuvraModulator& owner);
+    ~NuvraSlider() override;
+
+    void setComponentValue(double newValue, bool sendChangeMessage) override;
+    double getComponentValue() override { return innerSlider->getValue(); }
+    double getComponentMaxValue() override { return innerSlider->getMaximum(); }
+    int getComponentMidiValue() override;
+    juce::String getComponentText() override { return juce::String(getComponentValue()); }
+    void customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel) override;
+
+    void sliderValueChanged(juce::Slider* slider) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    /** The inner slider has stepped already; the panel behind must not scroll. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+    void resized() override;
+    void paint(juce::Graphics&) override {}
+
+    juce::Slider& getOwnedSlider() noexcept { return *innerSlider; }
+
+protected:
+    /** The fixed slider takes its range from its value list, not from uiSliderMin to uiSliderMax. */
+    NuvraSlider(NuvraModulator& owner, bool hasOwnRange);
+
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    /** The reaction to one of the shared slider properties; false for any other property. */
+    bool sliderPropertyChanged(const juce::Identifier& property);
+
+    /** Construction steps after the first properties: the legacy look and the colours that depend on the panel's
+        look. */
+    void applyPanelLook(bool isFixed);
+    void writeTextBoxDefaults(bool highlightBeforeBackground);
+    void writeBehaviourDefaults();
+
+    /** A colour as the widget's look gives it: its own look once it has one, else the panel's. */
+    juce::Colour lookColour(int colourId);
+    bool hasLegacyLookName() const;
+    void refreshLook();
+    bool isInEditMode() const;
+
+    NuvraSliderLookAndFeel_V2 v2Look{*this, componentTree};
+    std::unique_ptr<NuvraSliderLookAndFeel_V4> v4Look;
+    std::unique_ptr<NuvraSliderInternal> innerSlider;
+
+private:
+    void updateRange();
+    void updateVelocity();
+    void updateTextBox();
+    void setSliderColour(int colourId, const juce::Identifier& property);
+    void writeSchemeColours();
+
+    const bool ownRange;
+    NuvraControlLook look;
+    std::unique_ptr<juce::LookAndFeel> legacyLook;
+};

@@ -1,0 +1,24 @@
+#include "components/NuvraSliderInternal.h"
+
+#include "components/NuvraComponent.h"
+
+NuvraSliderInternal::NuvraSliderInternal(NuvraComponent& sliderOwner) : owner(sliderOwner)
+{
+    setName(owner.getName());
+}
+
+void NuvraSliderInternal::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (!isEnabled())
+        return;
+
+    // One fixed step per notch whatever the wheel's speed; the event stops here so the panel does not scroll.
+    const double step = owner.getProperty(Ids::uiSliderMouseWheelInterval);
+    const double newValue = wheel.deltaY < 0.0f ? getValue() - step : getValue() + step;
+    setValue(snapValue(newValue, absoluteDrag), juce::sendNotificationAsync);
+}
+
+juce::String NuvraSliderInternal::getTextFromValue(double value)
+{
+    return owner.getTextForValue(value);
+}

@@ -1,0 +1,125 @@
+#include "lookandfeel/NuvraSliderLookAndFeel.h"
+
+#include "components/NuvraComponent.h"
+#include "components/NuvraDrawingHelpers.h"
+#include "plugin/NuvraFontManager.h"
+
+template <typename Base>
+NuvraSliderLook<Base>::NuvraSliderLook(NuvraComponent& lookOwner, juce::ValueTree& tree)
+    : componentTree(tree), owner(lookOwner)
+{
+}
+
+template <typename Base>
+int NuvraSliderLook<Base>::getSliderThumbRadius(juce::Slider& slider)
+{
+    return juce::jmin(slider.getWidth() / 2, juce::jmin(slider.getHeight() / 2, 7)) + 2;
+}
+
+template <typename Base>
+juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider&, bool isIncrement)
+{
+    auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
+
+    // The buttons keep the application's look whatever look the slider has.
+    button->setLookAndFeel(&juce::LookAndFeel::getDefaultLookAndFeel());
+    button->setColour(juce::TextButton::buttonColourId, colourFromText(componentTree[Ids::uiSliderIncDecButtonColour]));
+    button->setColour(juce::TextButton::textColourOffId, colourFromText(componentTree[Ids::uiSliderIncDecTextColour]));
+    return button;
+}
+
+template <typename Base>
+juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
+{
+    auto* label = new juce::Label();
+    label->setFont(owner.getFontManager().stringToFont(componentTree[Ids::uiSliderValueFont].toString()));
+    label->setJustificationType(justificationFromString(componentTree[Ids::uiSliderValueTextJustification]));
+
+    const bool isBar = slider.getSliderStyle() == juce::Slider::LinearBar;
+    const auto text = slider.findColour(juce::Slider::textBoxTextColourId);
+    const auto background = slider.findColour(juce::Slider::textBoxBackgroundColourId);
+    const auto outline = slider.findColour(juce::Slider::textBoxOutlineColourId);
+
+    label->setColour(juce::Label::textColourId, text);
+    label->setColour(juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
+    label->setColour(juce::Label::outlineColourId, outline);
+    label->setColour(juce::TextEditor::textColourId, text);
+    label->setColour(juce::TextEditor::backgroundColourId, background.withAlpha(isBar ? 0.7f : 1.0f));
+    label->setColour(juce::TextEditor::outlineColourId, outline);
+    return label;
+}
+
+template class NuvraSliderLook<juce::LookAndFeel_V2>;
+template class NuvraSliderLook<juce::LookAndFeel_V4>;
+
+namespace
+{
+bool isHorizontal(juce::Slider::SliderStyle style)
+{
+    return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar ||
+           style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
+}
+} // namespace
+
+void NuvraSliderLookAndFeel_V2::drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height,
+                                                           float, float, float, juce::Slider::SliderStyle style,
+                                                           juce::Slider& slider)
+{
+    const auto r = (float) (getSliderThumbRadius(slider) - 2);
+    const auto track = slider.findColour(juce::Slider::trackColourId);
+    const auto c1 = track.overlaidWith(juce::Colours::black.withAlpha(slider.isEnabled() ? 0.25f : 0.13f));
+    const auto c2 = track.overlaidWith(juce::Colour(0x14000000));
+    const auto corner = (float) (double) componentTree[Ids::uiSliderTrackCornerSize];
+
+    juce::Path shape;
+
+    if (isHorizontal(style))
+    {
+        const float iy = (float) y + (float) height * 0.5f - r * 0.5f;
+        g.setGradientFill(juce::ColourGradient(c1, 0.0f, iy, c2, 0.0f, iy + r, false));
+        shape.addRoundedRectangle((float) x - r * 0.5f, iy, (float) width + r, r, corner);
+    }
+    else
+    {
+        const float ix = (float) x + (float) width * 0.5f - r * 0.5f;
+        g.setGradientFill(juce::ColourGradient(c1, ix, 0.0f, c2, ix + r, 0.0f, false));
+        shape.addRoundedRectangle(ix, (float) y - r * 0.5f, r, (float) height + r, corner);
+    }
+
+    g.fillPath(shape);
+    g.setColour(juce::Colour(0x4c000000));
+    g.strokePath(shape, juce::PathStrokeType(0.5f));
+}
+
+void NuvraSliderLookAndFeel_V2::drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height,
+                                                      float sliderPos, float minSliderPos, float maxSliderPos,
+                                                      juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    if (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical)
+        // Two and three value pointers: the framework draws them with our thumb radius and the same colours.
+        return LookAndFeel_V2::drawLinearSliderThumb(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
+                                                     style, slider);
+
+    const auto r = (float) (getSliderThumbRadius(slider) - 2);
+    const bool enabled = slider.isEnabled();
+
+    auto knob = slider.findColour(juce::Slider::thumbColourId)
+                    .withMultipliedSaturation(slider.hasKeyboardFocus(false) && enabled ? 1.3f : 0.9f);
+    if (slider.isMouseButtonDown() && enabled)
+        knob = knob.contrasting(0.2f);
+    else if (slider.isMouseOverOrDragging() && enabled)
+        knob = knob.contrasting(0.1f);
+
+    const auto kx = style == juce::Slider::LinearHorizontal ? sliderPos : (float) x + (float) width * 0.5f;
+    const auto ky = style == juce::Slider::LinearHorizontal ? (float) y + (float) height * 0.5f : sliderPos;
+
+    const int thumbWidth = componentTree[Ids::uiSliderThumbWidth];
+    const int thumbHeight = componentTree[Ids::uiSliderThumbHeight];
+    const auto a = thumbWidth != 0 ? (float) thumbWidth : r;
+    const auto b = thumbHeight != 0 ? (float) thumbHeight : r;
+
+    drawGlassLozenge(g, kx - a, ky - b, a * 2.0f, b * 2.0f, knob, enabled ? 0.8f : 0.3f,
+                     (float) (double) componentTree[Ids::uiSliderThumbCornerSize],
+                     componentTree[Ids::uiSliderThumbFlatOnLeft], componentTree[Ids::uiSliderThumbFlatOnRight],
+                     componentTree[Ids::uiSliderThumbFlatOnTop], componentTree[Ids::uiSliderThumbFlatOnBottom]);
+}

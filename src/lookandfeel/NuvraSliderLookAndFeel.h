@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shared/Juce.h"
+
+class NuvraComponent;
+
+/** What both slider looks share: the inc/dec buttons and the value box are made from the widget's own properties,
+    read from its tree each time the slider asks, so a property change needs no notice here. */
+template <typename Base>
+class NuvraSliderLook : public Base
+{
+public:
+    NuvraSliderLook(NuvraComponent& owner, juce::ValueTree& componentTree);
+
+    int getSliderThumbRadius(juce::Slider& slider) override;
+    juce::Button* createSliderButton(juce::Slider& slider, bool isIncrement) override;
+    juce::Label* createSliderTextBox(juce::Slider& slider) override;
+    juce::Font getSliderPopupFont(juce::Slider&) override { return {}; }
+    int getSliderPopupPlacement(juce::Slider&) override { return 0; }
+
+protected:
+    juce::ValueTree& componentTree;
+    NuvraComponent& owner;
+};
+
+/** The look of the names "V1" to "V3": the linear track and thumb are drawn from the widget's corner, size and
+    flat-side properties too. */
+class NuvraSliderLookAndFeel_V2 final : public NuvraSliderLook<juce::LookAndFeel_V2>
+{
+public:
+    using NuvraSliderLook::NuvraSliderLook;
+
+    void drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                    juce::Slider& slider) override;
+    void drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                               juce::Slider& slider) override;
+};
+
+/** The look of every other name: the framework's V4 drawing, with the widget's buttons and value box. */
+class NuvraSliderLookAndFeel_V4 final : public NuvraSliderLook<juce::LookAndFeel_V4>
+{
+public:
+    using NuvraSliderLook::NuvraSliderLook;
+};

@@ -1,0 +1,667 @@
+#include "components/NuvraDrawingHelpers.h"
+#include "components/NuvraFixedSlider.h"
+#include "components/NuvraSlider.h"
+#include "midi/NuvraMIDIDeviceManager.h"
+#include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "support/LuaSupport.h"
+#include "support/ModulatorRig.h"
+#include "support/Pictures.h"
+#include "support/VirtualPorts.h"
+#include "support/XInput.h"
+
+namespace
+{
+struct Slider : testing::Test, ModulatorRig
+{
+    template <typename Widget = NuvraSlider>
+    Widget& create(const juce::String& attributes = {}, const char* type = "uiSlider")
+    {
+        auto& modulator = addModulator("cutoff", CC, 7);
+        modulator.createComponent(
+            juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " + attributes + "/>"));
+        return dynamic_cast<Widget&>(*modulator.getComponent());
+    }
+
+    NuvraFixedSlider& createFixed(const juce::String& attributes = {})
+    {
+        return create<NuvraFixedSlider>(attributes, "uiFixedSlider");
+    }
+
+    NuvraPanelEditor& editor() { return *panel.getEditor(true); }
+
+    NuvraSlider& onCanvas(const juce::Identifier& type = Ids::uiSlider)
+    {
+        return *dynamic_cast<NuvraSlider*>(editor().getCanvas()->addComponentOfType(type, {10, 10}));
+    }
+
+    juce::String delivered()
+    {
+        deliverMessages();
+        return sent();
+    }
+
+    /** A mouse event on the component, for the handlers that only look at where it happened. */
+    static juce::MouseEvent eventOn(juce::Component& component, int clicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
+        return {juce::Desktop::getInstance().getMainMouseSource(),
+                centre,
+                {},
+                1.0f,
+                0.0f,
+                0.0f,
+                0.0f,
+                0.0f,
+                &component,
+                &component,
+                now,
+                centre,
+                now,
+                clicks,
+                false};
+    }
+
+    static juce::Colour colourOf(NuvraComponent& widget, const juce::Identifier& property)
+    {
+        return colourFromText(widget.getProperty(property));
+    }
+};
+} // namespace
+
+TEST_F(Slider, ANewKnobTakesItsSizeRangeTextBoxAndColoursFromThePanelLook)
+{
+    editor().setProperty(Ids::uiPanelLookAndFeel, "V4");
+    auto& knob = create();
+    auto& inner = knob.getOwnedSlider();
+
+    EXPECT_EQ(knob.getWidth(), 72);
+    EXPECT_EQ(knob.getHeight(), 96);
+    EXPECT_EQ(inner.getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+    EXPECT_EQ(inner.getMinimum(), 0.0);
+    EXPECT_EQ(inner.getMaximum(), 127.0);
+    EXPECT_EQ(inner.getInterval(), 1.0);
+    EXPECT_EQ(knob.getComponentValue(), 0.0);
+    EXPECT_EQ(inner.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    EXPECT_EQ(inner.getTextBoxWidth(), 64);
+    EXPECT_EQ(inner.getTextBoxHeight(), 10) << "the property replaces the first 12";
+    EXPECT_EQ(knob.getOwner().getMaxModulatorValue(), 127);
+    EXPECT_FALSE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+
+    const auto& look = editor().getLookAndFeel();
+    EXPECT_EQ(colourOf(knob, Ids::uiSliderRotaryFillColour), look.findColour(juce::Slider::rotarySliderFillColourId));
+    EXPECT_EQ(colourOf(knob, Ids::uiSliderTrackColour), look.findColour(juce::Slider::rotarySliderFillColourId))
+        << "the track starts with the rotary fill";
+    EXPECT_EQ(colourOf(knob, Ids::uiSliderThumbColour), look.findColour(juce::Slider::thumbColourId));
+    EXPECT_EQ(knob.getProperty(Ids::uiSliderValueBgColour), juce::var("0x00ffffff"));
+    EXPECT_EQ(inner.findColour(juce::Slider::thumbColourId), look.findColour(juce::Slider::thumbColourId));
+    EXPECT_FALSE(knob.getProperty(Ids::uiSliderValueFont).toString().isEmpty());
+}
+
+TEST_F(Slider, ALegacyPanelLookGivesTheSmallBlueKnob)
+{
+    for (const juce::String look : {"V2", "V3", "V1"})
+    {
+        SCOPED_TRACE(look);
+        editor().setProperty(Ids::uiPanelLookAndFeel, look);
+        auto& knob = create();
+
+        EXPECT_EQ(knob.getBounds().getWidth(), 64);
+        EXPECT_EQ(knob.getBounds().getHeight(), 64);
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderRotaryOutlineColour), juce::var("0xff0000ff"));
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderRotaryFillColour), juce::var("0xff0000ff"));
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour), juce::var("0xffff0000"));
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderTrackColour), juce::var("0xff0f0f0f"));
+        EXPECT_FALSE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+    }
+}
+
+TEST_F(Slider, TheRangeGuardsKeepAUsableRangeAndTellTheModulator)
+{
+    struct Case
+    {
+        double min, max, interval;
+        double expectedMax, expectedInterval;
+    };
+    const Case cases[] = {
+        {10, 10, 0, 10.66, 1}, // an empty range with no interval
+        {10, 5, 2, 11.32, 2},  // the wrong way round
+        {0, 127, 0, 127, 128}, // no interval: only the two ends
+        {-64, 63, 1, 63, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.min) + " " + juce::String(c.max) + " " + juce::String(c.interval));
+        auto& knob = create("uiSliderMin='" + juce::String(c.min) + "' uiSliderMax='" + juce::String(c.max) +
+                            "' uiSliderInterval='" + juce::String(c.interval) + "'");
+        auto& inner = knob.getOwnedSlider();
+
+        EXPECT_DOUBLE_EQ(inner.getMinimum(), c.min);
+        EXPECT_DOUBLE_EQ(inner.getMaximum(), c.expectedMax);
+        EXPECT_DOUBLE_EQ(inner.getInterval(), c.expectedInterval);
+        EXPECT_DOUBLE_EQ((double) knob.getOwner().getProperty(Ids::modulatorMax), c.expectedMax);
+        EXPECT_DOUBLE_EQ((double) knob.getOwner().getProperty(Ids::modulatorMin), c.min);
+    }
+
+    auto& ends = create("uiSliderInterval='0'");
+    ends.getOwnedSlider().setValue(70, juce::sendNotificationSync);
+    EXPECT_EQ(ends.getComponentValue(), 127.0) << "with interval 128 it rests only at the ends";
+}
+
+TEST_F(Slider, TheModulatorGetsTheWholeNumberTowardZero)
+{
+    auto& knob = create("uiSliderInterval='0.5'");
+    auto& inner = knob.getOwnedSlider();
+
+    inner.setValue(2.5, juce::sendNotificationSync);
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 2);
+    EXPECT_EQ(knob.getOwner().getProcessor().getValueAndSource().source, changedByGUI);
+    EXPECT_EQ(knob.getComponentMidiValue(), 2);
+    EXPECT_EQ(delivered(), "b0 07 02");
+
+    auto& whole = create();
+    whole.setComponentValue(3.7, true);
+    EXPECT_EQ(whole.getComponentValue(), 4.0) << "the slider rounds to its interval";
+    EXPECT_EQ(whole.getOwner().getModulatorValue(), 3) << "the argument is truncated, not the rounded value";
+
+    EXPECT_EQ(whole.getComponentText(), "4");
+    whole.setComponentValue(64, false);
+    EXPECT_EQ(whole.getComponentText(), "64");
+    inner.setValue(0.25, juce::dontSendNotification);
+    EXPECT_EQ(knob.getComponentText(), "0.5") << "rounded to the half step";
+    knob.setProperty(Ids::uiSliderInterval, 0.25);
+    inner.setValue(0.25, juce::dontSendNotification);
+    EXPECT_EQ(knob.getComponentText(), "0.25");
+}
+
+TEST_F(Slider, TheModulatorMovesTheKnobWithoutAnEcho)
+{
+    auto& knob = create();
+    processBlock();
+
+    receive(knob.getOwner(), {"b0 07 50"});
+    deliverMessages();
+    EXPECT_EQ(knob.getComponentValue(), 80.0);
+    EXPECT_EQ(sent(), "") << "nothing goes back out";
+
+    knob.getOwner().getProcessor().setValueFromHost(1.0f);
+    deliverMessages();
+    EXPECT_EQ(knob.getComponentValue(), 127.0);
+}
+
+TEST_F(Slider, InEditModeAChangeStaysInTheSliderButAFixedSliderStillSends)
+{
+    auto& knob = create();
+    auto& fixed = createFixed("uiFixedSliderContent='a=10&#10;b=20&#10;c=30'");
+    editor().setProperty(Ids::uiPanelEditMode, true);
+
+    const int before = knob.getOwner().getModulatorValue();
+    knob.getOwnedSlider().setValue(90, juce::sendNotificationSync);
+    EXPECT_EQ(knob.getComponentValue(), 90.0);
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), before);
+
+    fixed.getOwnedSlider().setValue(2, juce::sendNotificationSync);
+    EXPECT_EQ(fixed.getOwner().getModulatorValue(), 2);
+}
+
+TEST_F(Slider, TheWheelStepsByItsOwnIntervalAndNotifiesLater)
+{
+    auto& knob = create();
+    auto& inner = knob.getOwnedSlider();
+    knob.setComponentValue(64, true);
+    deliverMessages();
+
+    juce::MouseWheelDetails up{};
+    up.deltaY = 0.01f;
+    juce::MouseWheelDetails down = up;
+    down.deltaY = -3.0f;
+
+    inner.mouseWheelMove(eventOn(inner), up);
+    EXPECT_EQ(inner.getValue(), 65.0);
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 64) << "reported asynchronously";
+    deliverMessages();
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 65);
+
+    inner.mouseWheelMove(eventOn(inner), down);
+    deliverMessages();
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 64) << "one step whatever the wheel's speed";
+
+    knob.setProperty(Ids::uiSliderMouseWheelInterval, 0.3);
+    inner.mouseWheelMove(eventOn(inner), up);
+    deliverMessages();
+    EXPECT_EQ(inner.getValue(), 64.0) << "rounds back to the interval";
+
+    knob.setProperty(Ids::uiSliderMouseWheelInterval, 5);
+    inner.setEnabled(false);
+    inner.mouseWheelMove(eventOn(inner), up);
+    deliverMessages();
+    EXPECT_EQ(inner.getValue(), 64.0) << "a disabled slider ignores the wheel";
+}
+
+TEST_F(Slider, SpringAndDoubleClickReturnTheirValuesAndReportThem)
+{
+    addLuaMethod(panel, "released", "function released(c, e) order = (order or '') .. 'up:' .. tostring(spring) end");
+    auto& knob = create("componentLuaMouseUp='released'");
+    auto& inner = knob.getOwnedSlider();
+
+    knob.setComponentValue(20, true);
+    knob.setProperty(Ids::uiSliderSpringValue, 64);
+    EXPECT_EQ(inner.getValue(), 64.0);
+    knob.setComponentValue(20, false);
+    knob.setProperty(Ids::uiSliderSpringMode, true);
+    EXPECT_EQ(inner.getValue(), 64.0) << "moved at once";
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 20) << "without reporting it";
+
+    inner.setValue(100, juce::dontSendNotification);
+    knob.mouseUp(eventOn(knob));
+    EXPECT_EQ(evalLua(panel, "order"), "up:nil") << "the mouse method runs first";
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 64);
+
+    auto& twice = create("uiSliderDoubleClickValue='64'");
+    twice.getOwnedSlider().mouseDoubleClick(eventOn(twice.getOwnedSlider(), 2));
+    EXPECT_EQ(twice.getOwner().getModulatorValue(), 64);
+    EXPECT_EQ(twice.getOwnedSlider().getDoubleClickReturnValue(), 64.0);
+
+    twice.setProperty(Ids::uiSliderDoubleClickEnabled, false);
+    EXPECT_FALSE(twice.getOwnedSlider().isDoubleClickReturnEnabled());
+}
+
+TEST_F(Slider, PropertiesReachTheInnerSlider)
+{
+    auto& knob = create();
+    auto& inner = knob.getOwnedSlider();
+
+    const std::pair<const char*, juce::Slider::SliderStyle> styles[] = {
+        {"LinearHorizontal", juce::Slider::LinearHorizontal}, {"LinearBar", juce::Slider::LinearBar},
+        {"IncDecButtons", juce::Slider::IncDecButtons},       {"Rotary", juce::Slider::Rotary},
+        {"nonsense", juce::Slider::RotaryVerticalDrag},
+    };
+    for (const auto& [name, style] : styles)
+    {
+        knob.setProperty(Ids::uiSliderStyle, name);
+        EXPECT_EQ(inner.getSliderStyle(), style) << name;
+    }
+
+    knob.setProperty(Ids::uiSliderValuePosition, 1);
+    knob.setProperty(Ids::uiSliderValueWidth, 40);
+    EXPECT_EQ(inner.getTextBoxPosition(), juce::Slider::TextBoxLeft);
+    EXPECT_EQ(inner.getTextBoxWidth(), 40);
+
+    knob.setProperty(Ids::uiSliderVelocityMode, true);
+    EXPECT_TRUE(inner.getVelocityBasedMode());
+    knob.setProperty(Ids::uiSliderVelocitySensitivity, 2.5);
+    EXPECT_EQ(inner.getVelocitySensitivity(), 2.5);
+
+    EXPECT_FALSE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+    knob.setProperty(Ids::uiSliderThumbColour, "ff123456");
+    EXPECT_EQ(inner.findColour(juce::Slider::thumbColourId), juce::Colour(0xff123456));
+    EXPECT_TRUE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+
+    knob.setProperty(Ids::uiSliderValueBgColour, "0xff00ff00");
+    EXPECT_EQ(inner.findColour(juce::Slider::textBoxBackgroundColourId), juce::Colour(0xff00ff00));
+}
+
+TEST_F(Slider, AOwnLookIsChosenByNameAndItsColoursCopiedUnlessCustom)
+{
+    editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Light");
+    auto& knob = onCanvas();
+
+    knob.setProperty(Ids::uiSliderLookAndFeel, "V4 Dark");
+    const auto dark = juce::LookAndFeel_V4(juce::LookAndFeel_V4::getDarkColourScheme());
+    EXPECT_EQ(colourOf(knob, Ids::uiSliderRotaryFillColour), dark.findColour(juce::Slider::rotarySliderFillColourId));
+    EXPECT_EQ(colourOf(knob, Ids::uiSliderValueTextColour), dark.findColour(juce::Slider::textBoxTextColourId));
+    EXPECT_EQ(colourOf(knob, Ids::componentLabelColour), dark.findColour(juce::Label::textColourId));
+    EXPECT_EQ(knob.getProperty(Ids::uiSliderValueOutlineColour), juce::var("0x00ffffff"));
+    EXPECT_FALSE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+
+    knob.setProperty(Ids::uiSliderThumbColour, "ff123456");
+    knob.setProperty(Ids::uiSliderLookAndFeel, "V4 Grey");
+    EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour), juce::var("ff123456")) << "custom colours stay";
+}
+
+TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
+{
+    editor().setProperty(Ids::uiPanelLegacyMode, true);
+    auto& knob = create();
+    auto& inner = knob.getOwnedSlider();
+
+    EXPECT_EQ(knob.getProperty(Ids::uiSliderLookAndFeel), juce::var("V3"));
+    ASSERT_NE(dynamic_cast<NuvraSliderLookAndFeel_V2*>(&inner.getLookAndFeel()), nullptr)
+        << "the inner slider draws with the property look";
+
+    const auto textBox = [&]() -> juce::Label*
+    {
+        for (auto* child : inner.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+                return label;
+        return nullptr;
+    };
+
+    knob.setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+    knob.setProperty(Ids::uiSliderValueFont, "20.0");
+    ASSERT_NE(textBox(), nullptr);
+    EXPECT_EQ(textBox()->getFont().getHeight(), 20.0f) << "the box is made anew";
+    EXPECT_TRUE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+    knob.setProperty(Ids::uiSliderValueTextJustification, "centredLeft");
+    EXPECT_EQ(textBox()->getJustificationType(), juce::Justification::centredLeft);
+
+    knob.setProperty(Ids::uiSliderValueBgColour, "ff204080");
+    knob.setProperty(Ids::uiSliderStyle, "LinearBar");
+    EXPECT_TRUE(textBox()->findColour(juce::Label::backgroundColourId).isTransparent()) << "a bar shows through";
+    knob.setProperty(Ids::uiSliderStyle, "LinearHorizontal");
+    EXPECT_EQ(textBox()->findColour(juce::Label::backgroundColourId), juce::Colour(0xff204080));
+
+    // The buttons keep the application's look and take their colours from the properties.
+    knob.setProperty(Ids::uiSliderIncDecButtonColour, "ff00ff00");
+    knob.setProperty(Ids::uiSliderIncDecTextColour, "ffff0000");
+    knob.setProperty(Ids::uiSliderStyle, "IncDecButtons");
+    juce::Array<juce::TextButton*> buttons;
+    for (auto* child : inner.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+            buttons.add(button);
+    ASSERT_EQ(buttons.size(), 2);
+    for (auto* button : buttons)
+    {
+        EXPECT_EQ(&button->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+        EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId), juce::Colour(0xff00ff00));
+        EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffff0000));
+    }
+    EXPECT_TRUE(buttons[0]->getButtonText() == "+" || buttons[1]->getButtonText() == "+");
+}
+
+TEST_F(Slider, UnderTheDefaultLookAFontChangeOnlyMarksTheColoursCustom)
+{
+    auto& knob = create();
+    auto* before = &knob.getOwnedSlider().getLookAndFeel();
+    knob.setProperty(Ids::uiSliderValueFont, "20.0");
+    EXPECT_EQ(&knob.getOwnedSlider().getLookAndFeel(), before);
+    EXPECT_TRUE((bool) knob.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+}
+
+TEST_F(Slider, ALuaLookReplacesThePropertyLooksAndGivesThemBack)
+{
+    auto& knob = create();
+    auto& inner = knob.getOwnedSlider();
+    juce::LookAndFeel_V4 scripted;
+
+    knob.setCustomLookAndFeel(&scripted);
+    EXPECT_EQ(&inner.getLookAndFeel(), &scripted);
+
+    knob.setCustomLookAndFeel(nullptr);
+    EXPECT_NE(dynamic_cast<NuvraSliderLookAndFeel_V4*>(&inner.getLookAndFeel()), nullptr);
+
+    knob.setProperty(Ids::uiSliderLookAndFeel, "V2");
+    knob.setCustomLookAndFeel(nullptr);
+    EXPECT_NE(dynamic_cast<NuvraSliderLookAndFeel_V2*>(&inner.getLookAndFeel()), nullptr);
+}
+
+TEST_F(Slider, TheSliderLooksMeasureTheThumb)
+{
+    auto& knob = create();
+    NuvraSliderLookAndFeel_V2 v2(knob, knob.getObjectTree());
+    NuvraSliderLookAndFeel_V4 v4(knob, knob.getObjectTree());
+    juce::Slider slider;
+
+    const std::tuple<int, int, int> sizes[] = {{72, 96, 9}, {10, 200, 7}, {200, 20, 9}, {3, 3, 3}};
+    for (const auto& [w, h, radius] : sizes)
+    {
+        slider.setSize(w, h);
+        EXPECT_EQ(v2.getSliderThumbRadius(slider), radius) << w << "x" << h;
+        EXPECT_EQ(v4.getSliderThumbRadius(slider), radius) << w << "x" << h;
+    }
+
+    EXPECT_EQ(v2.getSliderPopupPlacement(slider), 0);
+    EXPECT_EQ(v4.getSliderPopupFont(slider).getHeight(), juce::Font().getHeight());
+}
+
+// --- The fixed slider ---
+
+TEST_F(Slider, AFixedSliderStepsThroughItsEntriesAndSendsTheirNumbers)
+{
+    auto& fixed = createFixed("uiFixedSliderContent='Saw=10&#10;Square=20&#10;Noise=30'");
+    auto& inner = fixed.getOwnedSlider();
+
+    EXPECT_EQ(inner.getName(), "nuvraSlider");
+    EXPECT_EQ(inner.getMinimum(), 0.0);
+    EXPECT_EQ(inner.getMaximum(), 2.0);
+    EXPECT_EQ(fixed.getComponentMaxValue(), 2.0);
+    EXPECT_EQ((int) fixed.getOwner().getProperty(Ids::modulatorMax), 2);
+
+    inner.setValue(1, juce::sendNotificationSync);
+    EXPECT_EQ(fixed.getOwner().getModulatorValue(), 1) << "the modulator's value is the index";
+    EXPECT_EQ(delivered(), "b0 07 14") << "the entry's number goes out";
+    EXPECT_EQ(fixed.getComponentMidiValue(), 20);
+    EXPECT_EQ(fixed.getComponentText(), "Square");
+    EXPECT_EQ(inner.getTextFromValue(2), "Noise") << "the value box shows the entry's text";
+    EXPECT_EQ(inner.getTextFromValue(7), "") << "outside the list";
+
+    fixed.setProperty(Ids::uiFixedSliderContent, "");
+    EXPECT_EQ(inner.getMaximum(), 2.0) << "an empty text keeps the entries";
+    EXPECT_EQ(fixed.getComponentText(), "Square");
+
+    fixed.setProperty(Ids::uiFixedSliderContent, "Only");
+    EXPECT_DOUBLE_EQ(inner.getMaximum(), 0.66);
+    EXPECT_EQ(fixed.getComponentText(), "Only");
+
+    fixed.getValueMap().setPair(0, 99, "Changed");
+    EXPECT_EQ(fixed.getOwner().getProcessor().getValueMapped(), 0) << "the copy is the widget's";
+    EXPECT_EQ(fixed.getProperty(Ids::uiFixedSliderContent), juce::var("Only"));
+}
+
+TEST_F(Slider, ANewFixedSliderHasNoEntriesAndTheFrameworkRange)
+{
+    auto& fixed = createFixed();
+    EXPECT_EQ(fixed.getComponentMaxValue(), -1.0);
+    EXPECT_EQ(fixed.getOwnedSlider().getMaximum(), 10.0);
+    EXPECT_EQ(fixed.getProperty(Ids::uiSliderMax), juce::var(1));
+    EXPECT_EQ(fixed.getComponentText(), "");
+    EXPECT_FALSE((bool) fixed.getProperty(Ids::uiSliderLookAndFeelIsCustom));
+
+    fixed.setProperty(Ids::uiSliderMax, 50);
+    EXPECT_EQ(fixed.getOwnedSlider().getMaximum(), 10.0) << "the range is not its own";
+}
+
+// --- Pictures and a user's mouse ---
+
+TEST_F(Slider, EachStyleIsDrawnInTheLightAndDarkSchemes)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::String style;
+        bool legacy;
+    };
+    const Case cases[] = {
+        {"rotary-v4", "RotaryVerticalDrag", false},
+        {"rotary-v2", "RotaryVerticalDrag", true},
+        {"bar", "LinearBar", false},
+        {"horizontal", "LinearHorizontal", false},
+        {"horizontal-v2", "LinearHorizontal", true},
+        {"vertical", "LinearVertical", false},
+        {"incdec", "IncDecButtons", false},
+    };
+
+    for (const auto& scheme : Pictures::schemes)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name + " " + scheme);
+            editor().setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+            editor().setProperty(Ids::uiPanelLegacyMode, c.legacy);
+            auto& knob = onCanvas();
+            knob.setProperty(Ids::uiSliderStyle, c.style);
+            const bool linear = c.style.startsWith("Linear") && c.style != "LinearVertical";
+            knob.setSize(linear ? 200 : 96, linear ? 48 : 110);
+            knob.setComponentValue(96, false);
+            const auto background = Pictures::backgroundOf(scheme);
+            const auto picture = Pictures::render(knob, "slider-" + c.name + "-" + scheme, background);
+
+            auto& inner = knob.getOwnedSlider();
+            const auto body = inner.getBounds().withTrimmedBottom(12);
+            const auto text = colourOf(knob, Ids::uiSliderValueTextColour);
+            const auto textBox = inner.getBounds().removeFromBottom(12);
+
+            if (c.style == "IncDecButtons")
+            {
+                // "-" on the left, "+" on the right, in the buttons' own text colour.
+                const auto ink = colourOf(knob, Ids::uiSliderIncDecTextColour);
+                EXPECT_GT(Pictures::countNear(picture, body.withTrimmedLeft(body.getWidth() / 2), ink, 60), 6);
+                EXPECT_GT(Pictures::countNear(picture, body.withWidth(body.getWidth() / 2), ink, 60), 0);
+                continue;
+            }
+
+            EXPECT_GT(Pictures::shareDiffering(picture, body, background, 20), 0.04f) << "something is drawn";
+            if (c.style != "LinearBar")
+            {
+                EXPECT_GT(Pictures::countNear(picture, textBox, text, 70), 4) << "the value below";
+            }
+
+            if (c.style == "RotaryVerticalDrag")
+            {
+                // The filled arc shows the value: three quarters of the way round. The V2 form draws it at 0.7.
+                const auto fill = colourOf(knob, Ids::uiSliderRotaryFillColour);
+                const auto seen = c.legacy ? background.interpolatedWith(fill, 0.7f) : fill;
+                const auto arc = body.withTrimmedTop(8);
+                EXPECT_GT(Pictures::countNear(picture, arc.withWidth(arc.getWidth() / 2), seen, 50), 20);
+            }
+            else if (c.style == "LinearBar")
+            {
+                const auto track = colourOf(knob, Ids::uiSliderTrackColour);
+                const auto bar = inner.getBounds().reduced(4);
+                const auto left = Pictures::countNear(picture, bar.withWidth(bar.getWidth() / 3), track, 30);
+                const auto right = Pictures::countNear(picture, bar.withTrimmedLeft(bar.getWidth() * 5 / 6), track, 30);
+                EXPECT_GT(left, right + 50) << "the bar is filled to the value";
+            }
+            else if (c.style == "LinearHorizontal")
+            {
+                // The thumb moves with the value; the track beyond both places stays.
+                knob.setComponentValue(30, false);
+                const auto low = Pictures::render(knob, "slider-" + c.name + "-low-" + scheme, background);
+                const int centreY = inner.getY() + (inner.getHeight() - inner.getTextBoxHeight()) / 2;
+                const auto around = [&](double value) {
+                    return juce::Rectangle<int>(inner.getX() + (int) inner.getPositionOfValue(value) - 4, centreY - 4,
+                                                8, 8);
+                };
+                EXPECT_GT(Pictures::countChanged(picture, low, around(96), 30), 20) << "the thumb left";
+                EXPECT_GT(Pictures::countChanged(picture, low, around(30), 30), 20) << "the thumb came";
+                EXPECT_EQ(Pictures::countChanged(picture, low, around(122), 30), 0) << "the track beyond";
+            }
+        }
+}
+
+namespace
+{
+/** The panel's editor in a window of its own, in play mode, sending to the host and to the output "Out". */
+struct SliderWindow : Slider
+{
+    SliderWindow()
+    {
+        ports().addOutput("Out");
+        manager.getMIDIDeviceManager().refreshDevices();
+        panel.setProperty(Ids::panelMidiOutputDevice, "Out");
+        editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Light");
+    }
+
+    ~SliderWindow() override { window.removeChildComponent(&editor()); }
+
+    bool show()
+    {
+        window.setBounds(100, 100, 400, 300);
+        editor().setBounds(window.getLocalBounds());
+        window.addAndMakeVisible(editor());
+        window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible(true);
+        const bool shown = input.waitForWindow(window);
+        input.settle(200);
+        return shown;
+    }
+
+    NuvraSlider& knobOnCC(int controller)
+    {
+        auto& knob = onCanvas();
+        knob.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, 0);
+        knob.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, controller);
+        return knob;
+    }
+
+    juce::StringArray toDevice()
+    {
+        manager.getMIDIDeviceManager().getDeviceByName("Out", outputDevice, true)->sendMidiMessage(midi("fe"), 0);
+        juce::StringArray all;
+        while (!all.contains("fe") && !HasFailure())
+            all.addArray(ports().takeSent("Out", 1));
+        all.removeString("fe");
+        return all;
+    }
+
+    juce::Component window;
+    XInput input;
+};
+} // namespace
+
+TEST_F(SliderWindow, AUsersDragTurnsTheKnobAndItsBytesLeaveToHostAndDevice)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& knob = knobOnCC(9);
+    ASSERT_TRUE(show());
+
+    const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
+    input.drag(centre, centre.translated(0, -40));
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }, 5000));
+    deliverMessages();
+
+    const int value = knob.getOwner().getModulatorValue();
+    EXPECT_EQ(value, (int) knob.getComponentValue());
+    const auto last = "b0 09 " + juce::String::toHexString(value).paddedLeft('0', 2);
+    const auto host = processBlock();
+    ASSERT_FALSE(host.isEmpty());
+    EXPECT_EQ(host[host.size() - 1], last) << "the host's output ends at the knob's value";
+    const auto device = toDevice();
+    ASSERT_FALSE(device.isEmpty());
+    EXPECT_EQ(device[device.size() - 1], last) << "and so does the panel's device";
+    EXPECT_GT(host.size(), 1) << "every step of the drag is sent";
+
+    input.doubleClick(centre);
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() == 0.0; }, 5000)) << "back to the double-click value";
+}
+
+TEST_F(SliderWindow, WithNotificationOnReleaseADragIsReportedOnce)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& knob = knobOnCC(10);
+    knob.setProperty(Ids::uiSliderSetNotificationOnlyOnRelease, true);
+    ASSERT_TRUE(show());
+    knob.setComponentValue(0, true);
+    processBlock();
+
+    const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
+    input.moveTo(centre);
+    input.press();
+    for (int step = 1; step <= 8; ++step)
+        input.moveTo(centre.translated(0, -6 * step));
+    input.settle(100);
+    EXPECT_GT(knob.getComponentValue(), 10.0) << "the knob turns while dragged";
+    deliverMessages();
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), 0) << "nothing before the release";
+
+    input.release();
+    input.settle(100);
+    deliverMessages();
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), (int) knob.getComponentValue());
+    EXPECT_EQ(processBlock().size(), 1) << "one message for the whole drag";
+
+    // A drag that ends where it began reports nothing.
+    input.moveTo(centre);
+    input.press();
+    input.moveTo(centre.translated(0, -30));
+    input.moveTo(centre);
+    input.release();
+    input.settle(100);
+    deliverMessages();
+    EXPECT_EQ(processBlock(), juce::StringArray());
+}
