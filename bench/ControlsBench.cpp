@@ -1,43 +1,22 @@
-#include "Floor.h"
+#include "ControlGrid.h"
 
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
-#include "support/SavedPanels.h"
 #include "support/TestSupport.h"
 #include <chrono>
 
 namespace
 {
 constexpr int numButtons = 1000;
-constexpr int columns = 25;
-const juce::Rectangle<int> canvasArea(columns * 88, numButtons / columns * 48);
-
-juce::Rectangle<int> placeOf(int index)
-{
-    return {index % columns * 88, index / columns * 48, 88, 48};
-}
+const ControlGrid grid{numButtons, 25, 88, 48};
+const juce::Rectangle<int> canvasArea = grid.getArea();
 
 juce::ValueTree panelOfToggles()
 {
-    auto panel = makeSavedPanel("Toggles");
-    panel.getChildWithName(Ids::uiPanelEditor)
-        .setProperty(Ids::uiPanelLookAndFeel, "V4 Light", nullptr)
-        .setProperty(Ids::uiPanelLegacyMode, false, nullptr)
-        .setProperty(Ids::uiPanelCanvasRectangle, canvasArea.toString(), nullptr);
-
-    for (int i = 0; i < numButtons; ++i)
-        panel.appendChild({Ids::modulator,
-                           {{Ids::name, "toggle-" + juce::String(i)}, {Ids::vstIndex, i}, {Ids::modulatorValue, i % 2}},
-                           {{Ids::midi, {{Ids::midiMessageType, 0}, {Ids::midiMessageNuvraNumber, i % 128}}},
-                            {Ids::component,
-                             {{Ids::uiType, Ids::uiToggleButton.toString()},
-                              {Ids::componentRectangle, placeOf(i).toString()},
-                              {Ids::uiToggleButtonText, "Button"}}}}},
-                          nullptr);
-
-    return panel;
+    return grid.makePanel("toggle", Ids::uiToggleButton, [](int i) { return i % 2; },
+                          {{Ids::uiToggleButtonText, "Button"}});
 }
 
 /** The floor: the framework's own toggle buttons, as many, as big and drawn in the same look. */
@@ -53,7 +32,7 @@ struct BareButtons : juce::Component
             auto& button = *buttons.add(new juce::ToggleButton("Button"));
             button.setBufferedToImage(true);
             button.setToggleState(i % 2 == 1, juce::dontSendNotification);
-            button.setBounds(placeOf(i));
+            button.setBounds(grid.placeOf(i));
             addAndMakeVisible(button);
         }
     }
@@ -69,12 +48,6 @@ struct BareButtons : juce::Component
     juce::LookAndFeel_V4 look{juce::LookAndFeel_V4::getLightColourScheme()};
     juce::OwnedArray<juce::ToggleButton> buttons;
 };
-
-void paintInto(juce::Component& component, juce::Image& image)
-{
-    juce::Graphics g(image);
-    component.paintEntireComponent(g, false);
-}
 
 /** Making every control from the panel's tree and painting the canvas once, against making and painting the bare
     buttons. Closing is not timed on either side: a panel waits for its MIDI threads to end. */
@@ -116,26 +89,8 @@ void ToggleButtonPanelRepaint(benchmark::State& state)
 {
     NuvraProcessor processor;
     auto* panel = processor.getManager().addPanel(panelOfToggles());
-    auto& canvas = *panel->getCanvas();
     BareButtons buttons;
-    juce::Image image(juce::Image::ARGB, canvasArea.getWidth(), canvasArea.getHeight(), true);
-
-    // The first paint fills the buttons' image buffers on both sides.
-    paintInto(canvas, image);
-    paintInto(buttons, image);
-
-    measureAgainstFloor(
-        state,
-        [&]
-        {
-            canvas.repaint();
-            paintInto(canvas, image);
-        },
-        [&]
-        {
-            buttons.repaint();
-            paintInto(buttons, image);
-        });
+    measureRepaintAgainstFloor(state, *panel->getCanvas(), buttons);
 }
 BENCHMARK(ToggleButtonPanelRepaint)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,11 +1,10 @@
-#include "Floor.h"
+#include "ControlGrid.h"
 #include "components/NuvraSlider.h"
 #include "midi/NuvraMIDIDevice.h"
 #include "midi/NuvraMIDIDeviceManager.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/ModulatorRig.h"
-#include "support/SavedPanels.h"
 #include "support/VirtualPorts.h"
 
 namespace
@@ -87,33 +86,11 @@ BENCHMARK(SliderDragStepNrpn)->Iterations(100000);
 BENCHMARK(SliderDragStepSysExWithChecksum)->Iterations(100000);
 
 constexpr int numKnobs = 500;
-constexpr int columns = 25;
-const juce::Rectangle<int> canvasArea(columns * 72, numKnobs / columns * 96);
-
-juce::Rectangle<int> placeOf(int index)
-{
-    return {index % columns * 72, index / columns * 96, 72, 96};
-}
+const ControlGrid grid{numKnobs, 25, 72, 96};
 
 juce::ValueTree panelOfKnobs()
 {
-    auto panel = makeSavedPanel("Knobs");
-    panel.getChildWithName(Ids::uiPanelEditor)
-        .setProperty(Ids::uiPanelLookAndFeel, "V4 Light", nullptr)
-        .setProperty(Ids::uiPanelLegacyMode, false, nullptr)
-        .setProperty(Ids::uiPanelCanvasRectangle, canvasArea.toString(), nullptr);
-
-    for (int i = 0; i < numKnobs; ++i)
-        panel.appendChild({Ids::modulator,
-                           {{Ids::name, "knob-" + juce::String(i)}, {Ids::vstIndex, i}, {Ids::modulatorValue, i % 128}},
-                           {{Ids::midi, {{Ids::midiMessageType, 0}, {Ids::midiMessageNuvraNumber, i % 128}}},
-                            {Ids::component,
-                             {{Ids::uiType, Ids::uiSlider.toString()},
-                              {Ids::componentRectangle, placeOf(i).toString()},
-                              {Ids::componentVisibleName, "knob"}}}}},
-                          nullptr);
-
-    return panel;
+    return grid.makePanel("knob", Ids::uiSlider, [](int i) { return i % 128; }, {{Ids::componentVisibleName, "knob"}});
 }
 
 /** The floor: the framework's own sliders, as many, as big, with the same value box and the same look. */
@@ -122,20 +99,20 @@ struct BareKnobs : juce::Component
     BareKnobs()
     {
         setLookAndFeel(&look);
-        setBounds(canvasArea);
+        setBounds(grid.getArea());
 
         for (int i = 0; i < numKnobs; ++i)
         {
             auto& label = *labels.add(new juce::Label({}, "knob"));
             label.setJustificationType(juce::Justification::centred);
-            label.setBounds(placeOf(i).removeFromTop(14));
+            label.setBounds(grid.placeOf(i).removeFromTop(14));
             addAndMakeVisible(label);
 
             auto& slider = *sliders.add(new juce::Slider(juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow));
             slider.setRange(0, 127, 1);
             slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 64, 10);
             slider.setValue(i % 128, juce::dontSendNotification);
-            slider.setBounds(placeOf(i).withTrimmedTop(14));
+            slider.setBounds(grid.placeOf(i).withTrimmedTop(14));
             addAndMakeVisible(slider);
         }
     }
@@ -154,36 +131,13 @@ struct BareKnobs : juce::Component
     juce::OwnedArray<juce::Label> labels;
 };
 
-void paintInto(juce::Component& component, juce::Image& image)
-{
-    juce::Graphics g(image);
-    component.paintEntireComponent(g, false);
-}
-
 /** One full repaint of a panel of knobs against one of the bare sliders. */
 void KnobPanelRepaint(benchmark::State& state)
 {
     NuvraProcessor processor;
     auto* panel = processor.getManager().addPanel(panelOfKnobs());
-    auto& canvas = *panel->getCanvas();
     BareKnobs knobs;
-    juce::Image image(juce::Image::ARGB, canvasArea.getWidth(), canvasArea.getHeight(), true);
-
-    paintInto(canvas, image);
-    paintInto(knobs, image);
-
-    measureAgainstFloor(
-        state,
-        [&]
-        {
-            canvas.repaint();
-            paintInto(canvas, image);
-        },
-        [&]
-        {
-            knobs.repaint();
-            paintInto(knobs, image);
-        });
+    measureRepaintAgainstFloor(state, *panel->getCanvas(), knobs);
 }
 BENCHMARK(KnobPanelRepaint)->Unit(benchmark::kMillisecond);
 } // namespace

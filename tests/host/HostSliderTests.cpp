@@ -43,24 +43,6 @@ int savedValue(HostedPlugin& plugin)
 {
     return savedPanel(plugin).getChildWithName(Ids::modulator)[Ids::modulatorValue];
 }
-
-/** Everything the plug-in sends until it has been quiet for a while. */
-juce::StringArray collect(HostedPlugin& plugin, int quietMilliseconds = 300)
-{
-    juce::StringArray all;
-    auto lastNews = juce::Time::getMillisecondCounter();
-
-    while (juce::Time::getMillisecondCounter() - lastNews < (juce::uint32) quietMilliseconds)
-    {
-        const auto block = plugin.process();
-        if (!block.isEmpty())
-            lastNews = juce::Time::getMillisecondCounter();
-        all.addArray(block);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-
-    return all;
-}
 } // namespace
 
 TEST(HostSlider, ADragOnAKnobSendsItsMidiMovesTheParameterAndRunsItsMethodAndTheHostMovesItBack)
@@ -85,13 +67,13 @@ TEST(HostSlider, ADragOnAKnobSendsItsMidiMovesTheParameterAndRunsItsMethodAndThe
     const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
     ASSERT_TRUE(canvas.has_value());
     const auto knob = knobArea + *canvas;
-    EXPECT_EQ(collect(plugin, 100), juce::StringArray());
+    EXPECT_EQ(plugin.processUntilQuiet(100), juce::StringArray());
 
     // The user turns the knob up.
     const auto centre = screenArea.getPosition() + knob.getCentre();
     input.drag(centre, centre.translated(0, -50), 10);
 
-    const auto sent = collect(plugin);
+    const auto sent = plugin.processUntilQuiet();
     ASSERT_GT(sent.size(), 1) << "each step of the drag goes out";
     const int value = savedValue(plugin);
     EXPECT_GT(value, 10);
@@ -111,7 +93,7 @@ TEST(HostSlider, ADragOnAKnobSendsItsMidiMovesTheParameterAndRunsItsMethodAndThe
     // The host's automation moves it back, sending the value once and nothing more.
     parameter->setValue(0.0f);
     ASSERT_TRUE(waitUntil([&] { return savedValue(plugin) == 0; }));
-    EXPECT_EQ(collect(plugin), juce::StringArray("b0 07 00")) << "the modulator's own message, no echo";
+    EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 07 00")) << "the modulator's own message, no echo";
     input.settle(300);
     const auto automated = Pictures::save(input.grabScreen(screenArea), "host-knob-automated");
     EXPECT_LT(Pictures::countChanged(before, automated, knob.withTrimmedTop(14), 30), 10) << "back where it began";
@@ -119,7 +101,7 @@ TEST(HostSlider, ADragOnAKnobSendsItsMidiMovesTheParameterAndRunsItsMethodAndThe
     // A controller from the host turns it again, and nothing goes out.
     EXPECT_EQ(plugin.process({"b0 07 7f"}), juce::StringArray());
     ASSERT_TRUE(waitUntil([&] { return savedValue(plugin) == 127; }));
-    EXPECT_EQ(collect(plugin), juce::StringArray()) << "no echo of the incoming controller";
+    EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray()) << "no echo of the incoming controller";
     input.settle(300);
     const auto received = Pictures::save(input.grabScreen(screenArea), "host-knob-received");
     EXPECT_GT(Pictures::countChanged(automated, received, knob, 30), 40) << "the knob shows the received value";

@@ -52,22 +52,6 @@ juce::ValueTree panelOfWidgets()
                       nullptr);
     return panel;
 }
-
-/** Everything the plug-in sends until nothing more comes for a while. */
-juce::StringArray collect(HostedPlugin& plugin, int quietMs = 400)
-{
-    juce::StringArray sent;
-    auto lastNew = juce::Time::getMillisecondCounter();
-    while (juce::Time::getMillisecondCounter() - lastNew < (juce::uint32) quietMs)
-    {
-        const auto block = plugin.process();
-        if (!block.isEmpty())
-            lastNew = juce::Time::getMillisecondCounter();
-        sent.addArray(block);
-        juce::Thread::sleep(10);
-    }
-    return sent;
-}
 } // namespace
 
 TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
@@ -102,7 +86,7 @@ TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
     input.settle(300);
     Pictures::save(input.grabScreen(screenArea.withHeight(screenArea.getHeight() + 200)), "host-widgets-combo-menu");
     input.click(triangle);
-    EXPECT_EQ(collect(plugin), juce::StringArray("b0 16 1e")) << "the chosen entry's number";
+    EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 16 1e")) << "the chosen entry's number";
 
     // Held for a while, the button steps at the press, then every 100 ms, and once more at the release.
     input.moveTo(onScreen(buttonArea.getCentre()));
@@ -110,7 +94,7 @@ TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
     input.press();
     input.settle(650);
     input.release();
-    const auto steps = collect(plugin);
+    const auto steps = plugin.processUntilQuiet();
     EXPECT_GE(steps.size(), 5) << steps.joinIntoString(", ");
     EXPECT_LE(steps.size(), 10) << steps.joinIntoString(", ");
     for (int i = 0; i < steps.size(); ++i)

@@ -71,6 +71,23 @@ juce::StringArray HostedPlugin::process(const juce::StringArray& events)
     return processEvents(*instance, events);
 }
 
+juce::StringArray HostedPlugin::processUntilQuiet(int quietMilliseconds)
+{
+    juce::StringArray all;
+    auto lastNews = juce::Time::getMillisecondCounter();
+
+    while (juce::Time::getMillisecondCounter() - lastNews < (juce::uint32) quietMilliseconds)
+    {
+        const auto block = process();
+        if (!block.isEmpty())
+            lastNews = juce::Time::getMillisecondCounter();
+        all.addArray(block);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+
+    return all;
+}
+
 OpenWindow::OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeeded())
 {
     window->setTopLeftPosition(60, 60);

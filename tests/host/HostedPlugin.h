@@ -26,6 +26,10 @@ public:
     /** Runs one block with these events and returns the plug-in's MIDI output, as hexadecimal texts. */
     juce::StringArray process(const juce::StringArray& events = {});
 
+    /** Runs blocks, and the host's message loop between them, until nothing more comes out for that long; returns
+        all that came out. */
+    juce::StringArray processUntilQuiet(int quietMilliseconds = 400);
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
