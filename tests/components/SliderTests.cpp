@@ -665,3 +665,29 @@ TEST_F(SliderWindow, WithNotificationOnReleaseADragIsReportedOnce)
     deliverMessages();
     EXPECT_EQ(processBlock(), juce::StringArray());
 }
+
+TEST_F(SliderWindow, ADragOnASysExKnobSendsItsChecksummedBytes)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& knob = onCanvas();
+    knob.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageType, SysEx);
+    knob.getOwner().getMainMidiMessage().setProperty(Ids::midiMessageSysExFormula, "F0 41 10 42 12 40 00 7F xx z4 F7");
+    ASSERT_TRUE(show());
+
+    const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
+    input.drag(centre, centre.translated(0, -40));
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }, 5000));
+    deliverMessages();
+
+    const int value = knob.getOwner().getModulatorValue();
+    const auto hex = [](int byte) { return juce::String::toHexString(byte).paddedLeft('0', 2); };
+    const auto expected = "f0 41 10 42 12 40 00 7f " + hex(value) + " " + hex(-(0x40 + 0x7f + value) & 0x7f) + " f7";
+    const auto host = processBlock();
+    ASSERT_FALSE(host.isEmpty());
+    EXPECT_EQ(host[host.size() - 1], expected);
+    const auto device = toDevice();
+    ASSERT_FALSE(device.isEmpty());
+    EXPECT_EQ(device[device.size() - 1], expected);
+}
