@@ -7,6 +7,8 @@
 #include "support/ModulatorRig.h"
 #include "support/VirtualPorts.h"
 
+#include <chrono>
+
 namespace
 {
 /** The bytes of a message kind written by hand, as the device queue takes them. */
@@ -52,11 +54,27 @@ void dragStep(benchmark::State& state, AddModulator&& add, void (*floor)(NuvraMI
     auto& knob = dynamic_cast<NuvraSlider&>(*modulator.getComponent());
     auto& slider = knob.getOwnedSlider();
 
+    // Work and floor take turns, so that both meet the device's sending thread in the same state: timed one after
+    // the other, the ratio mostly measured that thread's wake-ups.
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::nano> work{}, hand{};
     int value = 0;
-    measureAgainstFloor(
-        state, [&] { slider.setValue(++value & 0x7f, juce::sendNotificationSync); },
-        [&] { floor(*device, ++value & 0x7f); });
 
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        slider.setValue(++value & 0x7f, juce::sendNotificationSync);
+        work += Clock::now() - start;
+
+        state.PauseTiming();
+        start = Clock::now();
+        floor(*device, ++value & 0x7f);
+        hand += Clock::now() - start;
+        state.ResumeTiming();
+    }
+
+    state.counters["floor_ns"] = hand.count() / (double) state.iterations();
+    state.counters["x_floor"] = work.count() / hand.count();
     ports().remove("Bench out");
 }
 
