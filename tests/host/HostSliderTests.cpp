@@ -58,12 +58,9 @@ TEST(HostSlider, ADragOnAKnobSendsItsMidiMovesTheParameterAndRunsItsMethodAndThe
     OpenWindow opened(plugin);
     auto& window = *opened.window;
     XInput input;
-    ASSERT_TRUE(waitUntil([&] { return window.getWidth() == 520 && window.getHeight() == 400; }));
-    ASSERT_TRUE(input.waitForWindow(window));
-    input.settle(300);
-
+    const auto before = waitAndGrab(window, input, {520, 400}, "host-knob-before");
+    ASSERT_TRUE(before.isValid());
     const auto screenArea = window.getScreenBounds();
-    const auto before = Pictures::save(input.grabScreen(screenArea), "host-knob-before");
     const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
     ASSERT_TRUE(canvas.has_value());
     const auto knob = knobArea + *canvas;

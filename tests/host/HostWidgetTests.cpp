@@ -67,12 +67,9 @@ TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
     OpenWindow opened(plugin);
     auto& window = *opened.window;
     XInput input;
-    ASSERT_TRUE(waitUntil([&] { return window.getWidth() == 520 && window.getHeight() == 400; }));
-    ASSERT_TRUE(input.waitForWindow(window));
-    input.settle(300);
-
+    const auto before = waitAndGrab(window, input, {520, 400}, "host-widgets");
+    ASSERT_TRUE(before.isValid());
     const auto screenArea = window.getScreenBounds();
-    const auto before = Pictures::save(input.grabScreen(screenArea), "host-widgets");
     const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
     ASSERT_TRUE(canvas.has_value()) << "no canvas in " << Pictures::fileFor("host-widgets").getFullPathName();
     const auto onScreen = [&](juce::Point<int> point) { return screenArea.getPosition() + *canvas + point; };

@@ -1,7 +1,9 @@
 #include "host/HostedPlugin.h"
 
 #include "plugin/HostStateChunk.h"
+#include "support/Pictures.h"
 #include "support/ProcessEvents.h"
+#include "support/XInput.h"
 
 HostedPlugin::HostedPlugin(const juce::File& bundle)
 {
@@ -93,6 +95,16 @@ OpenWindow::OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeed
     window->setTopLeftPosition(60, 60);
     window->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
     window->setVisible(true);
+}
+
+juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int> size, const juce::String& pictureName)
+{
+    if (!waitUntil([&] { return window.getWidth() == size.x && window.getHeight() == size.y; }) ||
+        !input.waitForWindow(window))
+        return {};
+
+    input.settle(300);
+    return Pictures::save(input.grabScreen(window.getScreenBounds()), pictureName);
 }
 
 std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background)

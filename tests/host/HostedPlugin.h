@@ -42,5 +42,11 @@ struct OpenWindow
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
 
+class XInput;
+
+/** Waits until the shown editor has the size that its state gave it and the window manager has placed it, then
+    grabs it from the screen as <pictureName>.png. An invalid image when the window did not come up. */
+juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int> size, const juce::String& pictureName);
+
 /** Where the canvas starts in a picture of the window: the first pixel of its background below the menu bar. */
 std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background);
