@@ -106,8 +106,7 @@ void NuvraPanelResourceEditor::paintRowBackground(juce::Graphics& g, int, int wi
         drawSelectionRectangle(g, width, height, juce::Colour(0xff4364ff), 0.9f, 0.9f, 0.2f, 0.25f);
 }
 
-void NuvraPanelResourceEditor::paintCell(juce::Graphics& g, int row, int column, int width, int height,
-                                         bool isSelected)
+void NuvraPanelResourceEditor::paintCell(juce::Graphics& g, int row, int column, int width, int height, bool isSelected)
 {
     const auto* resource = getResourceAt(row);
     if (resource == nullptr)
@@ -136,7 +135,8 @@ void NuvraPanelResourceEditor::cellClicked(int row, int, const juce::MouseEvent&
     menu.addSectionHeader("Resource");
     menu.addItem(1, "More info");
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(table.get()),
-                       [safe = juce::Component::SafePointer<NuvraPanelResourceEditor>(this), row](int chosen) {
+                       [safe = juce::Component::SafePointer<NuvraPanelResourceEditor>(this), row](int chosen)
+                       {
                            if (safe != nullptr && chosen == 1)
                                safe->showResourceInfo(row);
                        });
@@ -163,8 +163,9 @@ void NuvraPanelResourceEditor::sortOrderChanged(int newSortColumnId, bool isForw
 
 void NuvraPanelResourceEditor::sortSnapshot()
 {
-    const auto compare = [this](const juce::WeakReference<NuvraPanelResource>& a,
-                                const juce::WeakReference<NuvraPanelResource>& b) {
+    const auto compare =
+        [this](const juce::WeakReference<NuvraPanelResource>& a, const juce::WeakReference<NuvraPanelResource>& b)
+    {
         // Entries whose resource is gone go last and compare equal.
         if (a == nullptr || b == nullptr)
             return a != nullptr;
@@ -225,10 +226,12 @@ void NuvraPanelResourceEditor::addResources(const juce::Array<juce::File>& files
             continue;
         }
 
-        if (!static_cast<bool>(manager.getProperty(Ids::nuvraOverwriteResources))
-            && NuvraDialogs::get().ask({"Are you sure?", "Resource: " + name + " already exists. Overwrite?",
-                                        {"Yes", "No"}, juce::MessageBoxIconType::QuestionIcon, this})
-                   != 0)
+        if (!static_cast<bool>(manager.getProperty(Ids::nuvraOverwriteResources)) &&
+            NuvraDialogs::get().ask({"Are you sure?",
+                                     "Resource: " + name + " already exists. Overwrite?",
+                                     {"Yes", "No"},
+                                     juce::MessageBoxIconType::QuestionIcon,
+                                     this}) != 0)
             break;
 
         if (const int index = resources.getResourceIndex(name); index >= 0)
@@ -257,13 +260,12 @@ void NuvraPanelResourceEditor::moveToPanelFolder()
 {
     const auto folder = NuvraPanelResource::getSourceFolder(owner.getPanel());
 
-    if (NuvraDialogs::get().ask({moveTitle,
-                                 "Do you want to move all resources to the panel folder (location="
-                                     + folder.getFullPathName() + ")?",
-                                 {"Yes", "No"},
-                                 juce::MessageBoxIconType::QuestionIcon,
-                                 this})
-        != 0)
+    if (NuvraDialogs::get().ask(
+            {moveTitle,
+             "Do you want to move all resources to the panel folder (location=" + folder.getFullPathName() + ")?",
+             {"Yes", "No"},
+             juce::MessageBoxIconType::QuestionIcon,
+             this}) != 0)
     {
         owner.reloadResources({});
         return;

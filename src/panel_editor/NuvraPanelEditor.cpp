@@ -8,6 +8,7 @@
 #include "panel_editor/NuvraPanelViewport.h"
 #include "plugin/NuvraEditor.h"
 #include "plugin/NuvraManager.h"
+#include "property_editor/NuvraPanelProperties.h"
 #include "shared/Utilities.h"
 
 NuvraPanelEditor::NuvraPanelEditor(NuvraPanel& owner, NuvraManager& applicationManager, const juce::String& name)
@@ -23,6 +24,9 @@ NuvraPanelEditor::NuvraPanelEditor(NuvraPanel& owner, NuvraManager& applicationM
     shareWithScriptsOf(panel);
     editorTree.addListener(this);
     setDefaultProperties(name);
+    properties = std::make_unique<NuvraPanelProperties>(*this);
+    addChildComponent(*properties);
+    properties->setVisible(getProperty(Ids::uiPanelEditMode));
     setSize(600, 400);
 }
 
@@ -30,6 +34,7 @@ NuvraPanelEditor::~NuvraPanelEditor()
 {
     editorTree.removeListener(this);
     editorTree.getParent().removeChild(editorTree, nullptr);
+    properties.reset();
     viewport.reset();
     setLookAndFeel(nullptr);
 }
@@ -132,6 +137,11 @@ void NuvraPanelEditor::restoreEditorTree(const juce::ValueTree& saved)
 void NuvraPanelEditor::editModeChanged()
 {
     panel.setEditMode(getProperty(Ids::uiPanelEditMode));
+    if (properties != nullptr)
+    {
+        properties->setVisible(getProperty(Ids::uiPanelEditMode));
+        resized();
+    }
 }
 
 void NuvraPanelEditor::reloadResources(const juce::Array<NuvraPanelResource*>& changedResources)
@@ -145,7 +155,8 @@ void NuvraPanelEditor::reloadResources(const juce::Array<NuvraPanelResource*>& c
 
 void NuvraPanelEditor::refreshPropertyPanes()
 {
-    // The editor has no property pane yet.
+    if (properties != nullptr)
+        properties->refreshAllPanes();
 }
 
 NuvraPanelCanvas* NuvraPanelEditor::getCanvas() const noexcept
@@ -160,7 +171,12 @@ void NuvraPanelEditor::setProperty(const juce::Identifier& name, const juce::var
 
 void NuvraPanelEditor::resized()
 {
-    viewport->setBounds(getLocalBounds());
+    auto bounds = getLocalBounds();
+    // The pane shows while editing, at its stored width but never more than half the editor.
+    if (properties != nullptr && properties->isVisible())
+        properties->setBounds(bounds.removeFromRight(
+            juce::jmin(getWidth() / 2, static_cast<int>(getProperty(Ids::uiPanelPropertiesSize)))));
+    viewport->setBounds(bounds);
 }
 
 void NuvraPanelEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
@@ -176,6 +192,8 @@ void NuvraPanelEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juc
         canvasRectangleChanged();
     else if (property == Ids::uiPanelZoom)
         viewport->setZoom(getProperty(property));
+    else if (property == Ids::uiPanelPropertiesOnRight && properties != nullptr)
+        properties->updateTabOrientation();
     else if (property == Ids::uiPanelMenuBarVisible)
         notifyMainWindow();
     else if (property == Ids::uiPanelLookAndFeel)

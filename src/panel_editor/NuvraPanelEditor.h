@@ -11,6 +11,7 @@ class NuvraPanel;
 class NuvraPanelCanvas;
 class NuvraPanelResource;
 class NuvraPanelViewport;
+class NuvraPanelProperties;
 
 /** Shows one panel as a document of the document area and holds its uiPanelEditor tree.
     The panel creates it, the document area owns it, so it outlives the plug-in window. Message thread only. */
@@ -36,6 +37,7 @@ public:
     NuvraPanel& getPanel() const noexcept { return panel; }
     NuvraPanelCanvas* getCanvas() const noexcept;
     NuvraComponentSelection& getSelection() noexcept { return selection; }
+    NuvraPanelProperties* getPropertyPane() const noexcept { return properties.get(); }
 
     /** Editor properties are never undoable, whatever the flag says. */
     void setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable = false) override;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<juce::LookAndFeel> panelLook;
     NuvraComponentSelection selection;
     std::unique_ptr<NuvraPanelViewport> viewport;
+    std::unique_ptr<NuvraPanelProperties> properties;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPanelEditor)
 };

@@ -46,8 +46,7 @@ NuvraPanelComponentProperties::NuvraPanelComponentProperties(NuvraPanelEditor& e
     addAndMakeVisible(panel);
     auto& manager = owner.getPanel().getManager();
     const int thickness = manager.getProperty(Ids::nuvraScrollbarThickness);
-    panel.getViewport().setScrollBarThickness(thickness > 0 ? thickness
-                                                            : getLookAndFeel().getDefaultScrollbarWidth());
+    panel.getViewport().setScrollBarThickness(thickness > 0 ? thickness : getLookAndFeel().getDefaultScrollbarWidth());
 
     manager.addListener(this);
     mergedTree.addListener(this);
@@ -123,9 +122,9 @@ void NuvraPanelComponentProperties::updateLinkChoices(const juce::ValueTree& mod
 }
 
 juce::PropertyComponent* NuvraPanelComponentProperties::makeRow(const juce::Identifier& property,
-                                                                 const juce::ValueTree& tree,
-                                                                 const juce::StringArray* choices,
-                                                                 const juce::StringArray* values)
+                                                                const juce::ValueTree& tree,
+                                                                const juce::StringArray* choices,
+                                                                const juce::StringArray* values)
 {
     auto& panelObject = owner.getPanel();
     return panelObject.getManager().getIDManager().createComponentForProperty(property, tree, &panelObject, choices,
@@ -214,9 +213,8 @@ void NuvraPanelComponentProperties::showModulator(const juce::ValueTree& tree)
             for (int i = 0; i < child.getNumProperties(); ++i)
             {
                 const auto property = child.getPropertyName(i);
-                midi.add(property == Ids::midiMessageType
-                             ? makeRow(property, child, &messageTypes, &messageTypeNumbers)
-                             : makeRow(property, child, nullptr));
+                midi.add(property == Ids::midiMessageType ? makeRow(property, child, &messageTypes, &messageTypeNumbers)
+                                                          : makeRow(property, child, nullptr));
             }
         }
         else if (child.hasType(Ids::component))
@@ -268,8 +266,8 @@ juce::Array<juce::PropertyComponent*> NuvraPanelComponentProperties::filterCompo
     for (auto* row : rows)
     {
         const auto* labelled = dynamic_cast<NuvraPropertyComponent*>(row);
-        if (row->getName().matchesWildcard(filter, true)
-            || (labelled != nullptr && labelled->getLabelText().matchesWildcard(filter, true)))
+        if (row->getName().matchesWildcard(filter, true) ||
+            (labelled != nullptr && labelled->getLabelText().matchesWildcard(filter, true)))
             kept.add(row);
         else
             delete row;

@@ -7,11 +7,13 @@ NuvraPanelFindProperty::NuvraPanelFindProperty(NuvraPanelEditor&, NuvraPanelComp
 {
     text.setTextToShowWhenEmpty("Filter properties", juce::Colours::grey);
     text.setTooltip("Return shows only the properties whose name matches; Escape shows all");
-    text.onReturnKey = [this] {
+    text.onReturnKey = [this]
+    {
         if (sheet != nullptr)
             text.setText(sheet->setPropertyFilter(text.getText()), false);
     };
-    text.onEscapeKey = [this] {
+    text.onEscapeKey = [this]
+    {
         text.clear();
         if (sheet != nullptr)
             sheet->setPropertyFilter({});
