@@ -50,7 +50,8 @@ void registerSystemClasses(lua_State* mainState)
     registerCombo(mainState);
     registerListBox(mainState);
     // NuvraFileListBox
-    // NuvraSlider: fixed image slider, image slider, fixed slider, slider
+    registerSliders(mainState); // NuvraSlider: slider, fixed slider
+    // NuvraSlider: image slider, fixed image slider
     // GroupComponent
 }
 

@@ -15,7 +15,7 @@ struct LuaComponentInterface : testing::Test, ModulatorRig, LuaScripts
               std::tuple{"wave", "uiWaveform", ""}, std::tuple{"knob", "uiSlider", ""},
               std::tuple{"name", "uiLabel", "uiLabelText='Pad'"}, std::tuple{"lcd", "uiLCDLabel", ""},
               std::tuple{"wave form", "uiCombo", "uiComboContent='saw\nsquare\nsine'"},
-              std::tuple{"hold", "uiButton", ""}})
+              std::tuple{"hold", "uiButton", ""}, std::tuple{"steps", "uiFixedSlider", "uiFixedSliderContent='a\nb'"}})
         {
             auto& modulator = addModulator(name, CC, 7);
             modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
@@ -36,14 +36,18 @@ TEST_F(LuaComponentInterface, EachControlArrivesAsItsOwnClass)
                   {"power:getValueMap():getNonMappedMax()", "1"},
                   {"panel:getToggleButtonComponent('power') == power", "true"},
                   {"panel:getToggleButton('list')", "nil"},
-                  {"panel:getSlider('knob')", "nil"},
+                  {"panel:getSlider('knob'):getOwner():getName()", "knob"},
+                  {"panel:getFixedSlider('knob')", "nil"},
+                  {"panel:getFixedSlider('steps'):getValueMap():getTextForIndex(1)", "b"},
+                  {"panel:getSlider('steps') == panel:getFixedSlider('steps')", "true"},
                   {"panel:getLabel('nobody')", "nil"},
                   {"list:getNumRows()", "3"},
                   {"wave:getNumChannels()", "0"},
                   {"wave:isFullyLoaded()", "true"},
                   {"panel:getComponent('knob'):getOwner():getName()", "knob"}});
 
-    // Only buttons that can be either answer isToggleButton.
+    // Only buttons that can be either answer isToggleButton; only fixed sliders have a value map.
+    expectError("panel:getSlider('knob'):getValueMap()", "getValueMap");
     expectError("power:isToggleButton()", "isToggleButton");
 
     run("list:setMultipleSelectionEnabled(true) list:deselectAllRows()");

@@ -23,6 +23,7 @@ void registerToggleButton(lua_State* state);
 void registerButton(lua_State* state);
 void registerLabels(lua_State* state);
 void registerCombo(lua_State* state);
+void registerSliders(lua_State* state);
 void registerListBox(lua_State* state);
 void registerWaveform(lua_State* state);
 

@@ -1,5 +1,6 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFixedSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "lua/bindings/LuaGuardedPointer.h"
@@ -71,4 +72,32 @@ void registerCombo(lua_State* state)
         .def("getValueMap", NUVRA_GUARDED(Combo::getValueMap));
 
     luabind::module(state)[combo];
+}
+
+namespace
+{
+LuaComponentPointer<juce::Slider> getOwnedSlider(NuvraSlider& slider)
+{
+    requireMessageThread();
+    return guardedComponent(&slider.getOwnedSlider());
+}
+
+NuvraValueMap* getFixedValueMap(NuvraFixedSlider& slider)
+{
+    requireMessageThread();
+    return &slider.getValueMap();
+}
+} // namespace
+
+void registerSliders(lua_State* state)
+{
+    // The binding library needs a base before its derived classes, so the slider comes first; all share the name.
+    luabind::class_<NuvraSlider, luabind::bases<NuvraComponent, NuvraLuaObject>> slider("NuvraSlider");
+    slider.def("getOwnedSlider", getOwnedSlider);
+
+    luabind::class_<NuvraFixedSlider, NuvraSlider> fixedSlider("NuvraSlider");
+    fixedSlider.def("getValueMap", getFixedValueMap);
+
+    luabind::module(state)[slider];
+    luabind::module(state)[fixedSlider];
 }

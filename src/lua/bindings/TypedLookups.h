@@ -2,6 +2,7 @@
 
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFixedSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
@@ -58,8 +59,8 @@ void addTypedLookups(Class& panel)
     add<NuvraCombo>(panel, "getComboComponent", "getCombo");
     add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
     addStandIn(panel, "getFileListBoxComponent", "getFileListBox");
-    addStandIn(panel, "getSliderComponent", "getSlider");
+    add<NuvraSlider>(panel, "getSliderComponent", "getSlider");
     addStandIn(panel, "getFixedImageSliderComponent", "getFixedImageSlider");
-    addStandIn(panel, "getFixedSliderComponent", "getFixedSlider");
+    add<NuvraFixedSlider>(panel, "getFixedSliderComponent", "getFixedSlider");
     addStandIn(panel, "getImageSliderComponent", "getImageSlider");
 }
