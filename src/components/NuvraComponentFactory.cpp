@@ -7,10 +7,12 @@
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
+#include "components/NuvraMidiKeyboard.h"
 #include "components/NuvraPlainControl.h"
 #include "components/NuvraSlider.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
+#include "components/NuvraXYSurface.h"
 #include "ids/NuvraIdentifiers.h"
 
 namespace NuvraComponentFactory
@@ -84,10 +86,10 @@ const Type types[] = {
     {Ids::uiArrow, standIn, isStandInFor, statics, 28},
     {Ids::uiGroup, standIn, isStandInFor, containers, 19},
     {Ids::uiTabs, standIn, isStandInFor, containers, 27},
-    {Ids::uiMidiKeyboard, standIn, isStandInFor, misc, 21},
+    {Ids::uiMidiKeyboard, make<NuvraMidiKeyboard>, isA<NuvraMidiKeyboard>, misc, 21},
     {Ids::uiCustomComponent, standIn, isStandInFor, misc, 29},
     {Ids::uiWaveform, make<NuvraWaveform>, isA<NuvraWaveform>, misc, 30},
-    {Ids::uiXYSurface, standIn, isStandInFor, misc, 32},
+    {Ids::uiXYSurface, make<NuvraXYSurface>, isA<NuvraXYSurface>, misc, 32},
     {Ids::uiListBox, make<NuvraListBox>, isA<NuvraListBox>, misc, 33},
     {Ids::uiFileListBox, standIn, isStandInFor, misc, 34},
     {Ids::uiProgressBar, standIn, isStandInFor, misc, 35},

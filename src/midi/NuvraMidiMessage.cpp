@@ -344,14 +344,15 @@ void NuvraMidiMessage::setMidiMessageType(int type)
     }
     else if (juce::isPositiveAndBelow(type, numMidiMessageTypes))
     {
-        const int channel = getChannel();
+        // Read before the elements go: number and value come from them.
+        const int channel = getChannel(), number = getNumber(), value = getValue();
         messageArray.clear();
 
         if (type == SysEx && formulaProperty.isNotEmpty())
             messageArray.push_back(tokeniseSysExFormula(formulaProperty));
         else if (type != SysEx && type != None)
             messageArray.emplace_back(
-                midiMessageOfType(static_cast<NuvraMidiMessageType>(type), channel, getNumber(), getValue()));
+                midiMessageOfType(static_cast<NuvraMidiMessageType>(type), channel, number, value));
     }
 
     setType(type);
