@@ -1,14 +1,18 @@
 #include "components/NuvraComponentFactory.h"
 
+#include "components/NuvraArrow.h"
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraHyperlink.h"
+#include "components/NuvraImage.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
 #include "components/NuvraMidiKeyboard.h"
 #include "components/NuvraPlainControl.h"
+#include "components/NuvraProgressBar.h"
 #include "components/NuvraSlider.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
@@ -82,8 +86,8 @@ const Type types[] = {
     {Ids::uiHyperlink, make<NuvraHyperlink>, isA<NuvraHyperlink>, buttons, 31},
     {Ids::uiLabel, make<NuvraLabel>, isA<NuvraLabel>, statics, 18},
     {Ids::uiLCDLabel, make<NuvraLCDLabel>, isA<NuvraLCDLabel>, statics, 26},
-    {Ids::uiImage, standIn, isStandInFor, statics, 20},
-    {Ids::uiArrow, standIn, isStandInFor, statics, 28},
+    {Ids::uiImage, make<NuvraImage>, isA<NuvraImage>, statics, 20},
+    {Ids::uiArrow, make<NuvraArrow>, isA<NuvraArrow>, statics, 28},
     {Ids::uiGroup, standIn, isStandInFor, containers, 19},
     {Ids::uiTabs, standIn, isStandInFor, containers, 27},
     {Ids::uiMidiKeyboard, make<NuvraMidiKeyboard>, isA<NuvraMidiKeyboard>, misc, 21},
@@ -91,8 +95,8 @@ const Type types[] = {
     {Ids::uiWaveform, make<NuvraWaveform>, isA<NuvraWaveform>, misc, 30},
     {Ids::uiXYSurface, make<NuvraXYSurface>, isA<NuvraXYSurface>, misc, 32},
     {Ids::uiListBox, make<NuvraListBox>, isA<NuvraListBox>, misc, 33},
-    {Ids::uiFileListBox, standIn, isStandInFor, misc, 34},
-    {Ids::uiProgressBar, standIn, isStandInFor, misc, 35},
+    {Ids::uiFileListBox, make<NuvraFileListBox>, isA<NuvraFileListBox>, misc, 34},
+    {Ids::uiProgressBar, make<NuvraProgressBar>, isA<NuvraProgressBar>, misc, 35},
 };
 
 const Type* find(const juce::Identifier& type)

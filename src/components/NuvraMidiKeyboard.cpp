@@ -151,10 +151,13 @@ void NuvraMidiKeyboard::play(int noteNumber, int messageType, int pressValue)
     {
         auto& message = owner.getMainMidiMessage();
         const NuvraMidiMessage::ScopedLock lock(message);
+        // A new type resets the number, which this mapping keeps.
+        const int number = message.getNumber();
         message.setMidiMessageType(messageType);
 
         if (mapToNoteNumber)
         {
+            message.setNumber(number);
             message.setValue(pressValue);
             newValue = noteNumber;
         }

@@ -344,15 +344,14 @@ void NuvraMidiMessage::setMidiMessageType(int type)
     }
     else if (juce::isPositiveAndBelow(type, numMidiMessageTypes))
     {
-        // Read before the elements go: number and value come from them.
-        const int channel = getChannel(), number = getNumber(), value = getValue();
+        const int channel = getChannel();
         messageArray.clear();
 
         if (type == SysEx && formulaProperty.isNotEmpty())
             messageArray.push_back(tokeniseSysExFormula(formulaProperty));
         else if (type != SysEx && type != None)
             messageArray.emplace_back(
-                midiMessageOfType(static_cast<NuvraMidiMessageType>(type), channel, number, value));
+                midiMessageOfType(static_cast<NuvraMidiMessageType>(type), channel, getNumber(), getValue()));
     }
 
     setType(type);
