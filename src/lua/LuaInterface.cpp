@@ -49,7 +49,7 @@ void registerSystemClasses(lua_State* mainState)
     registerWaveform(mainState);
     registerCombo(mainState);
     registerListBox(mainState);
-    // NuvraFileListBox
+    registerFileListBox(mainState);
     registerSliders(mainState); // NuvraSlider: slider, fixed slider
     // NuvraSlider: image slider, fixed image slider
     // GroupComponent

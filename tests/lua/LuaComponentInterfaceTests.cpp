@@ -15,7 +15,8 @@ struct LuaComponentInterface : testing::Test, ModulatorRig, LuaScripts
               std::tuple{"wave", "uiWaveform", ""}, std::tuple{"knob", "uiSlider", ""},
               std::tuple{"name", "uiLabel", "uiLabelText='Pad'"}, std::tuple{"lcd", "uiLCDLabel", ""},
               std::tuple{"wave form", "uiCombo", "uiComboContent='saw\nsquare\nsine'"},
-              std::tuple{"hold", "uiButton", ""}, std::tuple{"steps", "uiFixedSlider", "uiFixedSliderContent='a\nb'"}})
+              std::tuple{"hold", "uiButton", ""}, std::tuple{"steps", "uiFixedSlider", "uiFixedSliderContent='a\nb'"},
+              std::tuple{"files", "uiFileListBox", ""}})
         {
             auto& modulator = addModulator(name, CC, 7);
             modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
@@ -38,6 +39,7 @@ TEST_F(LuaComponentInterface, EachControlArrivesAsItsOwnClass)
                   {"panel:getToggleButton('list')", "nil"},
                   {"panel:getSlider('knob'):getOwner():getName()", "knob"},
                   {"panel:getFixedSlider('knob')", "nil"},
+                  {"panel:getFileListBox('files'):getNumSelectedFiles()", "0"},
                   {"panel:getFixedSlider('steps'):getValueMap():getTextForIndex(1)", "b"},
                   {"panel:getSlider('steps') == panel:getFixedSlider('steps')", "true"},
                   {"panel:getLabel('nobody')", "nil"},

@@ -24,6 +24,7 @@ void registerButton(lua_State* state);
 void registerLabels(lua_State* state);
 void registerCombo(lua_State* state);
 void registerSliders(lua_State* state);
+void registerFileListBox(lua_State* state);
 void registerListBox(lua_State* state);
 void registerWaveform(lua_State* state);
 

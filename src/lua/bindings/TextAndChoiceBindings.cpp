@@ -1,5 +1,6 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
@@ -100,4 +101,19 @@ void registerSliders(lua_State* state)
 
     luabind::module(state)[slider];
     luabind::module(state)[fixedSlider];
+}
+
+void registerFileListBox(lua_State* state)
+{
+    using List = NuvraFileListBox;
+
+    luabind::class_<List, luabind::bases<NuvraComponent, NuvraLuaObject>> list("NuvraFileListBox");
+    list.def("getNumSelectedFiles", NUVRA_GUARDED(List::getNumSelectedFiles))
+        .def("getSelectedFile", NUVRA_GUARDED(List::getSelectedFile))
+        .def("deselectAllFiles", NUVRA_GUARDED(List::deselectAllFiles))
+        .def("scrollToTop", NUVRA_GUARDED(List::scrollToTop))
+        .def("setSelectedFile", NUVRA_GUARDED(List::setSelectedFile))
+        .def("refresh", NUVRA_GUARDED(List::refresh));
+
+    luabind::module(state)[list];
 }

@@ -2,6 +2,7 @@
 
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
@@ -58,7 +59,7 @@ void addTypedLookups(Class& panel)
     add<NuvraButton>(panel, "getButtonComponent", "getButton");
     add<NuvraCombo>(panel, "getComboComponent", "getCombo");
     add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
-    addStandIn(panel, "getFileListBoxComponent", "getFileListBox");
+    add<NuvraFileListBox>(panel, "getFileListBoxComponent", "getFileListBox");
     add<NuvraSlider>(panel, "getSliderComponent", "getSlider");
     addStandIn(panel, "getFixedImageSliderComponent", "getFixedImageSlider");
     add<NuvraFixedSlider>(panel, "getFixedSliderComponent", "getFixedSlider");
