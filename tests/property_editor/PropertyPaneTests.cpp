@@ -8,6 +8,7 @@
 #include "property_editor/NuvraPanelFindProperty.h"
 #include "property_editor/NuvraPanelProperties.h"
 #include "property_editor/NuvraPropertyComponent.h"
+#include "property_editor/TextEditors.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
 
@@ -309,4 +310,55 @@ TEST_F(PropertyPane, PicturesOfThePanelAKnobAndASelection)
             EXPECT_GT(differing, 10) << name << " " << picture.scheme;
         }
     }
+}
+
+TEST_F(PropertyPane, RowsTakeTheirEditorRangeAndLabelFromTheDefinition)
+{
+    struct Case
+    {
+        const char* definition;
+        int height;
+        const char* kind; // a framework widget the editor holds
+    };
+    const Case cases[] = {
+        {"<id name='p' text='P' type='ReadOnly'/>", 36, "TextEditor"},
+        {"<id name='p' text='P' type='Readonly'/>", 36, "TextEditor"},
+        {"<id name='p' text='P' type='MultiLine'/>", 96, "TextEditor"},
+        {"<id name='p' text='P' type='Numeric' min='-65536' max='65536' int='0.0001'/>", 36, "Slider"},
+        {"<id name='p' text='P' type='Numeric'/>", 36, "Slider"},
+        {"<id name='p' text='P' type='Colour'/>", 36, ""},
+    };
+
+    juce::ValueTree tree("edited", {{"p", "1"}});
+    for (const auto& [xml, height, kind] : cases)
+    {
+        SCOPED_TRACE(xml);
+        const auto definition = juce::ValueTree::fromXml(xml);
+        NuvraPropertyComponent row("p", tree, definition, &panel, {}, {});
+        EXPECT_EQ(row.getPreferredHeight(), height);
+        EXPECT_EQ(row.getLabelText(), "P");
+
+        if (juce::String(kind) == "Slider")
+        {
+            auto* slider = dynamic_cast<juce::Slider*>(row.getChildComponent(0)->getChildComponent(0));
+            ASSERT_NE(slider, nullptr);
+            const bool ranged = definition.hasProperty("min");
+            EXPECT_EQ(slider->getMinimum(), ranged ? -65536.0 : 0.0);
+            EXPECT_EQ(slider->getMaximum(), ranged ? 65536.0 : 127.0);
+            EXPECT_DOUBLE_EQ(slider->getInterval(), ranged ? 0.0001 : 1.0);
+        }
+        else if (juce::String(kind) == "TextEditor")
+        {
+            EXPECT_NE(dynamic_cast<NuvraTextPropertyComponent*>(row.getChildComponent(0)), nullptr);
+        }
+    }
+
+    // No definition: the unknown-value row at the default height, labelled with the identifier; with the panel's
+    // identifiers shown, every row is labelled so.
+    NuvraPropertyComponent unknown("p", tree, {}, &panel, {}, {});
+    EXPECT_EQ(unknown.getPreferredHeight(), 25);
+    EXPECT_EQ(unknown.getLabelText(), "p");
+    panel.setProperty(Ids::panelPropertyDisplayIDs, true);
+    NuvraPropertyComponent shown("p", tree, juce::ValueTree::fromXml(cases[0].definition), &panel, {}, {});
+    EXPECT_EQ(shown.getLabelText(), "p");
 }
