@@ -160,7 +160,11 @@ void NuvraFileListBox::insetViewport()
 
 void NuvraFileListBox::setComponentValue(double newValue, bool)
 {
-    tree->setSelectedFile(tree->getSelectedFile((int) newValue));
+    // The tree keeps its selection when given no file.
+    if (const auto file = getSelectedFile((int) newValue); file != juce::File())
+        tree->setSelectedFile(file);
+    else
+        tree->deselectAllFiles();
 }
 
 double NuvraFileListBox::getComponentMaxValue()

@@ -102,13 +102,15 @@ void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
     const bool editing = owner.getProperty(Ids::uiPanelEditMode);
     juce::Component::SafePointer<NuvraPanelCanvas> canvas(this);
 
-    NuvraComponentFactory::getAddComponentMenu(editing).showMenuAsync(
-        juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
-        [canvas, position](int chosen)
-        {
-            if (const auto* type = NuvraComponentFactory::menuIdToType(chosen); type != nullptr && canvas != nullptr)
-                canvas->addComponentOfType(*type, position);
-        });
+    auto menu = NuvraComponentFactory::getAddComponentMenu(editing);
+    menu.setLookAndFeel(&menuLook);
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
+                       [canvas, position](int chosen)
+                       {
+                           if (const auto* type = NuvraComponentFactory::menuIdToType(chosen);
+                               type != nullptr && canvas != nullptr)
+                               canvas->addComponentOfType(*type, position);
+                       });
 }
 
 // Components cannot be selected yet, so there is nothing to copy or delete, and nothing copied to paste.

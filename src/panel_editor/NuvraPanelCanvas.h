@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookandfeel/NuvraPopupMenuLook.h"
 #include "shared/Juce.h"
 
 class NuvraComponent;
@@ -33,6 +34,7 @@ private:
     void place(NuvraComponent& component);
 
     NuvraPanelEditor& owner;
+    NuvraPopupMenuLook menuLook; // the look of the canvas's menus
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPanelCanvas)
 };
