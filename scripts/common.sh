@@ -10,6 +10,9 @@ build_jobs() {
     awk -v cores="$(nproc)" '/MemTotal/ { n = int($2 / 1500000); print (n < 1 ? 1 : n < cores ? n : cores) }' /proc/meminfo
 }
 
+# Clones and worktrees of the project share ccache's results.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+
 # A sanitized clang build in its own folder: configure_sanitized <folder> <address|thread>. Everything in it goes
 # through ccache, not only the third-party code.
 configure_sanitized() {

@@ -72,6 +72,20 @@ private:
         return c;
     }
 
+    /** Over an opening of this length and on past the closing text; out of data when the closing never comes. */
+    bool skipPast(int openingLength, const char* closing)
+    {
+        input += openingLength;
+        const auto closingAt = input.indexOf(juce::CharPointer_ASCII(closing));
+        if (closingAt < 0)
+        {
+            outOfData = true;
+            return false;
+        }
+        input += closingAt + (int) strlen(closing);
+        return true;
+    }
+
     void skipNextWhiteSpace()
     {
         for (;;)
@@ -83,33 +97,12 @@ private:
                 return;
             }
 
-            if (*input == '<' && input[1] == '!' && input[2] == '-' && input[3] == '-')
-            {
-                input += 4;
-                const auto closeComment = input.indexOf(juce::CharPointer_ASCII("-->"));
-                if (closeComment < 0)
-                {
-                    outOfData = true;
-                    return;
-                }
-                input += closeComment + 3;
-                continue;
-            }
-
-            if (*input == '<' && input[1] == '?')
-            {
-                input += 2;
-                const auto closeBracket = input.indexOf(juce::CharPointer_ASCII("?>"));
-                if (closeBracket < 0)
-                {
-                    outOfData = true;
-                    return;
-                }
-                input += closeBracket + 2;
-                continue;
-            }
-
-            return;
+            const bool isComment = *input == '<' && input[1] == '!' && input[2] == '-' && input[3] == '-';
+            const bool isInstruction = *input == '<' && input[1] == '?';
+            if (!isComment && !isInstruction)
+                return;
+            if (!skipPast(isComment ? 4 : 2, isComment ? "-->" : "?>"))
+                return;
         }
     }
 
@@ -238,15 +231,8 @@ private:
             {
                 if (!(input[1] == '!' && input[2] == '-' && input[3] == '-'))
                     return true;
-
-                input += 4;
-                const auto closeComment = input.indexOf(juce::CharPointer_ASCII("-->"));
-                if (closeComment < 0)
-                {
-                    outOfData = true;
+                if (!skipPast(4, "-->"))
                     return false;
-                }
-                input += closeComment + 3;
             }
             else if (c == 0)
             {

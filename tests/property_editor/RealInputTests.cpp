@@ -96,6 +96,7 @@ TEST_F(PropertyEditorTest, AUserPicksAColourInTheSelector)
     ASSERT_TRUE(waitUntil([] { return openCallOut() != nullptr && openCallOut()->isShowing(); }, 5000));
     auto& box = *openCallOut();
     auto& selector = childOf<juce::ColourSelector>(box);
+    const juce::Component::SafePointer<juce::ColourSelector> shownSelector(&selector);
     EXPECT_EQ(selector.getCurrentColour(), juce::Colour(0xff808080));
 
     // The largest part of the selector is its colour space: a click near its top right corner takes a strong colour.
@@ -109,6 +110,8 @@ TEST_F(PropertyEditorTest, AUserPicksAColourInTheSelector)
     input.click(area.getTopRight().translated(-area.getWidth() / 8, area.getHeight() / 8));
 
     ASSERT_TRUE(waitUntil([&] { return tree[Ids::uiPanelBackgroundColour1] != "ff808080"; }, 5000));
+    // The box may have gone under a loaded machine's timing; then the selector went with it.
+    ASSERT_TRUE(shownSelector != nullptr) << "the colour selector closed";
     const auto chosen = selector.getCurrentColour();
     EXPECT_GT(chosen.getSaturation(), 0.5f);
     EXPECT_EQ(tree[Ids::uiPanelBackgroundColour1].toString(), NuvraColourPropertyComponent::toStoredForm(chosen));
