@@ -205,8 +205,11 @@ TEST_F(LabelTest, ALCDLabelIsADisplayInItsBuiltInFontThatNeverSendsAValue)
 
 TEST_F(LabelTest, LabelsAreDrawnWithTheirFillOutlineAndText)
 {
-    for (const auto& [panelLook, scheme] : lookAndSchemes())
+    for (const auto& [lookName, schemeName] : lookAndSchemes())
     {
+        // Lambdas may not capture structured bindings in C++17 (clang refuses).
+        const auto& panelLook = lookName;
+        const auto& scheme = schemeName;
         SCOPED_TRACE(panelLook + " " + scheme);
         editor().setProperty(Ids::uiPanelLookAndFeel, panelLook);
         const auto picture = [&](const juce::String& name)
