@@ -2,19 +2,148 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "components/NuvraDrawingHelpers.h"
 #include "ids/NuvraIdentifiers.h"
+#include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
+#include "panel/NuvraPanelUndoManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraLog.h"
+#include "shared/Utilities.h"
+
+namespace
+{
+constexpr int tiledImageLayout = 8192;
+
+/** Black over a light colour, white over a dark one, both faint. */
+juce::Colour gridColourOver(juce::Colour background)
+{
+    const auto r = background.getFloatRed(), g = background.getFloatGreen(), b = background.getFloatBlue();
+    const auto brightness = std::sqrt(0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+    return (brightness >= 0.5f ? juce::Colours::black : juce::Colours::white).withAlpha(0.1f);
+}
+
+NuvraPanelCanvasLayer* asLayer(juce::Component* component)
+{
+    return dynamic_cast<NuvraPanelCanvasLayer*>(component);
+}
+} // namespace
+
+NuvraPanelCanvas::ResizeBorder::ResizeBorder(NuvraPanelCanvas& owner)
+    : juce::ResizableBorderComponent(&owner, nullptr), canvas(owner)
+{
+}
+
+void NuvraPanelCanvas::ResizeBorder::mouseDown(const juce::MouseEvent& event)
+{
+    if (!canvas.getProperty(Ids::uiPanelLock))
+        juce::ResizableBorderComponent::mouseDown(event);
+}
+
+void NuvraPanelCanvas::ResizeBorder::mouseDrag(const juce::MouseEvent& event)
+{
+    if (!canvas.getProperty(Ids::uiPanelLock))
+        juce::ResizableBorderComponent::mouseDrag(event);
+}
+
+void NuvraPanelCanvas::ResizeBorder::mouseUp(const juce::MouseEvent& event)
+{
+    if (!canvas.getProperty(Ids::uiPanelLock))
+        juce::ResizableBorderComponent::mouseUp(event);
+}
 
 NuvraPanelCanvas::NuvraPanelCanvas(NuvraPanelEditor& editor) : owner(editor)
 {
+    resizeBorder = std::make_unique<ResizeBorder>(*this);
+    resizeBorder->setName("nuvraPanelCanvasResizableBorder");
+    resizeBorder->setAlwaysOnTop(true);
+    addAndMakeVisible(*resizeBorder);
+
+    addLayer();
+
+    getEditorTree().addListener(this);
     setSize(600, 400);
 }
 
+NuvraPanelCanvas::~NuvraPanelCanvas()
+{
+    // The controls stay with their modulators, which the panel deletes right after its editor.
+    getEditorTree().removeListener(this);
+    resizeBorder.reset();
+    setLookAndFeel(nullptr);
+
+    for (auto* layer : layers)
+        for (auto* child : layer->getChildren())
+            child->removeMouseListener(this);
+
+    layers.clear();
+    masterReference.clear();
+
+    for (auto* slot : {&paintBackgroundMethod, &resizedMethod, &fileDropMethod, &fileEnterMethod, &fileExitMethod})
+        slot->bind(nullptr);
+}
+
+// --- Accessors ---
+
+NuvraPanel& NuvraPanelCanvas::getPanel() const
+{
+    return owner.getPanel();
+}
+
+NuvraComponentSelection& NuvraPanelCanvas::getSelection() const
+{
+    return owner.getSelection();
+}
+
+juce::ValueTree& NuvraPanelCanvas::getEditorTree() const
+{
+    return owner.getObjectTree();
+}
+
+const juce::var& NuvraPanelCanvas::getProperty(const juce::Identifier& name) const
+{
+    return owner.getProperty(name);
+}
+
+void NuvraPanelCanvas::setCanvasRectangle(const juce::String& rectangle)
+{
+    owner.setProperty(Ids::uiPanelCanvasRectangle, rectangle);
+}
+
+// --- Restoring and adding controls ---
+
 void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
 {
+    if (const auto bounds = juce::Rectangle<int>::fromString(getProperty(Ids::uiPanelCanvasRectangle).toString());
+        !bounds.isEmpty())
+        setBounds(bounds);
+
+    if (const auto savedEditor = savedPanelTree.getChildWithName(Ids::uiPanelEditor); savedEditor.isValid())
+    {
+        if (savedEditor.getChildWithName(Ids::uiPanelCanvasLayer).isValid())
+            removeAllLayers();
+
+        for (const auto& child : savedEditor)
+            if (child.hasType(Ids::uiPanelCanvasLayer))
+                addLayer(child);
+
+        if (layers.size() > 1)
+        {
+            struct ByIndex
+            {
+                static int compareElements(const NuvraPanelCanvasLayer* a, const NuvraPanelCanvasLayer* b)
+                {
+                    return a->getIndex() - b->getIndex();
+                }
+            } byIndex;
+            layers.sort(byIndex, true);
+        }
+        layersChanged();
+    }
+
     for (const auto& child : savedPanelTree)
     {
         if (!child.hasType(Ids::modulator))
@@ -35,9 +164,15 @@ void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
 
         component->setVisible(saved.getProperty(Ids::componentVisibility, true));
     }
+
+    setLayersInterceptMouseClicks(getProperty(Ids::uiPanelEditMode));
+
+    if (auto* undoManager = getPanel().getUndoManager())
+        undoManager->setSavedPoint();
 }
 
-NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedModulator)
+NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedModulator,
+                                                  juce::Component* candidateLayer, bool force)
 {
     const auto saved = savedModulator.getChildWithName(Ids::component);
 
@@ -49,7 +184,7 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
     }
 
     const auto type = saved[Ids::uiType].toString();
-    auto* modulator = owner.getPanel().createNewModulator(type.isEmpty() ? Ids::uiNone : juce::Identifier(type));
+    auto* modulator = getPanel().createNewModulator(type.isEmpty() ? Ids::uiNone : juce::Identifier(type));
     modulator->restoreState(savedModulator);
 
     auto* component = modulator->getComponent();
@@ -63,18 +198,19 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
     if (!bounds.isEmpty())
         component->setBounds(bounds);
 
-    place(*component);
+    attachComponent(component, candidateLayer, force);
 
     // A restore applies them once every modulator is there; a pasted copy must not wait for one.
-    if (!owner.getPanel().getRestoreState())
+    if (!getPanel().getRestoreState())
         modulator->setProgramValues();
 
     return component;
 }
 
-NuvraComponent* NuvraPanelCanvas::addComponentOfType(const juce::Identifier& type, juce::Point<int> position)
+NuvraComponent* NuvraPanelCanvas::addNewComponentAt(const juce::Identifier& type, juce::Point<int> position,
+                                                    juce::Component* layer)
 {
-    auto* modulator = owner.getPanel().createNewModulator(type);
+    auto* modulator = getPanel().createNewModulator(type);
     modulator->setComponentType(type);
 
     auto* component = modulator->getComponent();
@@ -82,34 +218,58 @@ NuvraComponent* NuvraPanelCanvas::addComponentOfType(const juce::Identifier& typ
         return nullptr;
 
     component->setTopLeftPosition(position);
-    place(*component);
-    component->panelEditModeChanged(owner.getPanel().getEditMode());
+    attachComponent(component, layer, false);
+    component->panelEditModeChanged(getPanel().getEditMode());
     return component;
 }
 
-void NuvraPanelCanvas::place(NuvraComponent& component)
+NuvraComponent* NuvraPanelCanvas::attachComponent(NuvraComponent* component, juce::Component* candidateLayer,
+                                                  bool force)
 {
-    addAndMakeVisible(component);
-    owner.getSelection().addChangeListener(&component);
+    if (component == nullptr)
+        return nullptr;
+
+    component->addMouseListener(this, true);
+    getSelection().addChangeListener(component);
+    assignComponentToLayer(component, candidateLayer, force);
+    return component;
+}
+
+void NuvraPanelCanvas::removeComponent(NuvraComponent* component, bool clearSelection)
+{
+    if (component == nullptr)
+        return;
+
+    component->removeMouseListener(this);
+    getSelection().forget(component);
+    getPanel().removeModulator(&component->getOwner());
+
+    if (clearSelection)
+    {
+        getSelection().deselectAll();
+        sendChangeMessage();
+    }
 }
 
 void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isPopupMenu())
+    // Also told of presses on the layers and the controls; a control's menu is its own.
+    if (!event.mods.isPopupMenu() || (event.eventComponent != this && asLayer(event.eventComponent) == nullptr))
         return;
 
-    const auto position = event.getPosition();
-    const bool editing = owner.getProperty(Ids::uiPanelEditMode);
+    const auto position = event.getEventRelativeTo(this).getPosition();
+    const bool editing = getProperty(Ids::uiPanelEditMode);
+    juce::Component::SafePointer<juce::Component> layer(asLayer(event.eventComponent));
     juce::Component::SafePointer<NuvraPanelCanvas> canvas(this);
 
     auto menu = NuvraComponentFactory::getAddComponentMenu(editing);
     menu.setLookAndFeel(&menuLook);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
-                       [canvas, position](int chosen)
+                       [canvas, layer, position](int chosen)
                        {
                            if (const auto* type = NuvraComponentFactory::menuIdToType(chosen);
                                type != nullptr && canvas != nullptr)
-                               canvas->addComponentOfType(*type, position);
+                               canvas->addNewComponentAt(*type, position, layer.getComponent());
                        });
 }
 
@@ -130,13 +290,311 @@ void NuvraPanelCanvas::deleteSelectedComponents()
     logWarning("NuvraPanelCanvas::deleteSelectedComponents is not available in this version");
 }
 
+// --- Layers ---
+
+void NuvraPanelCanvas::listenTo(juce::Component& layerOrComponent)
+{
+    layerOrComponent.addMouseListener(this, true);
+}
+
+NuvraPanelCanvasLayer* NuvraPanelCanvas::addLayer(const juce::ValueTree& savedLayer)
+{
+    auto* layer = new NuvraPanelCanvasLayer(*this);
+    listenTo(*layer);
+    layer->setWantsKeyboardFocus(true);
+    layer->setBounds(getLocalBounds());
+    layers.add(layer);
+    layer->setInterceptsMouseClicks(getProperty(Ids::uiPanelEditMode), true);
+    addAndMakeVisible(layer);
+
+    if (savedLayer.isValid())
+        copyPropertiesWithPrefix(savedLayer, layer->getObjectTree(), {});
+    else
+        layer->setProperty(Ids::uiPanelCanvasLayerIndex, layers.size() - 1);
+
+    layer->setVisible(layer->isShown());
+    return layer;
+}
+
+void NuvraPanelCanvas::removeAllLayers()
+{
+    for (auto* layer : layers)
+        getEditorTree().removeChild(layer->getObjectTree(), nullptr);
+
+    layers.clear();
+    layersChanged();
+}
+
+void NuvraPanelCanvas::removeLayer(NuvraPanelCanvasLayer* layer)
+{
+    if (layer != nullptr && layers.contains(layer))
+    {
+        juce::Array<NuvraComponent*> carried;
+        for (auto* child : layer->getChildren())
+            if (auto* component = dynamic_cast<NuvraComponent*>(child))
+                carried.add(component);
+
+        if (layers.size() == 1 && !carried.isEmpty())
+        {
+            logWarning("The last layer holds components and is not removed");
+            return;
+        }
+
+        std::unique_ptr<NuvraPanelCanvasLayer> removed(layers.removeAndReturn(layers.indexOf(layer)));
+        getEditorTree().removeChild(removed->getObjectTree(), nullptr);
+
+        for (auto* component : carried)
+        {
+            const bool wasVisible = component->isVisible();
+            assignComponentToLayer(component, nullptr, true);
+            component->setVisible(wasVisible);
+        }
+    }
+
+    layersChanged();
+}
+
+void NuvraPanelCanvas::moveLayer(NuvraPanelCanvasLayer* layer, bool up)
+{
+    const auto from = layers.indexOf(layer);
+    if (from < 0)
+        return;
+
+    auto to = up ? from - 1 : from + 1;
+    if (to < 0 || to >= layers.size())
+        to = from;
+
+    layer->setProperty(Ids::uiPanelCanvasLayerIndex, to);
+
+    if (to != from)
+    {
+        layers[to]->setProperty(Ids::uiPanelCanvasLayerIndex, from);
+        layers.swap(from, to);
+    }
+
+    layersChanged();
+}
+
+void NuvraPanelCanvas::layersChanged()
+{
+    for (auto* layer : layers)
+        removeChildComponent(layer);
+
+    for (auto* layer : layers)
+    {
+        addChildComponent(layer);
+        if (layer->isShown())
+            layer->setVisible(true);
+    }
+}
+
+NuvraPanelCanvasLayer* NuvraPanelCanvas::getTopVisibleLayer() const
+{
+    for (int i = layers.size(); --i >= 0;)
+        if (layers[i]->isShown())
+            return layers[i];
+
+    return layers.getFirst();
+}
+
+void NuvraPanelCanvas::assignComponentToLayer(NuvraComponent* component, juce::Component* candidateLayer, bool force)
+{
+    if (component == nullptr)
+        return;
+
+    const auto uid = component->getProperty(Ids::componentLayerUid).toString();
+    auto* candidate = asLayer(candidateLayer);
+    NuvraPanelCanvasLayer* target = nullptr;
+
+    if (uid.isEmpty())
+        target = candidate != nullptr ? candidate : getTopVisibleLayer();
+    else if (candidate != nullptr)
+        target = force ? candidate : nullptr;
+    else
+        target = force ? getTopVisibleLayer() : getLayer(uid);
+
+    if (target == nullptr)
+        return;
+
+    component->setProperty(Ids::componentLayerUid, target->getUid(), false);
+    component->setVisible(true);
+    target->addAndMakeVisible(component);
+}
+
+void NuvraPanelCanvas::setLayersInterceptMouseClicks(bool isInEditMode)
+{
+    for (auto* layer : layers)
+        layer->setInterceptsMouseClicks(isInEditMode, true);
+}
+
+void NuvraPanelCanvas::applyLookAndFeel(juce::LookAndFeel* lookAndFeel)
+{
+    for (auto* layer : layers)
+        layer->applyLookAndFeel(lookAndFeel);
+}
+
+juce::String NuvraPanelCanvas::getLayerName(int index) const
+{
+    const auto* layer = layers[index];
+    return layer != nullptr ? layer->getLayerName() : juce::String();
+}
+
+NuvraPanelCanvasLayer* NuvraPanelCanvas::getLayerByName(const juce::String& name) const
+{
+    for (auto* layer : layers)
+        if (layer->getLayerName() == name)
+            return layer;
+
+    return nullptr;
+}
+
+NuvraPanelCanvasLayer* NuvraPanelCanvas::getLayer(const juce::String& uid) const
+{
+    for (auto* layer : layers)
+        if (layer->getUid() == uid)
+            return layer;
+
+    return nullptr;
+}
+
+// --- Painting and size ---
+
+bool NuvraPanelCanvas::isUsable(const NuvraLuaMethodSlot& slot) const
+{
+    return slot.isCallable() && getPanel().getLuaManager() != nullptr;
+}
+
+void NuvraPanelCanvas::bind(NuvraLuaMethodSlot& slot, const juce::var& methodName)
+{
+    const auto name = methodName.toString();
+    if (name.isEmpty())
+        return;
+
+    auto* lua = getPanel().getLuaManager();
+    slot.bind(lua != nullptr ? lua->getMethodManager().getMethodByName(name) : nullptr);
+}
+
 void NuvraPanelCanvas::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour::fromString(owner.getProperty(Ids::uiPanelBackgroundColour).toString()));
+    if (isUsable(paintBackgroundMethod))
+    {
+        getPanel().getMethodManager().call(paintBackgroundMethod, this, g);
+        return;
+    }
+
+    const auto& tree = getEditorTree();
+
+    if ((int) getProperty(Ids::uiPanelBackgroundGradientType) != 0)
+    {
+        gradientFromProperties(g, getBounds(), tree, Ids::uiPanelBackgroundGradientType, Ids::uiPanelBackgroundColour1,
+                               Ids::uiPanelBackgroundColour2);
+        g.fillAll();
+    }
+    else
+    {
+        g.fillAll(colourFromText(getProperty(Ids::uiPanelBackgroundColour)));
+    }
+
+    if (backgroundImage.isValid())
+    {
+        const int layout = getProperty(Ids::uiPanelImageLayout);
+
+        if (layout == tiledImageLayout)
+        {
+            g.setTiledImageFill(backgroundImage, 0, 0, (float) (int) getProperty(Ids::uiPanelImageAlpha) / 255.0f);
+            g.fillAll();
+        }
+        else
+        {
+            g.setOpacity(1.0f);
+            g.drawImage(backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement(layout));
+        }
+    }
+
+    if (getProperty(Ids::uiPanelEditMode))
+        paintGrid(g);
+}
+
+void NuvraPanelCanvas::paintGrid(juce::Graphics& g)
+{
+    const int size = getEditorTree().getProperty(Ids::uiPanelSnapSize, 8);
+    if (size <= 0)
+        return;
+
+    const auto colour =
+        gridColourOver(colourFromText(getEditorTree().getProperty(Ids::uiPanelBackgroundColour1, "ffffffff")));
+
+    gridTile = juce::Image(juce::Image::ARGB, size, size, true);
+
+    if (size > 2)
+    {
+        juce::Graphics tile(gridTile);
+        tile.setColour(colour);
+        tile.drawRect(juce::Rectangle<float>(0.0f, 0.0f, (float) size + 1.0f, (float) size + 1.0f), 1.0f);
+    }
+
+    g.setTiledImageFill(gridTile, 0, 0, 1.0f);
+    g.fillAll();
 }
 
 void NuvraPanelCanvas::resized()
 {
+    resizeBorder->setBounds(-8, -8, getWidth() + 8, getHeight() + 8);
+
     if (!isTransformed())
-        owner.setProperty(Ids::uiPanelCanvasRectangle, getBounds().toString());
+        setCanvasRectangle(getBounds().toString());
+
+    // Layers cover the canvas itself: at its position in its parent they would leave a strip uncovered.
+    for (auto* layer : layers)
+        layer->setBounds(getLocalBounds());
+
+    if (isUsable(resizedMethod))
+        getPanel().getMethodManager().call(resizedMethod, &getPanel());
+}
+
+void NuvraPanelCanvas::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property == Ids::uiPanelImageResource)
+    {
+        const auto name = getProperty(property).toString();
+        backgroundImage = name == noneChoice ? juce::Image() : getPanel().getResourceManager().getResourceAsImage(name);
+        repaint();
+    }
+    else if (property == Ids::uiPanelImageAlpha || property == Ids::uiPanelImageLayout ||
+             property == Ids::uiPanelBackgroundColour)
+    {
+        repaint();
+    }
+    else if (property == Ids::luaPanelPaintBackground)
+        bind(paintBackgroundMethod, getProperty(property));
+    else if (property == Ids::luaPanelResized)
+        bind(resizedMethod, getProperty(property));
+    else if (property == Ids::luaPanelFileDragDropHandler)
+        bind(fileDropMethod, getProperty(property));
+    else if (property == Ids::luaPanelFileDragEnterHandler)
+        bind(fileEnterMethod, getProperty(property));
+    else if (property == Ids::luaPanelFileDragExitHandler)
+        bind(fileExitMethod, getProperty(property));
+    else if (property == Ids::uiPanelEditMode)
+        setLayersInterceptMouseClicks(getProperty(property));
+}
+
+// --- File drags ---
+
+void NuvraPanelCanvas::fileDragEnter(const juce::StringArray& files, int x, int y)
+{
+    if (isUsable(fileEnterMethod))
+        getPanel().getMethodManager().call(fileEnterMethod, files, x, y);
+}
+
+void NuvraPanelCanvas::fileDragExit(const juce::StringArray& files)
+{
+    if (isUsable(fileExitMethod))
+        getPanel().getMethodManager().call(fileExitMethod, files);
+}
+
+void NuvraPanelCanvas::filesDropped(const juce::StringArray& files, int x, int y)
+{
+    if (isUsable(fileDropMethod))
+        getPanel().getMethodManager().call(fileDropMethod, files, x, y);
 }

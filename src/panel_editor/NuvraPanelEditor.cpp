@@ -3,40 +3,69 @@
 #include "components/NuvraComponent.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lookandfeel/NuvraColourSchemes.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
+#include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelViewport.h"
 #include "plugin/NuvraEditor.h"
 #include "plugin/NuvraManager.h"
 #include "property_editor/NuvraPanelProperties.h"
 #include "shared/Utilities.h"
 
+namespace
+{
+constexpr double viewportItemSize = -0.7;
+constexpr double propertiesItemSize = -0.3;
+constexpr int barWidth = 8;
+} // namespace
+
 NuvraPanelEditor::NuvraPanelEditor(NuvraPanel& owner, NuvraManager& applicationManager, const juce::String& name)
     : panel(owner), manager(applicationManager), editorTree(Ids::uiPanelEditor)
 {
+    setName(name);
+
     // Only an exported instance may do without scroll bars: an author must be able to reach the whole canvas.
     const bool showScrollBars =
         manager.getInstanceTree().getChildWithName(Ids::uiPanelEditor).getProperty(Ids::uiViewPortShowScrollBars, true);
 
     viewport = std::make_unique<NuvraPanelViewport>(*this, showScrollBars);
+    propertyPane = std::make_unique<NuvraPanelProperties>(*this);
     addAndMakeVisible(*viewport);
+    addAndMakeVisible(*propertyPane);
+    addAndMakeVisible(resizerBar);
+    resizerBar.setName("spacerComponent");
 
     shareWithScriptsOf(panel);
     editorTree.addListener(this);
+
+    layout.setItemLayout(0, -0.001, -1.0, viewportItemSize);
+    layout.setItemLayout(1, barWidth, barWidth, barWidth);
+    layout.setItemLayout(2, -0.001, -1.0, propertiesItemSize);
+
     setDefaultProperties(name);
-    properties = std::make_unique<NuvraPanelProperties>(*this);
-    addChildComponent(*properties);
-    properties->setVisible(getProperty(Ids::uiPanelEditMode));
+    selection.addChangeListener(propertyPane.get());
     setSize(600, 400);
+    selection.sendChangeMessage();
 }
 
 NuvraPanelEditor::~NuvraPanelEditor()
 {
     editorTree.removeListener(this);
     editorTree.getParent().removeChild(editorTree, nullptr);
-    properties.reset();
+    selection.removeChangeListener(propertyPane.get());
+    propertyPane.reset();
     viewport.reset();
+
+    // No window may be left with a default look that is gone.
+    NuvraDefaultLooks::withdraw(defaultLook.get());
     setLookAndFeel(nullptr);
+    canvasLook.reset();
+    editorLook.reset();
+    defaultLook.reset();
+    viewPortResizedMethod.bind(nullptr);
 }
 
 void NuvraPanelEditor::setDefaultProperties(const juce::String& name)
@@ -103,13 +132,25 @@ void NuvraPanelEditor::setDefaultProperties(const juce::String& name)
 
 void NuvraPanelEditor::restoreState(const juce::ValueTree& savedPanelTree)
 {
-    restoreEditorTree(savedPanelTree.getChildWithName(Ids::uiPanelEditor));
-    viewport->getCanvas().restoreState(savedPanelTree);
+    // Hidden while it changes; a background tab of the document area stays hidden afterwards.
+    const bool wasVisible = isVisible();
+    setVisible(false);
+    restoring = true;
 
+    restoreEditorTree(savedPanelTree.getChildWithName(Ids::uiPanelEditor));
+    viewport->getCanvas()->restoreState(savedPanelTree);
+    selection.sendChangeMessage();
+
+    // An instance is played, not edited: its editor leaves edit mode too, or it would show the property pane.
     if (manager.isSingleInstance())
+    {
         panel.setProperty(Ids::uiPanelEditMode, false, true);
+        setProperty(Ids::uiPanelEditMode, false);
+    }
 
     editModeChanged();
+    restoring = false;
+    setVisible(wasVisible);
 }
 
 void NuvraPanelEditor::restoreEditorTree(const juce::ValueTree& saved)
@@ -127,21 +168,64 @@ void NuvraPanelEditor::restoreEditorTree(const juce::ValueTree& saved)
         setProperty(Ids::uiPanelLegacyMode, true);
         setProperty(Ids::uiPanelLookAndFeel, "V3");
     }
-
-    editorTree.removeAllChildren(nullptr);
-
-    for (const auto& layer : saved)
-        editorTree.appendChild(layer.createCopy(), nullptr);
 }
 
 void NuvraPanelEditor::editModeChanged()
 {
-    panel.setEditMode(getProperty(Ids::uiPanelEditMode));
-    if (properties != nullptr)
+    const bool editing = getProperty(Ids::uiPanelEditMode);
+    const bool combosOff = getProperty(Ids::uiPanelDisableCombosOnEdit);
+    panel.setEditMode(editing);
+
+    if (editing)
     {
-        properties->setVisible(getProperty(Ids::uiPanelEditMode));
-        resized();
+        setPaneSizes();
+        if (combosOff)
+            disableCombos();
     }
+    else
+    {
+        selection.deselectAll();
+        if (combosOff)
+            enableCombos();
+    }
+
+    resizerBar.setVisible(editing);
+    propertyPane->setVisible(editing);
+    if (auto* canvas = getCanvas())
+        canvas->getResizeBorder().setVisible(editing);
+
+    resized();
+}
+
+void NuvraPanelEditor::setPaneSizes()
+{
+    layout.setItemLayout(0, -0.001, -1.0, editorTree.getProperty(Ids::uiPanelViewPortSize, viewportItemSize));
+    layout.setItemLayout(2, -0.001, -1.0, editorTree.getProperty(Ids::uiPanelPropertiesSize, propertiesItemSize));
+}
+
+void NuvraPanelEditor::setCombosEnabled(bool shouldBeEnabled)
+{
+    for (int i = 0; i < panel.getNumModulators(); ++i)
+    {
+        auto* modulator = panel.getModulatorByIndex(i);
+        auto* component = modulator != nullptr ? modulator->getComponent() : nullptr;
+
+        if (component != nullptr && component->getProperty(Ids::uiType).toString() == Ids::uiCombo.toString())
+            component->setEnabled(shouldBeEnabled);
+    }
+}
+
+juce::AffineTransform NuvraPanelEditor::getTransformToMoveSelection(int x, int y)
+{
+    juce::Rectangle<int> box;
+
+    for (auto* component : selection)
+        box = box.isEmpty() ? component->getBounds() : box.getUnion(component->getBounds());
+
+    if (box.isEmpty())
+        return {};
+
+    return juce::AffineTransform::translation((float) (x - box.getX()), (float) (y - box.getY()));
 }
 
 void NuvraPanelEditor::reloadResources(const juce::Array<NuvraPanelResource*>& changedResources)
@@ -155,13 +239,13 @@ void NuvraPanelEditor::reloadResources(const juce::Array<NuvraPanelResource*>& c
 
 void NuvraPanelEditor::refreshPropertyPanes()
 {
-    if (properties != nullptr)
-        properties->refreshAllPanes();
+    if (propertyPane != nullptr)
+        propertyPane->refreshAllPanes();
 }
 
 NuvraPanelCanvas* NuvraPanelEditor::getCanvas() const noexcept
 {
-    return viewport != nullptr ? &viewport->getCanvas() : nullptr;
+    return viewport != nullptr ? viewport->getCanvas() : nullptr;
 }
 
 void NuvraPanelEditor::setProperty(const juce::Identifier& name, const juce::var& value, bool)
@@ -171,12 +255,38 @@ void NuvraPanelEditor::setProperty(const juce::Identifier& name, const juce::var
 
 void NuvraPanelEditor::resized()
 {
-    auto bounds = getLocalBounds();
-    // The pane shows while editing, at its stored width but never more than half the editor.
-    if (properties != nullptr && properties->isVisible())
-        properties->setBounds(bounds.removeFromRight(
-            juce::jmin(getWidth() / 2, static_cast<int>(getProperty(Ids::uiPanelPropertiesSize)))));
-    viewport->setBounds(bounds);
+    if (viewport == nullptr)
+        return;
+
+    setProperty(Ids::uiViewPortWidth, getWidth());
+    setProperty(Ids::uiViewPortHeight, getHeight());
+    layoutPanes();
+
+    if (!restoring && getProperty(Ids::uiPanelEditMode))
+    {
+        setProperty(Ids::uiPanelViewPortSize, layout.getItemCurrentAbsoluteSize(0));
+        setProperty(Ids::uiPanelPropertiesSize, layout.getItemCurrentAbsoluteSize(2));
+    }
+
+    if (viewPortResizedMethod.isCallable() && panel.getLuaManager() != nullptr)
+        panel.getMethodManager().call(viewPortResizedMethod, &panel);
+}
+
+void NuvraPanelEditor::layoutPanes()
+{
+    const auto width = getWidth(), height = getHeight();
+
+    if (!getProperty(Ids::uiPanelEditMode))
+    {
+        viewport->setBounds(0, 0, juce::jmax(layout.getItemCurrentAbsoluteSize(0), width), height);
+        return;
+    }
+
+    juce::Component* panes[] = {viewport.get(), &resizerBar, propertyPane.get()};
+    if (getProperty(Ids::uiPanelPropertiesOnRight))
+        std::swap(panes[0], panes[2]);
+
+    layout.layOutComponents(panes, 3, 0, 0, width, height, false, true);
 }
 
 void NuvraPanelEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
@@ -191,37 +301,86 @@ void NuvraPanelEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juc
     else if (property == Ids::uiPanelCanvasRectangle)
         canvasRectangleChanged();
     else if (property == Ids::uiPanelZoom)
-        viewport->setZoom(getProperty(property));
-    else if (property == Ids::uiPanelPropertiesOnRight && properties != nullptr)
-        properties->updateTabOrientation();
+    {
+        const auto canvas = viewport->getCanvas()->getBounds();
+        viewport->setZoom(getProperty(property), canvas.getX() + canvas.getWidth() / 2,
+                          canvas.getY() + canvas.getHeight() / 2);
+    }
+    else if (property == Ids::luaViewPortResized)
+    {
+        const auto methodName = getProperty(property).toString();
+        if (methodName.isNotEmpty())
+            viewPortResizedMethod.bind(
+                panel.getLuaManager() != nullptr ? panel.getMethodManager().getMethodByName(methodName) : nullptr);
+    }
+    else if (property == Ids::uiPanelSnapSize)
+        repaintCanvas();
+    else if (property == Ids::uiPanelPropertiesOnRight)
+    {
+        propertyPane->updateTabOrientation();
+        if (!manager.isRestoring())
+            resized();
+    }
+    else if (property == Ids::uiPanelDisableCombosOnEdit)
+        setCombosEnabled(!((bool) getProperty(property) && (bool) getProperty(Ids::uiPanelEditMode)));
+    else if (property == Ids::uiViewPortResizable || property == Ids::uiViewPortShowScrollBars ||
+             property == Ids::uiViewPortEnableFixedAspectRatio || property == Ids::uiViewPortFixedAspectRatio ||
+             property == Ids::uiViewPortEnableResizeLimits || property == Ids::uiViewPortMinWidth ||
+             property == Ids::uiViewPortMinHeight || property == Ids::uiViewPortMaxWidth ||
+             property == Ids::uiViewPortMaxHeight || property == Ids::uiViewPortWidth ||
+             property == Ids::uiViewPortHeight)
+        resized();
     else if (property == Ids::uiPanelMenuBarVisible)
         notifyMainWindow();
     else if (property == Ids::uiPanelLookAndFeel)
         panelLookChanged();
-    else if (property == Ids::uiPanelViewPortBackgroundColour || property == Ids::uiPanelBackgroundColour)
-        repaint();
+    else if (property == Ids::uiPanelBackgroundGradientType || property == Ids::uiPanelViewPortBackgroundColour ||
+             property == Ids::uiPanelBackgroundColour || property == Ids::uiPanelBackgroundColour1 ||
+             property == Ids::uiPanelBackgroundColour2)
+        repaintCanvas();
 }
 
 void NuvraPanelEditor::canvasRectangleChanged()
 {
     const auto bounds = juce::Rectangle<int>::fromString(getProperty(Ids::uiPanelCanvasRectangle).toString());
-    viewport->getCanvas().setBounds(bounds);
+    viewport->getCanvas()->setBounds(bounds);
 
     if (!bounds.isEmpty())
         setProperty(Ids::uiViewPortFixedAspectRatio, bounds.toDouble().getAspectRatio());
+
+    resized();
+}
+
+void NuvraPanelEditor::repaintCanvas()
+{
+    repaint();
 }
 
 void NuvraPanelEditor::panelLookChanged()
 {
-    auto newLook = createLookAndFeelForScheme(getProperty(Ids::uiPanelLookAndFeel), true);
-    setLookAndFeel(newLook.get());
-    panelLook = std::move(newLook);
+    const auto scheme = getProperty(Ids::uiPanelLookAndFeel).toString();
+    auto* canvas = getCanvas();
+
+    // Each old look goes only once nothing uses it any more.
+    canvas->setLookAndFeel(nullptr);
+    canvasLook = createLookAndFeelForScheme(scheme, true);
+    canvas->setLookAndFeel(canvasLook.get());
+
+    auto newEditorLook = createLookAndFeelForScheme(scheme, true);
+    setLookAndFeel(newEditorLook.get());
+    editorLook = std::move(newEditorLook);
+
+    auto newDefaultLook = createLookAndFeelForScheme(scheme, true);
+    NuvraDefaultLooks::offer(newDefaultLook.get());
+    NuvraDefaultLooks::withdraw(defaultLook.get());
+    defaultLook = std::move(newDefaultLook);
 
     if (!getProperty(Ids::uiPanelLegacyMode))
         takeColoursFromLook();
 
     notifyMainWindow();
     refreshPropertyPanes();
+    selection.sendChangeMessage();
 }
 
 void NuvraPanelEditor::takeColoursFromLook()
@@ -232,7 +391,10 @@ void NuvraPanelEditor::takeColoursFromLook()
     setPropertyColour(Ids::uiPanelViewPortBackgroundColour.toString(), background.withAlpha(0.7f));
     setPropertyColour(Ids::uiPanelBackgroundColour.toString(), background);
     setPropertyColour(Ids::uiPanelBackgroundColour1.toString(), background);
-    setPropertyColour(Ids::uiPanelBackgroundColour2.toString(), background.darker(0.2f));
+    const auto darker = [](juce::uint8 component) { return (juce::uint8)(component * 0.8333333); };
+    setPropertyColour(Ids::uiPanelBackgroundColour2.toString(),
+                      juce::Colour(darker(background.getRed()), darker(background.getGreen()),
+                                   darker(background.getBlue()), background.getAlpha()));
     setPropertyColour(Ids::uiPanelTooltipBackgroundColour.toString(),
                       look.findColour(juce::BubbleComponent::backgroundColourId));
     setPropertyColour(Ids::uiPanelTooltipOutlineColour.toString(),

@@ -2,6 +2,7 @@
 
 #include "ids/NuvraIdentifiers.h"
 #include "lookandfeel/NuvraColourSchemes.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
 #include "plugin/NuvraManager.h"
@@ -15,9 +16,6 @@ constexpr int defaultWidth = 800;
 constexpr int defaultHeight = 600;
 constexpr int defaultMenuBarHeight = 24;
 constexpr int resizeCornerSize = 24;
-
-/** The looks of all instances' open windows, oldest first. They share the process's one default look. */
-juce::Array<juce::LookAndFeel*> openWindowLooks;
 } // namespace
 
 NuvraEditor::NuvraEditor(NuvraProcessor& nuvraProcessor, NuvraManager& applicationManager)
@@ -54,15 +52,13 @@ void NuvraEditor::becomeDefaultLookAndFeel()
 {
     // Set on the window too, so that it keeps its own scheme when another instance opens a window.
     setLookAndFeel(this);
-    openWindowLooks.add(this);
-    setDefaultLookAndFeel(this);
+    NuvraDefaultLooks::offer(this);
 }
 
 void NuvraEditor::resignAsDefaultLookAndFeel()
 {
     setLookAndFeel(nullptr);
-    openWindowLooks.removeFirstMatchingValue(this);
-    setDefaultLookAndFeel(openWindowLooks.getLast());
+    NuvraDefaultLooks::withdraw(this);
 }
 
 void NuvraEditor::setUpCommands()

@@ -267,5 +267,5 @@ TEST_F(ComponentBase, APastedControlBringsItsLinksAndExportAtOnce)
     auto& modulator = pasted->getOwner();
     EXPECT_EQ(modulator.getProperty(Ids::modulatorLinkedToModulator), juce::var("target"));
     EXPECT_TRUE((bool) modulator.getProperty(Ids::modulatorVstExported));
-    EXPECT_EQ(pasted->getParentComponent(), editor().getCanvas());
+    EXPECT_EQ(pasted->getParentComponent(), editor().getCanvas()->getTopVisibleLayer());
 }

@@ -193,7 +193,7 @@ TEST_F(ToggleButton, TakesItsOwnLookByNameOrFollowsThePanel)
         return v4 != nullptr ? v4->getCurrentColourScheme() : juce::LookAndFeel_V4::getMidnightColourScheme();
     };
 
-    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getLookAndFeel()) << "Default follows the panel";
+    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getCanvas()->getLookAndFeel()) << "Default follows the panel";
 
     toggle.setProperty(Ids::uiButtonLookAndFeel, "V4 Light");
     EXPECT_TRUE(scheme() == juce::LookAndFeel_V4::getLightColourScheme());
@@ -206,7 +206,7 @@ TEST_F(ToggleButton, TakesItsOwnLookByNameOrFollowsThePanel)
     EXPECT_EQ(toggle.getProperty(Ids::uiButtonColourOff), juce::var("b2ffffff")) << "from the framework's V4";
 
     toggle.setProperty(Ids::uiButtonLookAndFeel, "V4");
-    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getLookAndFeel()) << "a bare V4 is none for a control";
+    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getCanvas()->getLookAndFeel()) << "a bare V4 is none for a control";
 
     // Custom colours stay through a change of look, until "Default".
     toggle.setProperty(Ids::uiButtonColourOff, "0xff123456");
@@ -216,7 +216,7 @@ TEST_F(ToggleButton, TakesItsOwnLookByNameOrFollowsThePanel)
     EXPECT_EQ(toggle.getProperty(Ids::uiButtonColourOff), juce::var("0xff123456"));
 
     toggle.setProperty(Ids::uiButtonLookAndFeel, "Default");
-    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getLookAndFeel());
+    EXPECT_EQ(&toggle.getLookAndFeel(), &editor().getCanvas()->getLookAndFeel());
     EXPECT_FALSE((bool) toggle.getProperty(Ids::uiButtonLookAndFeelIsCustom));
     EXPECT_EQ(toggle.getProperty(Ids::uiButtonColourOff), juce::var("b2ffffff"));
 }
