@@ -107,10 +107,9 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
 
     input.settle(300);
     const auto picture = Pictures::save(input.grabScreen(progress), "host-snapshot-progress");
-    const auto light = juce::LookAndFeel_V4::getLightColourScheme();
-    EXPECT_GT(Pictures::countNear(picture, picture.getBounds().withTrimmedTop(50).withHeight(40),
-                                  light.getUIColour(juce::LookAndFeel_V4::ColourScheme::highlightedFill), 30),
-              50)
+    // Drawn in the panel's look, which is the process default: the filled part starts at the left.
+    const auto barStart = picture.getBounds().withTrimmedTop(50).withHeight(40).withWidth(90);
+    EXPECT_GT(Pictures::shareDiffering(picture, barStart, picture.getPixelAt(8, barStart.getCentreY()), 20), 0.1f)
         << "the bar shows what has been sent";
     input.click({progress.getCentreX(), progress.getBottom() - 28});
 
