@@ -7,6 +7,7 @@
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraHyperlink.h"
 #include "components/NuvraImage.h"
+#include "components/NuvraImageButton.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
@@ -81,7 +82,7 @@ const Type types[] = {
     {Ids::uiFixedImageSlider, standIn, isStandInFor, sliders, 24},
     {Ids::uiToggleButton, make<NuvraToggleButton>, isA<NuvraToggleButton>, buttons, 15},
     {Ids::uiButton, make<NuvraButton>, isA<NuvraButton>, buttons, 16},
-    {Ids::uiImageButton, standIn, isStandInFor, buttons, 17},
+    {Ids::uiImageButton, make<NuvraImageButton>, isA<NuvraImageButton>, buttons, 17},
     {Ids::uiCombo, make<NuvraCombo>, isA<NuvraCombo>, buttons, 14},
     {Ids::uiHyperlink, make<NuvraHyperlink>, isA<NuvraHyperlink>, buttons, 31},
     {Ids::uiLabel, make<NuvraLabel>, isA<NuvraLabel>, statics, 18},
