@@ -33,7 +33,7 @@ void registerSystemClasses(lua_State* mainState)
     registerPanelCanvas(mainState);
     registerMultiTimer(mainState);
     registerResources(mainState);
-    // NuvraPanelCanvasLayer
+    registerPanelCanvasLayer(mainState);
     // NuvraLuaAudioConverter
     // NuvraLuaBigInteger
     // NuvraLuaMemoryBlock

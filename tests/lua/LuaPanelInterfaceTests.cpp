@@ -169,3 +169,22 @@ TEST_F(LuaPanelInterface, ResourcesAreReachedByNameAndPositionAndKeptOnesGoStale
     EXPECT_EQ(resources.removeResource(0), "");
     expectError("notes:asText()", refused);
 }
+
+TEST_F(LuaPanelInterface, TheCanvasGivesItsLayersByNameIdAndPosition)
+{
+    run("canvas = panel:getCanvas() first = canvas:getLayerFromArray(0)");
+
+    expectValues({{"canvas:getNumLayers() > 0", "true"},
+                  {"canvas:getLayerFromArray(canvas:getNumLayers())", "nil"},
+                  {"canvas:getLayerName(canvas:getNumLayers())", ""},
+                  {"canvas:getLayerByName(canvas:getLayerName(0)) == first", "true"},
+                  {"canvas:getLayer(first:getPropertyString('uiPanelCanvasLayerUid')) == first", "true"},
+                  {"canvas:getLayer('no such layer')", "nil"}});
+
+    run("first:moveUp()");
+    expectValues({{"canvas:getLayerFromArray(0) == first", "true"}});
+
+    LogCapture log;
+    run("canvas:setCustomLookAndFeel(1) first:setCustomLookAndFeel('x')");
+    EXPECT_EQ(log.texts(NuvraLog::Warning).size(), 2);
+}

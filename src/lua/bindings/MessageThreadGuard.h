@@ -38,3 +38,6 @@ constexpr auto guardedMethod(Result (Object::*)(Arguments...) const)
 }
 
 #define NUVRA_GUARDED(method) guardedMethod<&method>(&method)
+
+/** The same for a class that is not a control. */
+#define NUVRA_GUARDED_OF(Class, method) guardedMethod<&Class::method>(&Class::method)

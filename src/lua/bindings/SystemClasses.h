@@ -14,6 +14,7 @@ void registerPanel(lua_State* state);
 void registerMidiMessage(lua_State* state);
 void registerPanelEditor(lua_State* state);
 void registerPanelCanvas(lua_State* state);
+void registerPanelCanvasLayer(lua_State* state);
 void registerMultiTimer(lua_State* state);
 void registerResources(lua_State* state);
 void registerComponent(lua_State* state);
