@@ -45,6 +45,7 @@ void registerSystemClasses(lua_State* mainState)
     registerDragDetails(mainState);
     registerToggleButton(mainState); // NuvraToggleButton: toggle button, button, image button
     registerButton(mainState);
+    registerImageButton(mainState);
     registerLabels(mainState);
     registerWaveform(mainState);
     registerCombo(mainState);

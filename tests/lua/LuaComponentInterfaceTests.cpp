@@ -16,7 +16,7 @@ struct LuaComponentInterface : testing::Test, ModulatorRig, LuaScripts
               std::tuple{"name", "uiLabel", "uiLabelText='Pad'"}, std::tuple{"lcd", "uiLCDLabel", ""},
               std::tuple{"wave form", "uiCombo", "uiComboContent='saw\nsquare\nsine'"},
               std::tuple{"hold", "uiButton", ""}, std::tuple{"steps", "uiFixedSlider", "uiFixedSliderContent='a\nb'"},
-              std::tuple{"files", "uiFileListBox", ""}})
+              std::tuple{"files", "uiFileListBox", ""}, std::tuple{"image", "uiImageButton", ""}})
         {
             auto& modulator = addModulator(name, CC, 7);
             modulator.createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type + "' " +
@@ -117,5 +117,7 @@ TEST_F(LuaComponentInterface, LabelsCombosAndButtonsAnswerWithTheirOwnMethods)
                   {"combo:getSelectedId() .. combo:getSelectedItemIndex()", "32"},
                   {"hold:isToggleButton() == false or hold:isToggleButton() == true", "true"},
                   {"hold:getValueMap():getTextForIndex(1)", "True"},
-                  {"panel:getButtonComponent('hold') == hold", "true"}});
+                  {"panel:getButtonComponent('hold') == hold", "true"},
+                  {"panel:getImageButton('image'):isToggleButton() ~= nil", "true"},
+                  {"panel:getImageButton('hold')", "nil"}});
 }

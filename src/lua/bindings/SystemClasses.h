@@ -22,6 +22,7 @@ void registerComponent(lua_State* state);
 void registerDragDetails(lua_State* state);
 void registerToggleButton(lua_State* state);
 void registerButton(lua_State* state);
+void registerImageButton(lua_State* state);
 void registerLabels(lua_State* state);
 void registerCombo(lua_State* state);
 void registerSliders(lua_State* state);

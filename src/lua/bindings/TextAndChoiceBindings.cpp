@@ -2,6 +2,7 @@
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
+#include "components/NuvraImageButton.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "lua/bindings/LuaGuardedPointer.h"
@@ -44,6 +45,19 @@ void registerButton(lua_State* state)
     using Button = NuvraButton;
 
     // Shares its Lua name with the other buttons; an object answers with the methods of its own class.
+    luabind::class_<Button, luabind::bases<NuvraComponent, NuvraLuaObject>> button("NuvraToggleButton");
+    button.def("isToggleButton", NUVRA_GUARDED(Button::isToggleButton))
+        .def("getToggleState", NUVRA_GUARDED(Button::getToggleState))
+        .def("setToggleState", NUVRA_GUARDED(Button::setToggleState))
+        .def("getValueMap", NUVRA_GUARDED(Button::getValueMap));
+
+    luabind::module(state)[button];
+}
+
+void registerImageButton(lua_State* state)
+{
+    using Button = NuvraImageButton;
+
     luabind::class_<Button, luabind::bases<NuvraComponent, NuvraLuaObject>> button("NuvraToggleButton");
     button.def("isToggleButton", NUVRA_GUARDED(Button::isToggleButton))
         .def("getToggleState", NUVRA_GUARDED(Button::getToggleState))

@@ -4,6 +4,7 @@
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
+#include "components/NuvraImageButton.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
@@ -55,7 +56,7 @@ void addTypedLookups(Class& panel)
     add<NuvraLabel>(panel, "getLabelComponent", "getLabel");
     add<NuvraLCDLabel>(panel, "getLCDLabelComponent", "getLCDLabel");
     add<NuvraToggleButton>(panel, "getToggleButtonComponent", "getToggleButton");
-    addStandIn(panel, "getImageButtonComponent", "getImageButton");
+    add<NuvraImageButton>(panel, "getImageButtonComponent", "getImageButton");
     add<NuvraButton>(panel, "getButtonComponent", "getButton");
     add<NuvraCombo>(panel, "getComboComponent", "getCombo");
     add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
