@@ -14,6 +14,8 @@
 #include "plugin/NuvraLog.h"
 #include "shared/Utilities.h"
 
+#include <limits>
+
 namespace
 {
 constexpr int tiledImageLayout = 8192;
@@ -539,7 +541,9 @@ void NuvraPanelCanvas::paintGrid(juce::Graphics& g)
 
 void NuvraPanelCanvas::resized()
 {
-    resizeBorder->setBounds(-8, -8, getWidth() + 8, getHeight() + 8);
+    // A panel file may give absurd sizes: the frame's size must not overflow.
+    const auto withFrame = [](int size) { return size > std::numeric_limits<int>::max() - 8 ? size : size + 8; };
+    resizeBorder->setBounds(-8, -8, withFrame(getWidth()), withFrame(getHeight()));
 
     if (!isTransformed())
         setCanvasRectangle(getBounds().toString());
