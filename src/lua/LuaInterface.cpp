@@ -1,8 +1,14 @@
 #include "lua/LuaInterface.h"
 
 #include "lua/LuaIncludes.h"
+#include "lua/NuvraLuaAudioConverter.h"
+#include "lua/NuvraLuaBigInteger.h"
+#include "lua/NuvraLuaComponentAnimator.h"
 #include "lua/NuvraLuaManager.h"
+#include "lua/NuvraLuaMemoryBlock.h"
 #include "lua/NuvraLuaMultiTimer.h"
+#include "lua/NuvraLuaRectangle.h"
+#include "lua/NuvraLuaUtils.h"
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LAudioFormatManager.h"
@@ -28,17 +34,17 @@ void registerSystemClasses(lua_State* mainState)
     registerModulator(mainState);
     registerPanel(mainState);
     registerMidiMessage(mainState);
-    // NuvraLuaUtils
+    registerLuaUtils(mainState);
     registerPanelEditor(mainState);
     registerPanelCanvas(mainState);
     registerMultiTimer(mainState);
     registerResources(mainState);
     registerPanelCanvasLayer(mainState);
-    // NuvraLuaAudioConverter
-    // NuvraLuaBigInteger
-    // NuvraLuaMemoryBlock
-    // NuvraLuaRectangle
-    // NuvraLuaComponentAnimator
+    registerLuaAudioConverter(mainState);
+    registerLuaBigInteger(mainState);
+    registerLuaMemoryBlock(mainState);
+    registerLuaRectangle(mainState);
+    registerLuaComponentAnimator(mainState);
     registerComponent(mainState);
     registerMidiDevices(mainState);
     // NuvraCustomComponent
@@ -63,11 +69,11 @@ void setDefaultGlobals(NuvraLuaManager& luaManager)
     const auto globals = luabind::globals(luaManager.getLuaState());
 
     globals["panel"] = &panel;
-    // utils
+    globals["utils"] = luaManager.getUtils();
     globals["timer"] = luaManager.getMultiTimer();
     globals["afm"] = luaManager.getAudioFormatManager();
     globals["atc"] = &manager.getAudioThumbnailCache();
-    // converter
+    globals["converter"] = luaManager.getAudioConverter();
     globals["resources"] = &panel.getResourceManager();
     globals["native"] = &manager.getNative();
     globals["devices"] = &manager.getMIDIDeviceManager();

@@ -2,8 +2,11 @@
 
 #include "ids/NuvraIdentifiers.h"
 #include "lua/LuaInterface.h"
+#include "lua/NuvraLuaAudioConverter.h"
+#include "lua/NuvraLuaDebugger.h"
 #include "lua/NuvraLuaMultiTimer.h"
 #include "lua/NuvraLuaState.h"
+#include "lua/NuvraLuaUtils.h"
 #include "lua_bindings/LAudioFormatManager.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
@@ -37,16 +40,18 @@ void NuvraLuaManager::openStates()
     mainState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::main);
     secondState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
 
-    // The objects behind the globals timer, converter and utils are made here too.
     audioFormatManager = std::make_unique<LAudioFormatManager>();
     multiTimer = std::make_unique<NuvraLuaMultiTimer>(*this);
+    audioConverter = std::make_unique<NuvraLuaAudioConverter>();
+    utils = std::make_unique<NuvraLuaUtils>();
 
     registerCommonInterface(mainState->get());
     registerCommonInterface(secondState->get());
     registerSystemClasses(mainState->get());
     setDefaultGlobals(*this);
 
-    // The debugger bridge comes last; it sets its own global, nuvraDebugger.
+    // It sets its own global, nuvraDebugger.
+    debugger = std::make_unique<NuvraLuaDebugger>(*this);
 }
 
 bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chunkName)

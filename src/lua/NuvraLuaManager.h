@@ -4,8 +4,11 @@
 #include "shared/LuaFwd.h"
 
 class LAudioFormatManager;
-class NuvraLuaState;
+class NuvraLuaAudioConverter;
+class NuvraLuaDebugger;
 class NuvraLuaMultiTimer;
+class NuvraLuaState;
+class NuvraLuaUtils;
 class NuvraPanel;
 
 /** A panel's Lua engine: its Lua states, the interface registered in them and its method store. */
@@ -37,6 +40,10 @@ public:
     /** Null when the panel was built without Lua. Hold the call lock while using the main state. */
     lua_State* getLuaState() const noexcept;
     LAudioFormatManager* getAudioFormatManager() const noexcept { return audioFormatManager.get(); }
+    NuvraLuaUtils* getUtils() const noexcept { return utils.get(); }
+    NuvraLuaAudioConverter* getAudioConverter() const noexcept { return audioConverter.get(); }
+    /** Null when the panel was built without Lua. */
+    NuvraLuaDebugger* getDebugger() const noexcept { return debugger.get(); }
     NuvraLuaState* getMainState() const noexcept { return mainState.get(); }
     NuvraLuaState* getSecondState() const noexcept { return secondState.get(); }
     NuvraLuaMultiTimer* getMultiTimer() const noexcept { return multiTimer.get(); }
@@ -49,6 +56,9 @@ private:
     juce::String lastError;
     juce::ValueTree managerTree;
     std::unique_ptr<LAudioFormatManager> audioFormatManager;
+    std::unique_ptr<NuvraLuaAudioConverter> audioConverter;
+    std::unique_ptr<NuvraLuaUtils> utils;
+    std::unique_ptr<NuvraLuaDebugger> debugger; // outlives the states, which hold a pointer to it
     std::unique_ptr<NuvraLuaState> mainState, secondState;
     std::unique_ptr<NuvraLuaMultiTimer> multiTimer;
 

@@ -12,7 +12,8 @@ void registerAudioFormats(lua_State* state)
 
     luabind::class_<LAudioFormatManager, Formats> manager("AudioFormatManager");
     manager.def("getNumKnownFormats", &Formats::getNumKnownFormats)
-        .def("getWildcardForAllFormats", &Formats::getWildcardForAllFormats);
+        .def("getWildcardForAllFormats", &Formats::getWildcardForAllFormats)
+        .def("createReaderFor", &LAudioFormatManager::createReaderFor);
 
     luabind::module(state)[cache, luabind::class_<Formats>("JAudioFormatManager"), manager];
 }

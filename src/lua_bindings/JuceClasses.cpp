@@ -10,6 +10,7 @@ void registerCoreJuceClasses(lua_State* state)
     registerMidiBuffer(state);
     registerStringArray(state);
     registerResult(state);
+    registerAudioBuffers(state);
     registerAudioFormats(state);
     registerCurrentPositionInfo(state);
 }
@@ -20,6 +21,7 @@ void registerJuceClasses(lua_State* state)
     registerCoreJuceClasses(state);
     registerColour(state);
     registerJuceComponent(state);
+    registerRectangle(state);
     registerGraphics(state);
     registerMouseEvent(state);
     registerValueTree(state);

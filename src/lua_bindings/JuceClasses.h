@@ -8,6 +8,7 @@ void registerGlobalFunctions(lua_State* state);
 void registerJuceClasses(lua_State* state);
 
 // The steps.
+void registerAudioBuffers(lua_State* state);
 void registerAudioFormats(lua_State* state);
 void registerColour(lua_State* state);
 void registerCurrentPositionInfo(lua_State* state);
@@ -19,6 +20,7 @@ void registerKeyPress(lua_State* state);
 void registerMemoryBlock(lua_State* state);
 void registerMidiBuffer(lua_State* state);
 void registerMouseEvent(lua_State* state);
+void registerRectangle(lua_State* state);
 void registerResult(lua_State* state);
 void registerStringArray(lua_State* state);
 void registerValueTree(lua_State* state);

@@ -53,6 +53,8 @@ juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
 class ScreenDialogs final : public NuvraDialogs
 {
 public:
+    using NuvraDialogs::askForText;
+
     void showAlert(const Message& message, std::function<void()> onClosed) override
     {
         // Always posted: JUCE would block another thread until the message thread had built the window.
@@ -85,32 +87,9 @@ public:
         return result == 0 ? lastButton : result - 1;
     }
 
-    int askForText(const Message& message, const juce::String& label, juce::String& text) override
-    {
-        const int lastButton = message.buttons.size() - 1;
-        if (!hasScreen())
-            return lastButton;
+    juce::File chooseFile(const FileRequest& request) override { return chooseFiles(request)[0]; }
 
-        const ScopedWait wait;
-        const ScopedBoxesOnTop onTop;
-
-        juce::AlertWindow box(message.title, message.text, message.icon, message.centreAround);
-        box.addTextEditor("name", text, label, false);
-        for (int i = 0; i < message.buttons.size(); ++i)
-        {
-            // The first button takes Return, the last Escape; JUCE's results count from 1, except the last's 0.
-            const auto key = i == 0            ? juce::KeyPress(juce::KeyPress::returnKey)
-                             : i == lastButton ? juce::KeyPress(juce::KeyPress::escapeKey)
-                                               : juce::KeyPress();
-            box.addButton(message.buttons[i], i == lastButton ? 0 : i + 1, key);
-        }
-
-        const int result = box.runModalLoop();
-        text = box.getTextEditorContents("name");
-        return result == 0 ? lastButton : result - 1;
-    }
-
-    juce::File chooseFile(const FileRequest& request) override
+    juce::Array<juce::File> chooseFiles(const FileRequest& request) override
     {
         if (!hasScreen())
             return {};
@@ -123,10 +102,27 @@ public:
         inputBlocker.enterModalState(false);
 
         juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
-        const bool chosen = request.kind == FileRequest::openFile   ? chooser.browseForFileToOpen()
-                            : request.kind == FileRequest::saveFile ? chooser.browseForFileToSave(true)
-                                                                    : chooser.browseForDirectory();
-        return chosen ? chooser.getResult() : juce::File();
+        const bool chosen = request.kind == FileRequest::openFile    ? chooser.browseForFileToOpen()
+                            : request.kind == FileRequest::openFiles ? chooser.browseForMultipleFilesToOpen()
+                            : request.kind == FileRequest::saveFile  ? chooser.browseForFileToSave(true)
+                                                                     : chooser.browseForDirectory();
+        return chosen ? chooser.getResults() : juce::Array<juce::File>();
+    }
+
+    std::pair<int, juce::String> askForText(const TextRequest& request) override
+    {
+        if (!hasScreen())
+            return {request.message.buttons.size() - 1, request.initialText};
+
+        const ScopedWait wait;
+        const ScopedBoxesOnTop onTop;
+
+        const auto box = createTextInputWindow(request);
+        box->setAlwaysOnTop(true);
+        // As with ask, dismissing the box counts as the last button.
+        const int result = box->runModalLoop();
+        const int button = result == 0 ? request.message.buttons.size() - 1 : result - 1;
+        return {button, box->getTextEditorContents("userInput")};
     }
 
     int runModal(juce::DialogWindow::LaunchOptions& options) override
@@ -143,6 +139,33 @@ public:
 
 std::atomic<NuvraDialogs*> replacementDialogs{nullptr};
 } // namespace
+
+std::unique_ptr<juce::AlertWindow> NuvraDialogs::createTextInputWindow(const TextRequest& request)
+{
+    const auto& message = request.message;
+    auto box = std::make_unique<juce::AlertWindow>(message.title, message.text, message.icon, message.centreAround);
+    box->addTextEditor("userInput", request.initialText, request.label, request.isPassword);
+
+    // Results count the buttons from 1, leaving 0 for a dismissed box.
+    const int lastButton = message.buttons.size() - 1;
+    for (int i = 0; i <= lastButton; ++i)
+    {
+        const auto key = !request.buttonsHaveKeys ? juce::KeyPress()
+                         : i == 0                 ? juce::KeyPress(juce::KeyPress::returnKey)
+                         : i == lastButton        ? juce::KeyPress(juce::KeyPress::escapeKey)
+                                                  : juce::KeyPress();
+        box->addButton(message.buttons[i], i + 1, key);
+    }
+
+    return box;
+}
+
+int NuvraDialogs::askForText(const Message& message, const juce::String& label, juce::String& text)
+{
+    auto [button, typed] = askForText({message, text, label, false, true});
+    text = typed;
+    return button;
+}
 
 NuvraDialogs& NuvraDialogs::get()
 {

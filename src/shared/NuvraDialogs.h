@@ -21,6 +21,7 @@ public:
         enum Kind
         {
             openFile,
+            openFiles,
             saveFile,
             chooseFolder
         };
@@ -30,6 +31,17 @@ public:
         juce::File initialFile;
         juce::String patterns;
         bool useNativeDialog = true;
+    };
+
+    /** A question box with a line of text to fill in. */
+    struct TextRequest
+    {
+        Message message;
+        juce::String initialText, label;
+        bool isPassword = false;
+
+        /** Return presses the first button and Escape the last. */
+        bool buttonsHaveKeys = false;
     };
 
     /** Held around a nested message loop. The code waiting below it may be using a panel, which must stay alive. */
@@ -58,11 +70,22 @@ public:
     /** Waits for one of up to three buttons and returns its position. Dismissing the box counts as the last one. */
     virtual int ask(const Message& message) = 0;
 
-    /** Like ask, with a labelled text box that starts with the text and returns what the user left in it. */
-    virtual int askForText(const Message& message, const juce::String& label, juce::String& text) = 0;
-
     /** juce::File() when the user cancels. */
     virtual juce::File chooseFile(const FileRequest& request) = 0;
+
+    /** Several files, for openFiles; none when the user cancels. */
+    virtual juce::Array<juce::File> chooseFiles(const FileRequest& request) = 0;
+
+    /** Waits for a button and returns its position and the text in the box, whichever button closed it. Dismissing
+        the box counts as the last button. */
+    virtual std::pair<int, juce::String> askForText(const TextRequest& request) = 0;
+
+    /** Like ask, with a labelled text box that starts with the text and returns what the user left in it. Return and
+        Escape press the first and the last button. */
+    int askForText(const Message& message, const juce::String& label, juce::String& text);
+
+    /** The box that askForText shows on the screen; its text editor is named "userInput". */
+    static std::unique_ptr<juce::AlertWindow> createTextInputWindow(const TextRequest& request);
 
     /** Shows a dialog window and waits for its modal result. */
     virtual int runModal(juce::DialogWindow::LaunchOptions& options) = 0;

@@ -31,7 +31,8 @@ TEST_F(LuaManagerTest, EachStateHasItsOwnLibrariesAndGlobals)
         EXPECT_TRUE(hasGlobal(second, name)) << name;
     }
 
-    for (const auto* name : {"io", "os", "panel", "afm", "atc", "resources", "native", "devices"})
+    for (const auto* name : {"io", "os", "panel", "afm", "atc", "resources", "native", "devices", "utils", "converter",
+                             "nuvraDebugger", "NuvraLuaMemoryBlock"})
     {
         EXPECT_TRUE(hasGlobal(lua.getLuaState(), name)) << name;
         EXPECT_FALSE(hasGlobal(second, name)) << name;

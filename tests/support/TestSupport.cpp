@@ -39,17 +39,6 @@ int FakeDialogs::ask(const Message& message)
     return button;
 }
 
-int FakeDialogs::askForText(const Message& message, const juce::String&, juce::String& text)
-{
-    if (!typedTexts.empty())
-    {
-        text = typedTexts.front();
-        typedTexts.pop_front();
-    }
-
-    return ask(message);
-}
-
 juce::File FakeDialogs::chooseFile(const FileRequest& request)
 {
     fileRequests.push_back(request);
@@ -59,6 +48,30 @@ juce::File FakeDialogs::chooseFile(const FileRequest& request)
     const auto file = files.front();
     files.pop_front();
     return file;
+}
+
+juce::Array<juce::File> FakeDialogs::chooseFiles(const FileRequest& request)
+{
+    fileRequests.push_back(request);
+    juce::Array<juce::File> chosen;
+    for (const auto& file : files)
+        chosen.add(file);
+
+    files.clear();
+    return chosen;
+}
+
+std::pair<int, juce::String> FakeDialogs::askForText(const TextRequest& request)
+{
+    textRequests.push_back(request);
+    auto text = request.initialText;
+    if (!typedTexts.empty())
+    {
+        text = typedTexts.front();
+        typedTexts.pop_front();
+    }
+
+    return {ask(request.message), text};
 }
 
 int FakeDialogs::runModal(juce::DialogWindow::LaunchOptions& options)

@@ -19,13 +19,18 @@ void PrintTo(const StringArray& texts, std::ostream* stream);
 class FakeDialogs : public NuvraDialogs
 {
 public:
+    using NuvraDialogs::askForText;
+
     FakeDialogs() { replaceWith(this); }
     ~FakeDialogs() override { replaceWith(nullptr); }
 
     void showAlert(const Message& message, std::function<void()> onClosed) override;
     int ask(const Message& message) override;
-    int askForText(const Message& message, const juce::String& label, juce::String& text) override;
     juce::File chooseFile(const FileRequest& request) override;
+    /** Takes every file queued. */
+    juce::Array<juce::File> chooseFiles(const FileRequest& request) override;
+    /** Types the next of typedTexts, or nothing, then answers as ask does, and is recorded there too. */
+    std::pair<int, juce::String> askForText(const TextRequest& request) override;
     int runModal(juce::DialogWindow::LaunchOptions& options) override;
 
     std::vector<Message> getAlerts() const;
@@ -40,6 +45,7 @@ public:
 
     std::vector<Message> questions;
     std::vector<FileRequest> fileRequests;
+    std::vector<TextRequest> textRequests;
     juce::StringArray modalTitles;
 
 private:

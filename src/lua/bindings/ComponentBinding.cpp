@@ -2,6 +2,7 @@
 #include "components/NuvraListBox.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
+#include "lua/NuvraLuaRectangle.h"
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "lua/bindings/MessageThreadGuard.h"
 #include "lua/bindings/SystemClasses.h"
@@ -35,6 +36,11 @@ juce::Rectangle<int> getBounds(const Control& component)
 {
     requireMessageThread();
     return component.getBounds();
+}
+
+NuvraLuaRectangle getLuaBounds(const Control& component)
+{
+    return getBounds(component);
 }
 
 void setVisible(Control& component, bool shouldBeVisible)
@@ -184,8 +190,8 @@ void registerComponent(lua_State* state)
         .def("getMinimum", &Control::getMinimum)
         .def("getTextForValue", NUVRA_GUARDED(Control::getTextForValue))
         .def("getOwner", getOwner)
-        .def("setCustomLookAndFeel", setCustomLookAndFeel);
-    // getLuaBounds joins when the Lua rectangle class exists.
+        .def("setCustomLookAndFeel", setCustomLookAndFeel)
+        .def("getLuaBounds", getLuaBounds);
 
     luabind::module(state)[component];
 }

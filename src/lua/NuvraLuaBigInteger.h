@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shared/Juce.h"
+#include "shared/LuaFwd.h"
+
+/** A bit field of any length for scripts that assemble packed parameter data. Bit 0 is the least significant.
+    Bits below 0 read as 0 and are never written.
+*/
+class NuvraLuaBigInteger final
+{
+public:
+    explicit NuvraLuaBigInteger(int value) : bits(value) {}
+
+    void clear() { bits.clear(); }
+    void clearBit(int bit) { bits.clearBit(bit); }
+    void clearRange(int startBit, int numBits);
+    void setBit(int bit, bool value) { bits.setBit(bit, value); }
+    bool getBit(int bit) const { return bits[bit]; }
+    /** Sets the bits to 1. */
+    void setRange(int startBit, int numBits);
+    /** At most 32 bits. */
+    juce::uint32 getBitRangeAsInt(int startBit, int numBits) const;
+    void setBitRangeAsInt(int startBit, int numBits, juce::uint32 value);
+    /** To the left for a positive count, to the right for a negative one. */
+    void shiftBits(int howManyBitsLeft, int startBit);
+    juce::String toString(int base, int minimumNumCharacters) const
+    {
+        return bits.toString(base, minimumNumCharacters);
+    }
+
+    const juce::BigInteger& getBits() const noexcept { return bits; }
+
+private:
+    /** The part of the range that can hold bits: from 0 to the largest bit number. */
+    static std::pair<int, int> clampRange(int startBit, int numBits);
+
+    juce::BigInteger bits;
+};
+
+/** The Lua class NuvraLuaBigInteger. */
+void registerLuaBigInteger(lua_State* state);

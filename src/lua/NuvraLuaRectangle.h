@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shared/Juce.h"
+#include "shared/LuaFwd.h"
+
+/** An integer rectangle for scripts, with the framework's rules. Copied by value. */
+class NuvraLuaRectangle final : public juce::Rectangle<int>
+{
+public:
+    NuvraLuaRectangle() = default;
+    NuvraLuaRectangle(const juce::Rectangle<int>& bounds) : Rectangle(bounds) {} // NOLINT: converts on purpose
+
+    /** The width divided by the height in whole numbers; 0 for a height of 0. */
+    int getAspectRatio() const;
+};
+
+/** The Lua class NuvraLuaRectangle. */
+void registerLuaRectangle(lua_State* state);
