@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev llvm
-    xvfb xauth x11-utils openbox fonts-dejavu-core
+    xvfb xauth x11-utils openbox fonts-dejavu-core xdotool
 )
 
 as_root() {

@@ -1,5 +1,6 @@
 #include "shared/ScopedWindowQueryGuard.h"
 #include "support/TestSupport.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -89,3 +90,51 @@ TEST_F(RealDialogs, TheDesktopsFileChooserBlocksOurWindows)
     workingFolder.setAsCurrentWorkingDirectory();
 }
 } // namespace
+
+TEST_F(RealDialogs, TheTextBoxGivesWhatWasTypedAndTheButtonThatClosedIt)
+{
+    const NuvraDialogs::TextRequest request{{"Name", "Name the patch", {"OK", "Cancel"}}, "Init", "Name:", false};
+
+    for (const auto& button : request.message.buttons)
+    {
+        whileOpen(
+            [&]
+            {
+                auto& box = dynamic_cast<juce::AlertWindow&>(*juce::Component::getCurrentlyModalComponent());
+                EXPECT_TRUE(box.isAlwaysOnTop());
+                box.getTextEditor("userInput")->setText("Brass " + button);
+                box.triggerButtonClick(button);
+            });
+
+        const auto [position, text] = NuvraDialogs::get().askForText(request);
+        EXPECT_EQ(position, request.message.buttons.indexOf(button));
+        EXPECT_EQ(text, "Brass " + button);
+    }
+
+    // Dismissed: the last button, and the text as it stands.
+    whileOpen([] { juce::Component::getCurrentlyModalComponent()->exitModalState(0); });
+    EXPECT_EQ(NuvraDialogs::get().askForText(request), std::make_pair(1, juce::String("Init")));
+}
+
+TEST_F(RealDialogs, AUserTypesIntoTheTextBoxAndClicksItsButton)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    whileOpen(
+        [&]
+        {
+            auto& box = dynamic_cast<juce::AlertWindow&>(*juce::Component::getCurrentlyModalComponent());
+            XInput input;
+            ASSERT_TRUE(input.waitForWindow(box));
+
+            // The text box has the focus from the start, with its text selected.
+            input.typeText("Brass 1");
+            input.click(box.getChildComponent(box.getNumChildComponents() - 1)->getScreenBounds().getCentre());
+        });
+
+    const auto [position, text] =
+        NuvraDialogs::get().askForText({{"Patch name", "Name the patch", {"OK", "Cancel"}}, "Init", "Name:", false});
+    EXPECT_EQ(text, "Brass 1");
+    EXPECT_EQ(position, 1);
+}

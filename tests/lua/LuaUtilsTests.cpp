@@ -4,7 +4,7 @@
 
 namespace
 {
-struct LuaUtilities : PanelTest
+struct LuaUtils : PanelTest
 {
     void run(const juce::String& code) { scripts.run(code); }
 
@@ -22,7 +22,7 @@ juce::MemoryBlock counting(size_t size)
 }
 } // namespace
 
-TEST_F(LuaUtilities, PackingPutsTheTopBitsOfSevenBytesInFrontOfThem)
+TEST_F(LuaUtils, PackingPutsTheTopBitsOfSevenBytesInFrontOfThem)
 {
     scripts.expectValues({{"utils.packDsiData(MemoryBlock({0xff, 0x01, 0x80})):toHexString(1)", "05 7f 01 00"},
                           {"utils.unpackDsiData(MemoryBlock('05 7f 01 00')):toHexString(1)", "ff 01 80"},
@@ -36,7 +36,7 @@ TEST_F(LuaUtilities, PackingPutsTheTopBitsOfSevenBytesInFrontOfThem)
                           {"NuvraLuaUtils.packDsiData(MemoryBlock({1})):toHexString(1)", "00 01"}});
 }
 
-TEST_F(LuaUtilities, PackingGoesOnPastWhereItOnceStoppedAndComesBackWhole)
+TEST_F(LuaUtils, PackingGoesOnPastWhereItOnceStoppedAndComesBackWhole)
 {
     for (const size_t size : {14463u, 14464u, 20000u, 100001u})
     {
@@ -51,7 +51,7 @@ TEST_F(LuaUtilities, PackingGoesOnPastWhereItOnceStoppedAndComesBackWhole)
     EXPECT_EQ(evalLua(panel, "utils.unpackDsiData(MemoryBlock(20000, true)):getSize()"), "17500");
 }
 
-TEST_F(LuaUtilities, TheVersionAndPiAreThoseOfTheBuild)
+TEST_F(LuaUtils, TheVersionAndPiAreThoseOfTheBuild)
 {
     scripts.expectValues({{"utils.getVersionString()", NUVRA_VERSION},
                           {"utils.getVersionMajor() .. '.' .. utils.getVersionMinor() .. '.' .. "
@@ -61,7 +61,7 @@ TEST_F(LuaUtilities, TheVersionAndPiAreThoseOfTheBuild)
     EXPECT_EQ(NuvraLuaUtils::getVersionString(), "5.6.30");
 }
 
-TEST_F(LuaUtilities, DeviceListsNameEveryPortOfTheSystemOpenedOrNot)
+TEST_F(LuaUtils, DeviceListsNameEveryPortOfTheSystemOpenedOrNot)
 {
     ports().addInput("Synth In");
     ports().addOutput("Synth Out");
@@ -72,7 +72,7 @@ TEST_F(LuaUtilities, DeviceListsNameEveryPortOfTheSystemOpenedOrNot)
                           {"utils.getMidiOutputDevices():get(1)", "Other Out"}});
 }
 
-TEST_F(LuaUtilities, AlertsAndQuestionsGoToTheUser)
+TEST_F(LuaUtils, AlertsAndQuestionsGoToTheUser)
 {
     dialogs().answers = {"Yes", "No"};
     run(R"(utils.warnWindow('Careful', 'hot')
@@ -93,7 +93,7 @@ TEST_F(LuaUtilities, AlertsAndQuestionsGoToTheUser)
     scripts.expectValues({{"tostring(first) .. tostring(second) .. tostring(third)", "truefalsefalse"}});
 }
 
-TEST_F(LuaUtilities, ChoosersGiveTheChosenFilesOrAnEmptyOne)
+TEST_F(LuaUtils, ChoosersGiveTheChosenFilesOrAnEmptyOne)
 {
     const auto patch = tempFolder().getChildFile("patch.syx");
     const auto bank = tempFolder().getChildFile("bank.syx");
@@ -118,7 +118,7 @@ TEST_F(LuaUtilities, ChoosersGiveTheChosenFilesOrAnEmptyOne)
     EXPECT_EQ(requests[3].kind, NuvraDialogs::FileRequest::saveFile);
 }
 
-TEST_F(LuaUtilities, SeveralFilesFillTheTableFromItsStart)
+TEST_F(LuaUtils, SeveralFilesFillTheTableFromItsStart)
 {
     dialogs().files = {tempFolder().getChildFile("a.syx"), tempFolder().getChildFile("b.syx")};
     run(R"(chosen = {'x', 'y', 'kept'}
@@ -132,7 +132,7 @@ TEST_F(LuaUtilities, SeveralFilesFillTheTableFromItsStart)
     EXPECT_TRUE(dialogs().files.empty());
 }
 
-TEST_F(LuaUtilities, TheTextInputReturnsTheTextWhicheverButtonClosedIt)
+TEST_F(LuaUtils, TheTextInputReturnsTheTextWhicheverButtonClosedIt)
 {
     dialogs().typedTexts = {"Init Patch", "secret"};
     dialogs().answers = {"OK", "Cancel"};
@@ -149,7 +149,7 @@ TEST_F(LuaUtilities, TheTextInputReturnsTheTextWhicheverButtonClosedIt)
     EXPECT_TRUE(request.isPassword);
 }
 
-TEST_F(LuaUtilities, WaitingDialogsRefuseOtherThreadsAndAlertsDoNot)
+TEST_F(LuaUtils, WaitingDialogsRefuseOtherThreadsAndAlertsDoNot)
 {
     juce::StringArray errors;
     runOnOtherThread(
