@@ -8,6 +8,7 @@
 #include "lua/NuvraLuaState.h"
 #include "lua/NuvraLuaUtils.h"
 #include "lua_bindings/LAudioFormatManager.h"
+#include "lua_bindings/LuaScriptContext.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
@@ -28,11 +29,22 @@ NuvraLuaManager::~NuvraLuaManager()
 {
     // Whatever holds references into a state goes before it closes. The method store itself outlives the
     // states, because closing runs the scripts' finalisers and those can set off callbacks.
-    const juce::ScopedLock lock(methodManager.getCallLock());
+    const ScopedLuaLock lock(methodManager.getCallLock());
+
+    // Threads of scripts first: they run in the states. No thread is killed: those in Lua end at their next
+    // instruction, the others when their bound call returns.
+    if (mainContext != nullptr)
+    {
+        mainContext->stopAllThreads();
+        secondContext->stopAllThreads();
+    }
+
     multiTimer.reset();
     methodManager.releaseMethods();
     mainState.reset();
     secondState.reset();
+    mainContext.reset();
+    secondContext.reset();
 }
 
 void NuvraLuaManager::openStates()
@@ -45,8 +57,10 @@ void NuvraLuaManager::openStates()
     audioConverter = std::make_unique<NuvraLuaAudioConverter>();
     utils = std::make_unique<NuvraLuaUtils>();
 
-    registerCommonInterface(mainState->get());
-    registerCommonInterface(secondState->get());
+    mainContext = std::make_unique<LuaScriptContext>(mainState->get(), methodManager.getCallLock());
+    secondContext = std::make_unique<LuaScriptContext>(secondState->get(), methodManager.getCallLock());
+
+    registerCommonInterface(mainState->get(), secondState->get());
     registerSystemClasses(mainState->get());
     setDefaultGlobals(*this);
 
@@ -59,7 +73,7 @@ bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chun
     if (mainState == nullptr || isLuaDisabled())
         return false;
 
-    const juce::ScopedLock lock(methodManager.getCallLock());
+    const ScopedLuaLock lock(methodManager.getCallLock());
     const auto* name = chunkName.isEmpty() ? "_runtime" : chunkName.toRawUTF8();
 
     const auto error = mainState->protect(
@@ -86,17 +100,17 @@ void NuvraLuaManager::restoreState(const juce::ValueTree& savedTree)
     methodManager.restoreUtilities();
 }
 
-std::optional<juce::ScopedLock> NuvraLuaManager::holdScripts(const NuvraPanel& panel)
+std::optional<ScopedLuaLock> NuvraLuaManager::holdScripts(const NuvraPanel& panel)
 {
     if (panel.getLuaManager() == nullptr)
         return std::nullopt;
 
-    return std::optional<juce::ScopedLock>(std::in_place, panel.getMethodManager().getCallLock());
+    return std::optional<ScopedLuaLock>(std::in_place, panel.getMethodManager().getCallLock());
 }
 
 juce::String NuvraLuaManager::getLastError() const
 {
-    const juce::ScopedLock lock(methodManager.getCallLock());
+    const ScopedLuaLock lock(methodManager.getCallLock());
     return lastError;
 }
 

@@ -4,10 +4,11 @@
 #include "shared/LuaFwd.h"
 
 class LAudioFormatManager;
+class LuaScriptContext;
+class NuvraLuaState;
 class NuvraLuaAudioConverter;
 class NuvraLuaDebugger;
 class NuvraLuaMultiTimer;
-class NuvraLuaState;
 class NuvraLuaUtils;
 class NuvraPanel;
 
@@ -27,7 +28,7 @@ public:
 
     /** Waits for a hook that is running on another thread and keeps the next from starting. Hold it while deleting
         something that the panel's scripts can reach. */
-    [[nodiscard]] static std::optional<juce::ScopedLock> holdScripts(const NuvraPanel& panel);
+    [[nodiscard]] static std::optional<ScopedLuaLock> holdScripts(const NuvraPanel& panel);
 
     NuvraPanel& getOwner() const noexcept { return owner; }
     NuvraLuaMethodManager& getMethodManager() noexcept { return methodManager; }
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<NuvraLuaDebugger> debugger; // outlives the states, which hold a pointer to it
     std::unique_ptr<NuvraLuaState> mainState, secondState;
     std::unique_ptr<NuvraLuaMultiTimer> multiTimer;
+    std::unique_ptr<LuaScriptContext> mainContext, secondContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaManager)
 };

@@ -72,7 +72,7 @@ bool NuvraLuaMethod::compile(const juce::String& code)
         return false;
     }
 
-    const juce::ScopedLock lock(owner.getCallLock());
+    const ScopedLuaLock lock(owner.getCallLock());
     const auto lifeSign = handle;
     const bool succeeded = lua.runCode(code, getName());
 
@@ -186,7 +186,7 @@ juce::AttributedString NuvraLuaMethod::getStatus() const
 
 void NuvraLuaMethod::detach()
 {
-    const juce::ScopedLock lock(owner.getCallLock());
+    const ScopedLuaLock lock(owner.getCallLock());
     setValid(false);
 
     if (handle->function)
@@ -207,7 +207,7 @@ void NuvraLuaMethod::release()
     node.removeListener(this);
 
     // Waits for a call that another thread is making.
-    const juce::ScopedLock lock(owner.getCallLock());
+    const ScopedLuaLock lock(owner.getCallLock());
     handle->valid = false;
     handle->method = nullptr;
     releaseFunction();
@@ -224,7 +224,7 @@ void NuvraLuaMethod::valueTreePropertyChanged(juce::ValueTree&, const juce::Iden
         if (codeEditor != nullptr)
             codeEditor->triggerAsyncUpdate();
 
-        const juce::ScopedLock lock(owner.getCallLock());
+        const ScopedLuaLock lock(owner.getCallLock());
         handle->name = getName();
     }
 }

@@ -181,7 +181,7 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
     if (handle == nullptr)
         return;
 
-    const juce::ScopedLock lock(callLock);
+    const ScopedLuaLock lock(callLock);
 
     if (!admitCall(*handle))
         return;
@@ -247,7 +247,7 @@ void NuvraLuaMethodManager::applyPendingWrites()
     if (!pendingWrites.mayHaveWrites())
         return;
 
-    const juce::ScopedLock lock(callLock);
+    const ScopedLuaLock lock(callLock);
     pendingWrites.apply();
 }
 
@@ -279,7 +279,7 @@ void NuvraLuaMethodManager::reportFailure(const CallFailure& failure)
 
 juce::String NuvraLuaMethodManager::getLastError() const
 {
-    const juce::ScopedLock lock(callLock);
+    const ScopedLuaLock lock(callLock);
     return lastError;
 }
 
@@ -454,7 +454,7 @@ void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, const juce::Val
 void NuvraLuaMethodManager::call(const NuvraLuaMethodSlot& slot, juce::MidiBuffer& buffer,
                                  const juce::AudioPlayHead::CurrentPositionInfo& position)
 {
-    if (const juce::ScopedTryLock lock(callLock); lock.isLocked())
+    if (const ScopedLuaTryLock lock(callLock); lock.isLocked())
     {
         // A flag, so that it also covers the hooks that this one sets off.
         const juce::ScopedValueSetter<bool> realTime(inAudioHook, true);

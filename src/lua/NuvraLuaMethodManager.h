@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lua/NuvraLuaCallLock.h"
 #include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraPendingWrites.h"
 
@@ -130,7 +131,7 @@ public:
     int callForValue(const NuvraLuaMethodSlot&, NuvraModulator* modulator, NuvraMidiMessage& message, int value);
 
     /** Held around every entry into the panel's main Lua state. Recursive; the outermost lock. */
-    const juce::CriticalSection& getCallLock() const noexcept { return callLock; }
+    const NuvraLuaCallLock& getCallLock() const noexcept { return callLock; }
 
     /** Hold the call lock. */
     NuvraPendingWrites& getPendingWrites() noexcept { return pendingWrites; }
@@ -176,7 +177,7 @@ private:
     void reportFailure(const CallFailure& failure);
 
     NuvraLuaManager& owner;
-    juce::CriticalSection callLock;
+    NuvraLuaCallLock callLock;
     std::atomic<bool> debug{false};
     juce::String lastError;
     juce::ValueTree methodsTree;

@@ -10,7 +10,7 @@ NuvraLuaMultiTimer::NuvraLuaMultiTimer(NuvraLuaManager& luaManager) : owner(luaM
 NuvraLuaMultiTimer::~NuvraLuaMultiTimer()
 {
     // The references go before the state closes; the timers stop with the base.
-    const juce::ScopedLock lock(owner.getMethodManager().getCallLock());
+    const ScopedLuaLock lock(owner.getMethodManager().getCallLock());
     for (const auto& [id, entry] : callbacks)
         release(entry);
     callbacks.clear();
@@ -71,7 +71,7 @@ void NuvraLuaMultiTimer::timerCallback(int timerId)
 
     // On the stack the function stays alive even when it sets a new callback for its own id.
     const int function = entry->second.function;
-    const juce::ScopedLock lock(owner.getMethodManager().getCallLock());
+    const ScopedLuaLock lock(owner.getMethodManager().getCallLock());
     const auto error = state->protect(
         [function, timerId](lua_State* L)
         {

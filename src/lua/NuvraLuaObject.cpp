@@ -27,7 +27,7 @@ juce::var NuvraLuaObject::getPropertyForScript(const juce::Identifier& name) con
 {
     if (auto* methods = findMethods(scriptPanel))
     {
-        const juce::ScopedLock lock(methods->getCallLock());
+        const ScopedLuaLock lock(methods->getCallLock());
 
         if (const auto* waiting = methods->getPendingWrites().find(*this, name))
             return waiting->value.value_or(juce::var());
@@ -52,7 +52,7 @@ void NuvraLuaObject::change(const juce::Identifier& name, const NuvraPendingWrit
 
     if (auto* methods = findMethods(scriptPanel))
     {
-        const juce::ScopedLock lock(methods->getCallLock());
+        const ScopedLuaLock lock(methods->getCallLock());
 
         if (mayUseTree)
             methods->getPendingWrites().drop(*this, name);

@@ -1,29 +1,88 @@
 #include "lua_bindings/JuceClasses.h"
 
+#include "lua_bindings/LuaBinding.h"
+
+// The order is fixed: scripts may rely on a later registration of a name replacing an earlier one, and a Lua base
+// class must come before the classes derived from it. A comment holds the place of each step not registered yet;
+// fill it in where it stands.
+
 namespace
 {
+template <typename Type>
+void registerBare(lua_State* state, const char* name)
+{
+    luabind::module(state)[luabind::class_<Type>(name)];
+}
+} // namespace
+
 void registerCoreJuceClasses(lua_State* state)
 {
+    registerBigInteger(state);
+    registerXml(state);
     registerFile(state);
     registerMemoryBlock(state);
     registerJuceMidiMessage(state);
     registerMidiBuffer(state);
     registerStringArray(state);
+    registerStrings(state);
     registerResult(state);
-    registerAudioBuffers(state);
-    registerAudioFormats(state);
-    registerCurrentPositionInfo(state);
+    registerTime(state);
+    registerUrl(state);
+    registerValue(state);
+    registerTimer(state);
+    // Typeface
+    // Font
+    registerZipFile(state);
+    registerBare<juce::MemoryInputStream>(state, "MemoryInputStream");
+    registerBare<juce::InputStream>(state, "InputStream");
+    registerRange(state);
+    registerSparseSet(state);
+    // FlacAudioFormat, OggVorbisAudioFormat, WavAudioFormat, AiffAudioFormat
+    registerAudioFormats(state); // AudtioThumbnailCache, AudioFormatManager, AudioFormat, AudioFormatWriter, ...
+    registerAudioBuffers(state); // AudioSampleBuffer
+    registerBare<juce::BorderSize<int>>(state, "BorderSize");
 }
-} // namespace
 
 void registerJuceClasses(lua_State* state)
 {
     registerCoreJuceClasses(state);
+    // AffineTransform
+    // FillType, ColourGradient
     registerColour(state);
-    registerJuceComponent(state);
-    registerRectangle(state);
+    registerJuceComponent(state); // Component, LComponent, DropShadower, DropShadow
     registerGraphics(state);
+    // ImageFileFormat, Image, ImageType
+    // Justification
+    // Line
+    // ModifierKeys
     registerMouseEvent(state);
-    registerValueTree(state);
+    // MouseCursor
+    // PathStrokeType, Path
+    // Point
+    // Button
+    // TextButton
+    // ToggleButton
+    // JPopupMenu, PopupMenu
+    registerRandom(state);
+    // RectangleFloat, LRectangle, RectanglePlacement
+    registerRectangle(state);
+    registerValueTree(state); // ValueTree, var, Identifier
+    // LookAndFeel
+    // Label
+    // Slider
+    // BubbleMessageComponent
+    // Attribute, AttributedString
+    // ComponentPeer
+    // GlyphArrangement
+    // Drawable, DrawableComposite
+    // RelativeCoordinate, JRelativeCoordinate, RelativePoint, RelativeParallelogram
+    // JAlertWindow, AlertWindow
+    // ComboBox
+    // TextEditor
     registerKeyPress(state);
+    registerThreads(state);               // CriticalSection, ScopedLock, ScopedUnlock, ScopedTryLock, Thread
+    registerProgressWindowThreads(state); // JThread, JThreadWithProgressWindow, ThreadWithProgressWindow
+
+    // Not among the framework's classes, and replaced nowhere: kept last.
+    registerCurrentPositionInfo(state);
 }

@@ -4,12 +4,14 @@
 
 void registerGlobalFunctions(lua_State* state);
 
-/** Registers the framework's classes, beginning with the core group. */
+/** Registers the framework's classes in their fixed order, beginning with the core group. */
 void registerJuceClasses(lua_State* state);
+void registerCoreJuceClasses(lua_State* state);
 
-// The steps.
+// The steps, in JuceClasses.cpp's order.
 void registerAudioBuffers(lua_State* state);
 void registerAudioFormats(lua_State* state);
+void registerBigInteger(lua_State* state);
 void registerColour(lua_State* state);
 void registerCurrentPositionInfo(lua_State* state);
 void registerFile(lua_State* state);
@@ -21,6 +23,18 @@ void registerMemoryBlock(lua_State* state);
 void registerMidiBuffer(lua_State* state);
 void registerMouseEvent(lua_State* state);
 void registerRectangle(lua_State* state);
+void registerProgressWindowThreads(lua_State* state);
+void registerRandom(lua_State* state);
+void registerRange(lua_State* state);
 void registerResult(lua_State* state);
+void registerSparseSet(lua_State* state);
 void registerStringArray(lua_State* state);
+void registerStrings(lua_State* state);
+void registerThreads(lua_State* state);
+void registerTime(lua_State* state);
+void registerTimer(lua_State* state);
+void registerUrl(lua_State* state);
+void registerValue(lua_State* state);
 void registerValueTree(lua_State* state);
+void registerXml(lua_State* state);
+void registerZipFile(lua_State* state);

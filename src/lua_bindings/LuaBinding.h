@@ -4,6 +4,9 @@
 
 #include "lua_bindings/LuaConverters.h"
 
+#include <luabind/adopt_policy.hpp>
+#include <luabind/dependency_policy.hpp>
+
 // The binding library cannot take noexcept functions apart; these drop the qualifier.
 
 template <typename Result, typename Class, typename... Arguments>

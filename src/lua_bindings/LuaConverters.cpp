@@ -1,5 +1,7 @@
 #include "lua_bindings/LuaConverters.h"
 
+#include <luabind/detail/object_rep.hpp>
+
 juce::String stringFromLua(lua_State* state, int index)
 {
     const char* bytes = lua_tostring(state, index);
@@ -35,3 +37,74 @@ void pushVar(lua_State* state, const juce::var& value)
     else
         lua_pushnil(state);
 }
+
+const char* luaClassNameOf(lua_State* state, int index)
+{
+    if (lua_type(state, index) == LUA_TNONE)
+        return "no value";
+
+    if (lua_isuserdata(state, index))
+        if (const auto* instance = luabind::detail::get_instance(state, index))
+            return instance->crep()->name();
+
+    return lua_typename(state, lua_type(state, index));
+}
+
+void* heldObject(lua_State* state, int index, luabind::detail::class_id target)
+{
+    const auto* instance = luabind::detail::get_instance(state, index);
+    void* object = instance != nullptr ? instance->get_instance(target).first : nullptr;
+
+    if (object == nullptr)
+        throw luabind::cast_failed(state, luabind::type_id(typeid(void)));
+
+    return object;
+}
+
+namespace luabind
+{
+template <>
+const char* text_converter_base<juce::String>::className()
+{
+    return "String";
+}
+
+template <>
+const char* text_converter_base<juce::StringRef>::className()
+{
+    return "StringRef";
+}
+
+template <>
+const char* text_converter_base<juce::Identifier>::className()
+{
+    return "Identifier";
+}
+
+juce::String default_converter<juce::String>::from(lua_State* state, int index)
+{
+    if (lua_type(state, index) == LUA_TSTRING)
+        return stringFromLua(state, index);
+
+    return *static_cast<juce::String*>(heldObject(state, index, detail::registered_class<juce::String>::id));
+}
+
+juce::StringRef default_converter<juce::StringRef>::from(lua_State* state, int index)
+{
+    // The Lua string stays on the stack for the length of the call.
+    if (lua_type(state, index) == LUA_TSTRING)
+        return juce::StringRef(lua_tostring(state, index));
+
+    return static_cast<LStringRef*>(heldObject(state, index, detail::registered_class<LStringRef>::id))->get();
+}
+
+juce::Identifier default_converter<juce::Identifier>::from(lua_State* state, int index)
+{
+    if (lua_type(state, index) != LUA_TSTRING)
+        return *static_cast<juce::Identifier*>(
+            heldObject(state, index, detail::registered_class<juce::Identifier>::id));
+
+    const auto name = stringFromLua(state, index);
+    return name.isEmpty() ? juce::Identifier() : juce::Identifier(name);
+}
+} // namespace luabind

@@ -25,11 +25,39 @@ void addEvents(MidiBuffer& buffer, const MidiBuffer& other, int startSample, int
     else
         buffer.addEvents(other, startSample, numSamples, sampleDelta);
 }
+
+void ensureSize(MidiBuffer& buffer, int bytes)
+{
+    if (bytes > 0)
+        buffer.ensureSize(static_cast<size_t>(bytes));
+}
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+using Iterator = MidiBuffer::Iterator;
+
+void setNextSamplePosition(Iterator& iterator, int position)
+{
+    iterator.setNextSamplePosition(position);
+}
+
+bool getNextEvent(Iterator& iterator, juce::MidiMessage& message, int& position)
+{
+    return iterator.getNextEvent(message, position);
+}
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 } // namespace
 
 void registerMidiBuffer(lua_State* state)
 {
     using luabind::constructor;
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    // The iterator keeps its buffer alive.
+    luabind::class_<Iterator> iterator("MidiBufferIterator");
+    iterator.def(constructor<const MidiBuffer&>(), luabind::dependency(_1, _2))
+        .def("setNextSamplePosition", setNextSamplePosition)
+        .def("getNextEvent", getNextEvent);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     luabind::class_<MidiBuffer> buffer("MidiBuffer");
     buffer.def(constructor<>())
@@ -42,7 +70,9 @@ void registerMidiBuffer(lua_State* state)
         .def("addEvent", addMidiEvent)
         .def("addEvents", addEvents)
         .def("getFirstEventTime", bindable(&MidiBuffer::getFirstEventTime))
-        .def("getLastEventTime", bindable(&MidiBuffer::getLastEventTime));
+        .def("getLastEventTime", bindable(&MidiBuffer::getLastEventTime))
+        .def("swapWith", bindable(&MidiBuffer::swapWith))
+        .def("ensureSize", ensureSize);
 
-    luabind::module(state)[buffer];
+    luabind::module(state)[iterator, buffer];
 }

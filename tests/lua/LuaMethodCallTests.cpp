@@ -282,7 +282,7 @@ TEST_F(LuaCallTest, TheAudioHookSkipsTheBlockWhileAnotherThreadIsInLua)
     const auto processBlock = [&] { methods.call(slot, buffer, juce::AudioPlayHead::CurrentPositionInfo()); };
 
     {
-        const juce::ScopedLock busy(methods.getCallLock());
+        const ScopedLuaLock busy(methods.getCallLock());
         runOnOtherThread(processBlock);
     }
     runOnOtherThread(processBlock);

@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    std::optional<juce::ScopedLock> callLock;
+    std::optional<ScopedLuaLock> callLock;
 };
 } // namespace
 

@@ -50,7 +50,7 @@ struct ModulatorHooks : testing::Test, ModulatorRig
         volume.setProperty(hook, name);
     }
 
-    const juce::CriticalSection& luaLock() { return panel.getMethodManager().getCallLock(); }
+    const NuvraLuaCallLock& luaLock() { return panel.getMethodManager().getCallLock(); }
 
     NuvraModulator& volume = addModulator("volume", CC, 7);
 };
@@ -281,7 +281,7 @@ TEST_F(ModulatorHooks, ASendHeldUpByLuaDoesNotOvertakeANewerValue)
 
     std::thread other;
     {
-        const juce::ScopedLock inLua(luaLock());
+        const ScopedLuaLock inLua(luaLock());
         other = std::thread([&] { move(volume, 1); });
         EXPECT_TRUE(spinUntil([&] { return panel.getGlobalVariable(0) == 1; }));
         move(volume, 2);
@@ -299,7 +299,7 @@ TEST_F(ModulatorHooks, AScriptCanUseAModulatorWhoseMidiThreadIsWaitingForLua)
 
     std::thread midiThread;
     {
-        const juce::ScopedLock inLua(luaLock());
+        const ScopedLuaLock inLua(luaLock());
         midiThread = std::thread([&] { receive(volume, {"b0 07 40"}); });
         EXPECT_TRUE(spinUntil([&] { return panel.getGlobalVariable(0) == 0x40; }));
 
@@ -353,7 +353,7 @@ TEST_F(ModulatorHooks, TheAudioThreadNeitherAllocatesNorWaitsForLuaAndItsValueIs
     volume.setProperty(Ids::modulatorValueExpression, "modulatorValue - 1");
     bind(Ids::luaModulatorGetValueForMIDI, "toMidi", "(mod, value) return value - 1");
     {
-        const juce::ScopedLock inLua(luaLock());
+        const ScopedLuaLock inLua(luaLock());
         runOnOtherThread([&]
                          { EXPECT_EQ(countAllocations([&] { volume.getProcessor().setValueFromHost(1.0f); }), 0); });
 

@@ -362,7 +362,7 @@ TEST_F(PanelMidi, AudioCallbackAllocatesNothingAndDoesNotWaitForLua)
     int allocations = -1;
     {
         // The message thread is in a script for the whole time.
-        const juce::ScopedLock inLua(panel.getMethodManager().getCallLock());
+        const ScopedLuaLock inLua(panel.getMethodManager().getCallLock());
         runOnOtherThread(
             [&]
             {

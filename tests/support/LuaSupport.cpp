@@ -16,7 +16,7 @@ NuvraLuaMethod& addLuaMethod(NuvraPanel& panel, const juce::String& name, const 
 juce::String evalLua(NuvraPanel& panel, const juce::String& expression)
 {
     auto& lua = *panel.getLuaManager();
-    const juce::ScopedLock lock(lua.getMethodManager().getCallLock());
+    const ScopedLuaLock lock(lua.getMethodManager().getCallLock());
 
     if (!lua.runCode("debug.getregistry().evaluated = tostring((" + expression + "))"))
         return lua.getLastError();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shared/Juce.h"
+#include "shared/LuaFwd.h"
+
+class LuaScriptContext;
+
+/** Runs a Lua function on the calling thread, in a coroutine of its own, under the Lua lock.
+
+    While it runs, a count hook hands the lock to any thread that waits for it, and ends the function with a Lua
+    error once an end is asked for: that is how a run is stopped safely, never by killing the thread.
+*/
+class LuaThreadRunner final
+{
+public:
+    /** Under the Lua lock: puts the function on a new coroutine of `state`. Nil or a missing context prepares nothing.
+     */
+    void prepare(lua_State* state, const luabind::object& function);
+
+    /** On the thread: takes the lock, calls the function and reports its error. Returns at once if nothing is ready. */
+    void run(const juce::String& threadName);
+
+    /** Ends the function at its next Lua instruction. */
+    void abort() noexcept { aborted = true; }
+
+    /** Ends it after a time, unless it returns before. */
+    void abortAfter(double milliseconds) noexcept;
+
+    /** True on a thread whose run has been asked to end: bound waits give up then. */
+    static bool currentRunShouldEnd() noexcept;
+
+    /** Throws the Lua error that ends such a run. */
+    [[noreturn]] static void throwEnded();
+
+private:
+    static void hook(lua_State* state, struct lua_Debug* debug);
+    bool shouldEnd() const noexcept;
+
+    LuaScriptContext* context = nullptr;
+    lua_State* mainState = nullptr;
+    int coroutine = -2; // registry reference, LUA_NOREF when none
+    std::atomic<bool> aborted{false};
+    std::atomic<double> deadline{0.0};
+};
+
+/** The framework thread behind a script's "Thread". It outlives the script's object until its function stops. */
+class LuaScriptThread final : public juce::Thread
+{
+public:
+    explicit LuaScriptThread(const juce::String& name) : Thread(name) {}
+    ~LuaScriptThread() override { stopThread(-1); }
+
+    LuaThreadRunner runner;
+
+private:
+    void run() override { runner.run(getThreadName()); }
+};
