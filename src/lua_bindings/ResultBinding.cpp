@@ -23,7 +23,8 @@ void registerResult(lua_State* state)
         .def("failed", bindable(&Result::failed))
         .def("getErrorMessage", bindable(&Result::getErrorMessage))
         .def("ok", ok)
-        .def("fail", fail);
+        .def("fail", fail)
+        .scope[luabind::def("ok", ok), luabind::def("fail", fail)];
 
     luabind::module(state)[result];
 }

@@ -79,6 +79,13 @@ const char* address(const LCharPointer* pointer)
 struct CharType
 {
 };
+
+template <typename Function>
+void both(luabind::class_<String>& text, const char* name, Function function)
+{
+    text.def(name, function);
+    text.scope[luabind::def(name, function)];
+}
 } // namespace
 
 void registerStrings(lua_State* state)
@@ -103,74 +110,76 @@ void registerStrings(lua_State* state)
         .def(constructor<LuaText, size_t>())
         .def(constructor<double>())
         .def(constructor<double, int>())
-        .def("hashCode", bindable(&String::hashCode))
-        .def("length", bindable(&String::length))
-        .def("getIntValue", bindable(&String::getIntValue))
-        .def("getTrailingIntValue", bindable(&String::getTrailingIntValue))
-        .def("getHexValue32", bindable(&String::getHexValue32))
-        .def("isEmpty", bindable(&String::isEmpty))
-        .def("isNotEmpty", bindable(&String::isNotEmpty))
-        .def("containsNonWhitespaceChars", bindable(&String::containsNonWhitespaceChars))
-        .def("isQuotedString", bindable(&String::isQuotedString))
-        .def("trim", bindable(&String::trim))
-        .def("trimEnd", bindable(&String::trimEnd))
-        .def("toUpperCase", bindable(&String::toUpperCase))
-        .def("toLowerCase", bindable(&String::toLowerCase))
-        .def("unquoted", bindable(&String::unquoted))
-        .def("getFloatValue", bindable(&String::getFloatValue))
-        .def("getDoubleValue", bindable(&String::getDoubleValue))
-        .def("startsWith", bindable(&String::startsWith))
-        .def("startsWithIgnoreCase", bindable(&String::startsWithIgnoreCase))
-        .def("endsWith", bindable(&String::endsWith))
-        .def("contains", bindable(&String::contains))
-        .def("containsIgnoreCase", bindable(&String::containsIgnoreCase))
-        .def("containsWholeWord", bindable(&String::containsWholeWord))
-        .def("containsWholeWordIgnoreCase", bindable(&String::containsWholeWordIgnoreCase))
-        .def("containsAnyOf", bindable(&String::containsAnyOf))
-        .def("containsOnly", bindable(&String::containsOnly))
-        .def("indexOfWholeWord", bindable(&String::indexOfWholeWord))
-        .def("indexOfWholeWordIgnoreCase", bindable(&String::indexOfWholeWordIgnoreCase))
-        .def("indexOf", bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::indexOf)))
-        .def("indexOf", bindable(static_cast<int (String::*)(int, StringRef) const noexcept>(&String::indexOf)))
-        .def("indexOfIgnoreCase",
-             bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::indexOfIgnoreCase)))
-        .def("lastIndexOf", bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::lastIndexOf)))
-        .def("lastIndexOfIgnoreCase", bindable(&String::lastIndexOfIgnoreCase))
-        .def("indexOfAnyOf", bindable(&String::indexOfAnyOf))
-        .def("lastIndexOfAnyOf", bindable(&String::lastIndexOfAnyOf))
-        .def("compareNatural", bindable(&String::compareNatural))
-        .def("matchesWildcard", bindable(&String::matchesWildcard))
-        .def("trimCharactersAtStart", bindable(&String::trimCharactersAtStart))
-        .def("trimCharactersAtEnd", bindable(&String::trimCharactersAtEnd))
-        .def("retainCharacters", bindable(&String::retainCharacters))
-        .def("removeCharacters", bindable(&String::removeCharacters))
-        .def("initialSectionContainingOnly", bindable(&String::initialSectionContainingOnly))
-        .def("initialSectionNotContaining", bindable(&String::initialSectionNotContaining))
-        .def("substring", static_cast<String (String::*)(int) const>(&String::substring))
-        .def("substring", static_cast<String (String::*)(int, int) const>(&String::substring))
-        .def("dropLastCharacters", bindable(&String::dropLastCharacters))
-        .def("getLastCharacters", bindable(&String::getLastCharacters))
-        .def("fromFirstOccurrenceOf", bindable(&String::fromFirstOccurrenceOf))
-        .def("fromLastOccurrenceOf", bindable(&String::fromLastOccurrenceOf))
-        .def("upToFirstOccurrenceOf", bindable(&String::upToFirstOccurrenceOf))
-        .def("upToLastOccurrenceOf", bindable(&String::upToLastOccurrenceOf))
-        .def("replaceSection", bindable(&String::replaceSection))
-        .def("replace", bindable(&String::replace))
-        .def("replaceCharacters", bindable(&String::replaceCharacters))
-        .def("quoted", quoted)
-        .def("paddedLeft", paddedLeft)
-        .def("paddedRight", paddedRight)
-        .def("equalsIgnoreCase", equalsIgnoreCaseText)
-        .def("equalsIgnoreCase", equalsIgnoreCasePointer)
-        .def("compare", compareText)
-        .def("compare", comparePointer)
-        .def("compareIgnoreCase", compareIgnoreCaseText)
-        .def("compareIgnoreCase", compareIgnoreCasePointer)
         .def("append", append)
         .def("swapWith", bindable(&String::swapWith))
-        .def("toUTF8", toUTF8)
-        .def("repeatedString", repeatedString)
         .def("__add", add);
+
+    // Methods that leave the string as it is also take a plain Lua string as their object, in the dot form.
+    both(text, "hashCode", bindable(&String::hashCode));
+    both(text, "length", bindable(&String::length));
+    both(text, "getIntValue", bindable(&String::getIntValue));
+    both(text, "getTrailingIntValue", bindable(&String::getTrailingIntValue));
+    both(text, "getHexValue32", bindable(&String::getHexValue32));
+    both(text, "isEmpty", bindable(&String::isEmpty));
+    both(text, "isNotEmpty", bindable(&String::isNotEmpty));
+    both(text, "containsNonWhitespaceChars", bindable(&String::containsNonWhitespaceChars));
+    both(text, "isQuotedString", bindable(&String::isQuotedString));
+    both(text, "trim", bindable(&String::trim));
+    both(text, "trimEnd", bindable(&String::trimEnd));
+    both(text, "toUpperCase", bindable(&String::toUpperCase));
+    both(text, "toLowerCase", bindable(&String::toLowerCase));
+    both(text, "unquoted", bindable(&String::unquoted));
+    both(text, "getFloatValue", bindable(&String::getFloatValue));
+    both(text, "getDoubleValue", bindable(&String::getDoubleValue));
+    both(text, "startsWith", bindable(&String::startsWith));
+    both(text, "startsWithIgnoreCase", bindable(&String::startsWithIgnoreCase));
+    both(text, "endsWith", bindable(&String::endsWith));
+    both(text, "contains", bindable(&String::contains));
+    both(text, "containsIgnoreCase", bindable(&String::containsIgnoreCase));
+    both(text, "containsWholeWord", bindable(&String::containsWholeWord));
+    both(text, "containsWholeWordIgnoreCase", bindable(&String::containsWholeWordIgnoreCase));
+    both(text, "containsAnyOf", bindable(&String::containsAnyOf));
+    both(text, "containsOnly", bindable(&String::containsOnly));
+    both(text, "indexOfWholeWord", bindable(&String::indexOfWholeWord));
+    both(text, "indexOfWholeWordIgnoreCase", bindable(&String::indexOfWholeWordIgnoreCase));
+    both(text, "indexOf", bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::indexOf)));
+    both(text, "indexOf", bindable(static_cast<int (String::*)(int, StringRef) const noexcept>(&String::indexOf)));
+    both(text, "indexOfIgnoreCase",
+         bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::indexOfIgnoreCase)));
+    both(text, "lastIndexOf", bindable(static_cast<int (String::*)(StringRef) const noexcept>(&String::lastIndexOf)));
+    both(text, "lastIndexOfIgnoreCase", bindable(&String::lastIndexOfIgnoreCase));
+    both(text, "indexOfAnyOf", bindable(&String::indexOfAnyOf));
+    both(text, "lastIndexOfAnyOf", bindable(&String::lastIndexOfAnyOf));
+    both(text, "compareNatural", bindable(&String::compareNatural));
+    both(text, "matchesWildcard", bindable(&String::matchesWildcard));
+    both(text, "trimCharactersAtStart", bindable(&String::trimCharactersAtStart));
+    both(text, "trimCharactersAtEnd", bindable(&String::trimCharactersAtEnd));
+    both(text, "retainCharacters", bindable(&String::retainCharacters));
+    both(text, "removeCharacters", bindable(&String::removeCharacters));
+    both(text, "initialSectionContainingOnly", bindable(&String::initialSectionContainingOnly));
+    both(text, "initialSectionNotContaining", bindable(&String::initialSectionNotContaining));
+    both(text, "substring", static_cast<String (String::*)(int) const>(&String::substring));
+    both(text, "substring", static_cast<String (String::*)(int, int) const>(&String::substring));
+    both(text, "dropLastCharacters", bindable(&String::dropLastCharacters));
+    both(text, "getLastCharacters", bindable(&String::getLastCharacters));
+    both(text, "fromFirstOccurrenceOf", bindable(&String::fromFirstOccurrenceOf));
+    both(text, "fromLastOccurrenceOf", bindable(&String::fromLastOccurrenceOf));
+    both(text, "upToFirstOccurrenceOf", bindable(&String::upToFirstOccurrenceOf));
+    both(text, "upToLastOccurrenceOf", bindable(&String::upToLastOccurrenceOf));
+    both(text, "replaceSection", bindable(&String::replaceSection));
+    both(text, "replace", bindable(&String::replace));
+    both(text, "replaceCharacters", bindable(&String::replaceCharacters));
+    both(text, "quoted", quoted);
+    both(text, "paddedLeft", paddedLeft);
+    both(text, "paddedRight", paddedRight);
+    both(text, "equalsIgnoreCase", equalsIgnoreCaseText);
+    both(text, "equalsIgnoreCase", equalsIgnoreCasePointer);
+    both(text, "compare", compareText);
+    both(text, "compare", comparePointer);
+    both(text, "compareIgnoreCase", compareIgnoreCaseText);
+    both(text, "compareIgnoreCase", compareIgnoreCasePointer);
+    both(text, "toUTF8", toUTF8);
+    both(text, "repeatedString", repeatedString);
 
     luabind::module(state)[ref, luabind::class_<CharType>("CharType"), pointer, text];
 }

@@ -109,7 +109,10 @@ void registerUrl(lua_State* state)
         .def("isProbablyAWebsiteURL", Statics::website)
         .def("isProbablyAnEmailAddress", Statics::email)
         .def("addEscapeChars", Statics::escape)
-        .def("removeEscapeChars", Statics::unescape);
+        .def("removeEscapeChars", Statics::unescape)
+        .scope[luabind::def("isProbablyAWebsiteURL", Statics::website),
+               luabind::def("isProbablyAnEmailAddress", Statics::email),
+               luabind::def("addEscapeChars", Statics::escape), luabind::def("removeEscapeChars", Statics::unescape)];
 
     luabind::module(state)[url];
 }
