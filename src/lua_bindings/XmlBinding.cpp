@@ -123,7 +123,44 @@ XmlElement* get_pointer(const XmlHandle& handle)
 {
     return handle.get();
 }
+} // namespace
 
+namespace luabind::detail
+{
+/** The library takes a null object for a match: a gone element must match nothing, so that using it is an error. */
+template <typename Pointee>
+class pointer_holder<XmlHandle, Pointee> : public instance_holder
+{
+public:
+    pointer_holder(XmlHandle handle, class_id dynamicId, void* dynamicPointer)
+        : instance_holder(false), handle(std::move(handle)), dynamicId(dynamicId), dynamicPointer(dynamicPointer)
+    {
+    }
+
+    std::pair<void*, int> get(const cast_graph& casts, class_id target) const override
+    {
+        auto* element = handle.get();
+
+        if (element == nullptr)
+            return {nullptr, -1};
+
+        if (target == registered_class<XmlHandle>::id)
+            return {const_cast<XmlHandle*>(&handle), 0};
+
+        return casts.cast(element, registered_class<XmlElement>::id, target, dynamicId, dynamicPointer);
+    }
+
+    void release() override {}
+
+private:
+    XmlHandle handle;
+    class_id dynamicId;
+    void* dynamicPointer;
+};
+} // namespace luabind::detail
+
+namespace
+{
 bool isWithin(const XmlElement& subtree, const XmlElement* element)
 {
     if (&subtree == element)
