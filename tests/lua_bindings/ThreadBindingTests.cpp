@@ -26,7 +26,10 @@ struct Threads : ScriptTest
         lua_setglobal(L, "probe");
 
         run(R"(thread = Thread('worker')
-               function waitFor(condition) for i = 1, 2000 do if condition() then return true end Thread('x'):wait(0) end end)");
+               function waitFor(condition)
+                   local giveUp = Time.getMillisecondCounter() + 10000
+                   while Time.getMillisecondCounter() < giveUp do if condition() then return true end Thread('x'):wait(1) end
+               end)");
     }
 
     bool waitForLua(const char* expression, int timeoutMs = 10000)

@@ -164,7 +164,9 @@ TEST_F(TimeAndFiles, FilesAndAddressesOpenThroughTheLauncher)
     EXPECT_EQ(evalLua(panel, "started"), "true");
     EXPECT_EQ(evalLua(panel, "launched"), "true");
 
-    ASSERT_TRUE(waitUntil([&] { return record.loadFileAsString().contains("https"); }, 5000))
+    // The openers run detached, in any order.
+    ASSERT_TRUE(waitUntil([&] { return juce::StringArray::fromLines(record.loadFileAsString().trim()).size() == 3; },
+                          5000))
         << record.loadFileAsString();
     NuvraLauncher::setOpenerForTesting({});
 
