@@ -80,6 +80,13 @@ void LMemoryBlock::createFromTable(const luabind::object& table)
     }
 }
 
+void LMemoryBlock::appendBlock(const MemoryBlock& other)
+{
+    // Growing this block would free the bytes being appended when they are its own.
+    const MemoryBlock copy(other);
+    append(copy.getData(), copy.getSize());
+}
+
 void LMemoryBlock::replaceWithBlock(const MemoryBlock& other)
 {
     if (other.getSize() > 0 && &other != this)

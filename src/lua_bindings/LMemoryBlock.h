@@ -33,7 +33,8 @@ public:
 
     double getSizeAsNumber() const { return static_cast<double>(getSize()); }
 
-    void appendBlock(const MemoryBlock& other) { append(other.getData(), other.getSize()); }
+    /** The other block may be this one. */
+    void appendBlock(const MemoryBlock& other);
     /** An empty block leaves this one as it is. */
     void replaceWithBlock(const MemoryBlock& other);
     void insertBlock(const MemoryBlock& other, int position);
