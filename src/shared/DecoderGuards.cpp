@@ -371,7 +371,8 @@ private:
 
 bool isSafeXmlText(const juce::String& text)
 {
-    return XmlWalker(text).isSafe();
+    // The framework's character stepping runs past broken sequences, and the walk with it (a fuzzer's hang).
+    return isSafeUtf8(text.toRawUTF8(), text.getNumBytesAsUTF8()) && XmlWalker(text).isSafe();
 }
 
 bool isSafeUtf8(const void* data, size_t size)
