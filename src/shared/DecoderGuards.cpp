@@ -216,6 +216,14 @@ private:
                 input = preWhitespaceInput;
                 if (!readText())
                     return;
+
+                // An instruction before text that isn't a tag: the parser skips it, rolls back to it as text, and
+                // stops there, over and over.
+                if (input == preWhitespaceInput)
+                {
+                    refuse();
+                    return;
+                }
             }
         }
     }
@@ -371,7 +379,7 @@ private:
 
 bool isSafeXmlText(const juce::String& text)
 {
-    // The framework's character stepping runs past broken sequences, and the walk with it (a fuzzer's hang).
+    // A broken sequence makes the framework's character stepping run past the end of the text.
     return isSafeUtf8(text.toRawUTF8(), text.getNumBytesAsUTF8()) && XmlWalker(text).isSafe();
 }
 

@@ -50,6 +50,10 @@ TEST(DecoderGuards, XmlPassesOnlyWhatTheParserReadsWithBoundedRecursion)
         {"a character reference broken off in text", "<r>&#x", false},
         {"a decimal reference broken off", "<r>&#12", true},
         {"a document broken off", "<r><a x=\"1\"", true},
+        {"an instruction before text inside an element", "<r><?pi?>text</r>", false},
+        {"an instruction before a tag inside an element", "<r><?pi?><a/></r>", true},
+        {"an instruction before the root", "<?pi?><r>text</r>", true},
+        {"broken UTF-8, which the framework steps past", juce::String::fromUTF8("<r>\xff</r>", 8), false},
     };
 
     for (const auto& [name, text, safe] : cases)
