@@ -5,6 +5,7 @@
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedSlider.h"
+#include "components/NuvraGroup.h"
 #include "components/NuvraHyperlink.h"
 #include "components/NuvraImage.h"
 #include "components/NuvraImageButton.h"
@@ -89,7 +90,7 @@ const Type types[] = {
     {Ids::uiLCDLabel, make<NuvraLCDLabel>, isA<NuvraLCDLabel>, statics, 26},
     {Ids::uiImage, make<NuvraImage>, isA<NuvraImage>, statics, 20},
     {Ids::uiArrow, make<NuvraArrow>, isA<NuvraArrow>, statics, 28},
-    {Ids::uiGroup, standIn, isStandInFor, containers, 19},
+    {Ids::uiGroup, make<NuvraGroup>, isA<NuvraGroup>, containers, 19},
     {Ids::uiTabs, standIn, isStandInFor, containers, 27},
     {Ids::uiMidiKeyboard, make<NuvraMidiKeyboard>, isA<NuvraMidiKeyboard>, misc, 21},
     {Ids::uiCustomComponent, standIn, isStandInFor, misc, 29},

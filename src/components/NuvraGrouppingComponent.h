@@ -10,4 +10,7 @@ public:
 
     /** Moves the control into the container (onto page subIndex of tabs; groups have only 0) or back out of it. */
     virtual void setOwned(NuvraComponent* component, int subIndex, bool shouldOwn) = 0;
+
+    /** After a panel load: takes in the controls whose stored link names this container. */
+    virtual void reattachChildren() = 0;
 };

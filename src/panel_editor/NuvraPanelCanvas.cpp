@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "components/NuvraGrouppingComponent.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaManager.h"
@@ -166,6 +167,13 @@ void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
 
         component->setVisible(saved.getProperty(Ids::componentVisibility, true));
     }
+
+    // Members find their containers once every control is there; tabs first, so that a group on a page is placed
+    // before it takes its own members in.
+    for (const auto& type : {Ids::uiTabs, Ids::uiGroup})
+        for (auto* modulator : getPanel().getModulatorsByUIType(type))
+            if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()))
+                container->reattachChildren();
 
     setLayersInterceptMouseClicks(getProperty(Ids::uiPanelEditMode));
 
