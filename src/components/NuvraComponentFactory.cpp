@@ -4,11 +4,13 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
+#include "components/NuvraFixedImageSlider.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraGroup.h"
 #include "components/NuvraHyperlink.h"
 #include "components/NuvraImage.h"
 #include "components/NuvraImageButton.h"
+#include "components/NuvraImageSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
@@ -78,9 +80,9 @@ constexpr const char* misc = "Misc";
 /** In the order of the menu. A new control replaces `standIn, isStandInFor` on its line by its class. */
 const Type types[] = {
     {Ids::uiSlider, make<NuvraSlider>, isExactly<NuvraSlider>, sliders, 11},
-    {Ids::uiImageSlider, standIn, isStandInFor, sliders, 12},
-    {Ids::uiFixedSlider, make<NuvraFixedSlider>, isA<NuvraFixedSlider>, sliders, 13},
-    {Ids::uiFixedImageSlider, standIn, isStandInFor, sliders, 24},
+    {Ids::uiImageSlider, make<NuvraImageSlider>, isA<NuvraImageSlider>, sliders, 12},
+    {Ids::uiFixedSlider, make<NuvraFixedSlider>, isExactly<NuvraFixedSlider>, sliders, 13},
+    {Ids::uiFixedImageSlider, make<NuvraFixedImageSlider>, isA<NuvraFixedImageSlider>, sliders, 24},
     {Ids::uiToggleButton, make<NuvraToggleButton>, isA<NuvraToggleButton>, buttons, 15},
     {Ids::uiButton, make<NuvraButton>, isA<NuvraButton>, buttons, 16},
     {Ids::uiImageButton, make<NuvraImageButton>, isA<NuvraImageButton>, buttons, 17},

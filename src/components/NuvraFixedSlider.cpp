@@ -3,7 +3,12 @@
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
 
-NuvraFixedSlider::NuvraFixedSlider(NuvraModulator& modulator) : NuvraSlider(modulator, false)
+NuvraFixedSlider::NuvraFixedSlider(NuvraModulator& modulator, bool drawsFilmStrip)
+    : NuvraSlider(modulator, false, drawsFilmStrip)
+{
+}
+
+NuvraFixedSlider::NuvraFixedSlider(NuvraModulator& modulator) : NuvraFixedSlider(modulator, false)
 {
     setProperty(Ids::uiSliderMin, 0);
     setProperty(Ids::uiSliderMax, 1);

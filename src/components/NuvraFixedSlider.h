@@ -5,7 +5,7 @@
 
 /** A knob or slider that steps through the entries of uiFixedSliderContent: its position is the entry's index,
     which the modulator gets, and it shows the entry's text. */
-class NuvraFixedSlider final : public NuvraSlider
+class NuvraFixedSlider : public NuvraSlider
 {
 public:
     explicit NuvraFixedSlider(NuvraModulator& owner);
@@ -19,6 +19,10 @@ public:
 
     /** The widget's own copy; scripts that change it change neither the property nor the modulator. */
     NuvraValueMap& getValueMap() noexcept { return valueMap; }
+
+protected:
+    /** For the fixed image slider, which writes its own defaults. */
+    NuvraFixedSlider(NuvraModulator& owner, bool drawsFilmStrip);
 
 private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;

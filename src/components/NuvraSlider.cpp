@@ -5,6 +5,8 @@
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResource.h"
+#include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 
@@ -31,9 +33,12 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, tru
     writeTextBoxDefaults(false);
 }
 
-NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange) : NuvraComponent(modulator), ownRange(hasOwnRange)
+NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip)
+    : NuvraComponent(modulator), ownRange(hasOwnRange)
 {
-    if (ownRange)
+    if (drawsFilmStrip)
+        imageLook = std::make_unique<NuvraImageSliderLF>(*this);
+    else if (ownRange)
         v4Look = std::make_unique<NuvraSliderLookAndFeel_V4>(*this, componentTree);
 
     innerSlider = std::make_unique<NuvraSliderInternal>(*this);
@@ -44,7 +49,14 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange) : NuvraCom
 
     attachInnerComponent(*innerSlider);
 
-    if (ownRange)
+    if (imageLook != nullptr && ownRange)
+    {
+        innerSlider->setRange(0, 10, 0);
+        innerSlider->setSliderStyle(juce::Slider::LinearHorizontal);
+        innerSlider->setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
+        innerSlider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    }
+    else if (ownRange)
     {
         innerSlider->setRange(1, 127, 1);
         innerSlider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
@@ -56,6 +68,9 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange) : NuvraCom
     }
 
     innerSlider->addListener(this);
+
+    if (imageLook != nullptr)
+        innerSlider->setLookAndFeel(imageLook.get());
 }
 
 NuvraSlider::~NuvraSlider()
@@ -65,6 +80,7 @@ NuvraSlider::~NuvraSlider()
     innerSlider->setLookAndFeel(nullptr);
     innerSlider.reset();
     v4Look.reset();
+    imageLook.reset();
 
     look.release(*this);
     if (legacyLook != nullptr && &getLookAndFeel() == legacyLook.get())
@@ -83,6 +99,26 @@ void NuvraSlider::writeBehaviourDefaults()
     setProperty(Ids::uiSliderVelocityModeKeyTrigger, true);
     setProperty(Ids::uiSliderSpringMode, false);
     setProperty(Ids::uiSliderSpringValue, 0);
+}
+
+void NuvraSlider::writeStripDefaults()
+{
+    setProperty(Ids::uiImageSliderResource, "-- None");
+    setProperty(Ids::resourceImageWidth, 32);
+    setProperty(Ids::resourceImageHeight, 32);
+    setProperty(Ids::resourceImagePaintMode, 36);
+    setProperty(Ids::resourceImageOrientation, 1);
+}
+
+void NuvraSlider::writeValueBoxDefaults()
+{
+    setProperty(Ids::uiSliderValueTextJustification, "centred");
+    setProperty(Ids::uiSliderValueFont, getFontManager().fontToString(juce::Font(12.0f)));
+    setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+    setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+    setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
 }
 
 void NuvraSlider::applyPanelLook(bool isFixed)
@@ -197,7 +233,8 @@ int NuvraSlider::getComponentMidiValue()
 
 void NuvraSlider::sliderValueChanged(juce::Slider* slider)
 {
-    if (slider == innerSlider.get() && (!ownRange || !isInEditMode()))
+    // Fixed and image sliders send in edit mode too.
+    if (slider == innerSlider.get() && (!ownRange || imageLook != nullptr || !isInEditMode()))
         setComponentValue(innerSlider->getValue(), true);
 }
 
@@ -222,7 +259,8 @@ void NuvraSlider::resized()
 
 void NuvraSlider::customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel)
 {
-    if (!ownRange)
+    // The image sliders keep drawing their strip.
+    if (!ownRange || imageLook != nullptr)
         return;
 
     if (newLookAndFeel != nullptr)
@@ -250,6 +288,17 @@ void NuvraSlider::refreshLook()
 
 void NuvraSlider::writeSchemeColours()
 {
+    if (imageLook != nullptr)
+    {
+        setProperty(Ids::componentLabelColour, colourToText(lookColour(juce::Label::textColourId)));
+        setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+        setProperty(Ids::uiSliderValueHighlightColour,
+                    colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+        setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+        setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+        return;
+    }
+
     setProperty(Ids::componentLabelColour, colourToText(lookColour(juce::Label::textColourId)));
     setProperty(Ids::uiSliderRotaryOutlineColour, colourToText(lookColour(juce::Slider::rotarySliderOutlineColourId)));
     setProperty(Ids::uiSliderRotaryFillColour, colourToText(lookColour(juce::Slider::rotarySliderFillColourId)));
@@ -261,6 +310,59 @@ void NuvraSlider::writeSchemeColours()
     setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
     setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
     setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+}
+
+// --- Film strips ---
+
+void NuvraSlider::reloadResources(const juce::Array<NuvraPanelResource*>& changedResources)
+{
+    if (imageLook == nullptr)
+        return;
+
+    for (auto* resource : changedResources)
+        if (resource != nullptr && resource->getName() == getProperty(Ids::uiImageSliderResource).toString())
+            reloadStripImage();
+}
+
+void NuvraSlider::reloadStripImage()
+{
+    auto* resource =
+        owner.getOwnerPanel().getResourceManager().getResource(getProperty(Ids::uiImageSliderResource).toString());
+    imageLook->setImage(resource != nullptr ? resource->asImage() : juce::Image(), getProperty(Ids::resourceImageWidth),
+                        getProperty(Ids::resourceImageHeight));
+    repaint();
+    resized();
+}
+
+void NuvraSlider::rebuildValueBox()
+{
+    imageLook->vertical = (bool) getProperty(Ids::resourceImageOrientation);
+    reloadStripImage();
+    imageLook->setPlacement(getProperty(Ids::resourceImagePaintMode));
+
+    // The slider makes its value box through its look only when the look changes.
+    innerSlider->setLookAndFeel(nullptr);
+    innerSlider->setLookAndFeel(imageLook.get());
+}
+
+bool NuvraSlider::stripPropertyChanged(const juce::Identifier& property)
+{
+    if (property == Ids::uiImageSliderResource)
+        reloadStripImage();
+    else if (property == Ids::resourceImageWidth || property == Ids::resourceImageHeight)
+        imageLook->setImage(imageLook->image, getProperty(Ids::resourceImageWidth),
+                            getProperty(Ids::resourceImageHeight));
+    else if (property == Ids::resourceImagePaintMode)
+        imageLook->setPlacement(getProperty(property));
+    else if (property == Ids::resourceImageOrientation)
+        imageLook->vertical = (bool) getProperty(property); // takes effect at the next cut
+    else if (property == Ids::uiSliderValueFont || property == Ids::uiSliderValueTextJustification)
+        rebuildValueBox();
+    else
+        // Written for the legacy looks, which an image slider does not use.
+        return property == Ids::uiSliderIncDecButtonColour || property == Ids::uiSliderIncDecTextColour;
+
+    return true;
 }
 
 // --- Properties ---
@@ -305,6 +407,9 @@ void NuvraSlider::setSliderColour(int colourId, const juce::Identifier& property
 
 bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
 {
+    if (imageLook != nullptr && stripPropertyChanged(property))
+        return true;
+
     static const std::pair<const juce::Identifier&, int> colours[] = {
         {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
         {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},

@@ -3,12 +3,14 @@
 #include "components/NuvraComponent.h"
 #include "components/NuvraSliderInternal.h"
 #include "lookandfeel/NuvraControlLook.h"
+#include "lookandfeel/NuvraImageSliderLF.h"
 #include "lookandfeel/NuvraSliderLookAndFeel.h"
 
 /** A knob or slider over a continuous range. The inner framework slider does all the mouse, key, wheel and text
     box handling; about forty uiSlider properties are mapped onto it. A user's change goes to the modulator as the
     whole number toward zero; the modulator moves the slider back without a notice, so nothing echoes.
-    The fixed slider is built on it and shares everything but the range and the texts.
+    The fixed slider is built on it and shares everything but the range and the texts; the image sliders draw the
+    frame of a film strip resource for the value instead of a knob.
 */
 class NuvraSlider : public NuvraComponent, public juce::SettableTooltipClient, public juce::Slider::Listener
 {
@@ -22,6 +24,7 @@ public:
     int getComponentMidiValue() override;
     juce::String getComponentText() override { return juce::String(getComponentValue()); }
     void customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel) override;
+    void reloadResources(const juce::Array<NuvraPanelResource*>& changedResources) override;
 
     void sliderValueChanged(juce::Slider* slider) override;
     void mouseUp(const juce::MouseEvent& event) override;
@@ -31,10 +34,13 @@ public:
     void paint(juce::Graphics&) override {}
 
     juce::Slider& getOwnedSlider() noexcept { return *innerSlider; }
+    /** The strip painter of an image slider; null for the others. */
+    NuvraImageSliderLF* getImageLook() noexcept { return imageLook.get(); }
 
 protected:
     /** The fixed slider takes its range from its value list, not from uiSliderMin to uiSliderMax. */
-    NuvraSlider(NuvraModulator& owner, bool hasOwnRange);
+    /** An image slider's inner slider draws through its strip look (drawsFilmStrip). */
+    NuvraSlider(NuvraModulator& owner, bool hasOwnRange, bool drawsFilmStrip = false);
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     /** The reaction to one of the shared slider properties; false for any other property. */
@@ -45,6 +51,9 @@ protected:
     void applyPanelLook(bool isFixed);
     void writeTextBoxDefaults(bool highlightBeforeBackground);
     void writeBehaviourDefaults();
+    /** The image sliders' strip properties, and their value box's text and colours after its position and size. */
+    void writeStripDefaults();
+    void writeValueBoxDefaults();
 
     /** A colour as the widget's look gives it: its own look once it has one, else the panel's. */
     juce::Colour lookColour(int colourId);
@@ -54,6 +63,7 @@ protected:
 
     NuvraSliderLookAndFeel_V2 v2Look{*this, componentTree};
     std::unique_ptr<NuvraSliderLookAndFeel_V4> v4Look;
+    std::unique_ptr<NuvraImageSliderLF> imageLook; // made before the inner slider, deleted after it
     std::unique_ptr<NuvraSliderInternal> innerSlider;
 
 private:
@@ -62,6 +72,9 @@ private:
     void updateTextBox();
     void setSliderColour(int colourId, const juce::Identifier& property);
     void writeSchemeColours();
+    bool stripPropertyChanged(const juce::Identifier& property);
+    void reloadStripImage();
+    void rebuildValueBox();
 
     const bool ownRange;
     NuvraControlLook look;

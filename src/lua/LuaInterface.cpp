@@ -63,8 +63,7 @@ void registerSystemClasses(lua_State* mainState)
     registerCombo(mainState);
     registerListBox(mainState);
     registerFileListBox(mainState);
-    registerSliders(mainState); // NuvraSlider: slider, fixed slider
-    // NuvraSlider: image slider, fixed image slider
+    registerSliders(mainState); // NuvraSlider: slider, fixed slider, image slider, fixed image slider
     // GroupComponent
 }
 

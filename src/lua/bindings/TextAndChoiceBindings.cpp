@@ -1,8 +1,10 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
+#include "components/NuvraFixedImageSlider.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraImageButton.h"
+#include "components/NuvraImageSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "lua/bindings/LuaGuardedPointer.h"
@@ -113,8 +115,13 @@ void registerSliders(lua_State* state)
     luabind::class_<NuvraFixedSlider, NuvraSlider> fixedSlider("NuvraSlider");
     fixedSlider.def("getValueMap", getFixedValueMap);
 
+    luabind::class_<NuvraImageSlider, NuvraSlider> imageSlider("NuvraSlider");
+    luabind::class_<NuvraFixedImageSlider, NuvraFixedSlider> fixedImageSlider("NuvraSlider");
+
     luabind::module(state)[slider];
     luabind::module(state)[fixedSlider];
+    luabind::module(state)[imageSlider];
+    luabind::module(state)[fixedImageSlider];
 }
 
 void registerFileListBox(lua_State* state)

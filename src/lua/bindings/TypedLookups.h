@@ -3,8 +3,10 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
 #include "components/NuvraFileListBox.h"
+#include "components/NuvraFixedImageSlider.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraImageButton.h"
+#include "components/NuvraImageSlider.h"
 #include "components/NuvraLCDLabel.h"
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
@@ -62,7 +64,7 @@ void addTypedLookups(Class& panel)
     add<NuvraListBox>(panel, "getListBoxComponent", "getListBox");
     add<NuvraFileListBox>(panel, "getFileListBoxComponent", "getFileListBox");
     add<NuvraSlider>(panel, "getSliderComponent", "getSlider");
-    addStandIn(panel, "getFixedImageSliderComponent", "getFixedImageSlider");
+    add<NuvraFixedImageSlider>(panel, "getFixedImageSliderComponent", "getFixedImageSlider");
     add<NuvraFixedSlider>(panel, "getFixedSliderComponent", "getFixedSlider");
-    addStandIn(panel, "getImageSliderComponent", "getImageSlider");
+    add<NuvraImageSlider>(panel, "getImageSliderComponent", "getImageSlider");
 }
