@@ -18,6 +18,7 @@
 #include "components/NuvraPlainControl.h"
 #include "components/NuvraProgressBar.h"
 #include "components/NuvraSlider.h"
+#include "components/NuvraTabsComponent.h"
 #include "components/NuvraToggleButton.h"
 #include "components/NuvraWaveform.h"
 #include "components/NuvraXYSurface.h"
@@ -93,7 +94,7 @@ const Type types[] = {
     {Ids::uiImage, make<NuvraImage>, isA<NuvraImage>, statics, 20},
     {Ids::uiArrow, make<NuvraArrow>, isA<NuvraArrow>, statics, 28},
     {Ids::uiGroup, make<NuvraGroup>, isA<NuvraGroup>, containers, 19},
-    {Ids::uiTabs, standIn, isStandInFor, containers, 27},
+    {Ids::uiTabs, make<NuvraTabsComponent>, isA<NuvraTabsComponent>, containers, 27},
     {Ids::uiMidiKeyboard, make<NuvraMidiKeyboard>, isA<NuvraMidiKeyboard>, misc, 21},
     {Ids::uiCustomComponent, standIn, isStandInFor, misc, 29},
     {Ids::uiWaveform, make<NuvraWaveform>, isA<NuvraWaveform>, misc, 30},

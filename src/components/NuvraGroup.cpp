@@ -117,23 +117,8 @@ void NuvraGroup::paint(juce::Graphics& g)
                            Ids::uiGroupBackgroundColour1, Ids::uiGroupBackgroundColour2);
     g.fillRoundedRectangle(area, corner);
 
-    if (backgroundImage.isNull())
-        return;
-
-    const float alpha = (float) (int) getProperty(Ids::uiGroupBackgroundImageAlpha) / 255.0f;
-    const int layout = getProperty(Ids::uiGroupBackgroundImageLayout);
-
-    if (layout == 8192)
-    {
-        g.setTiledImageFill(backgroundImage, 0, 0, alpha);
-        g.fillRect(usable);
-    }
-    else
-    {
-        g.setColour(juce::Colours::black.withAlpha(alpha));
-        g.drawImageWithin(backgroundImage, usable.getX(), usable.getY(), usable.getWidth(), usable.getHeight(),
-                          juce::RectanglePlacement(layout), false);
-    }
+    paintImage(g, backgroundImage, usable, getProperty(Ids::uiGroupBackgroundImageLayout),
+               getProperty(Ids::uiGroupBackgroundImageAlpha));
 }
 
 void NuvraGroup::resized()
@@ -168,13 +153,7 @@ void NuvraGroup::modulatorNameChanged(const juce::String& newName)
 
 void NuvraGroup::customLookAndFeelChanged(juce::LookAndFeel* newLook)
 {
-    for (auto* child : getOwnedChildren())
-    {
-        if (&child->getLookAndFeel() != newLook)
-            child->setLookAndFeel(newLook);
-
-        child->customLookAndFeelChanged(newLook);
-    }
+    passLookAndFeel(getOwnedChildren(), newLook);
 }
 
 void NuvraGroup::reloadResources(const juce::Array<NuvraPanelResource*>& changedResources)
@@ -195,12 +174,12 @@ void NuvraGroup::reloadBackgroundImage()
 
 bool NuvraGroup::isInterestedInDragSource(const SourceDetails& details)
 {
-    return details.description.toString() == selectionDragDescription;
+    return isSelectionDrag(details);
 }
 
 void NuvraGroup::itemDropped(const SourceDetails& details)
 {
-    if (details.description.toString() == selectionDragDescription)
+    if (isSelectionDrag(details))
         adoptSelection(details.localPosition);
 }
 
@@ -315,20 +294,4 @@ void NuvraGroup::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Ide
 
     if (!isRestoring())
         resized();
-}
-
-void returnToCanvas(NuvraComponent& control)
-{
-    auto* editor = control.getOwner().getOwnerPanel().getEditor(true);
-    auto* canvas = editor != nullptr ? editor->getCanvas() : nullptr;
-
-    if (canvas == nullptr)
-        return;
-
-    auto* container = control.getParentComponent();
-    canvas->assignComponentToLayer(&control, nullptr, false);
-
-    // Its stored layer is gone: the canvas would leave it inside the container while it counts as out of it.
-    if (control.getParentComponent() == container)
-        canvas->assignComponentToLayer(&control, nullptr, true);
 }

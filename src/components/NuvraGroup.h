@@ -22,8 +22,6 @@ private:
 class NuvraGroup : public NuvraComponent, public juce::DragAndDropTarget, public NuvraGrouppingComponent
 {
 public:
-    static constexpr const char* selectionDragDescription = "__nuvra_component_selection";
-
     explicit NuvraGroup(NuvraModulator& owner);
     ~NuvraGroup() override;
 
@@ -70,7 +68,3 @@ private:
     juce::Image backgroundImage;
     NuvraControlLook look;
 };
-
-/** Puts a control that leaves its container back onto a layer of the panel's canvas: its own layer, or the top
-    visible one when its own is gone. Without a canvas it stays where it is. */
-void returnToCanvas(NuvraComponent& control);
