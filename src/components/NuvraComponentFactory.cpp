@@ -3,6 +3,7 @@
 #include "components/NuvraArrow.h"
 #include "components/NuvraButton.h"
 #include "components/NuvraCombo.h"
+#include "components/NuvraCustomComponent.h"
 #include "components/NuvraFileListBox.h"
 #include "components/NuvraFixedImageSlider.h"
 #include "components/NuvraFixedSlider.h"
@@ -96,7 +97,7 @@ const Type types[] = {
     {Ids::uiGroup, make<NuvraGroup>, isA<NuvraGroup>, containers, 19},
     {Ids::uiTabs, make<NuvraTabsComponent>, isA<NuvraTabsComponent>, containers, 27},
     {Ids::uiMidiKeyboard, make<NuvraMidiKeyboard>, isA<NuvraMidiKeyboard>, misc, 21},
-    {Ids::uiCustomComponent, standIn, isStandInFor, misc, 29},
+    {Ids::uiCustomComponent, make<NuvraCustomComponent>, isA<NuvraCustomComponent>, misc, 29},
     {Ids::uiWaveform, make<NuvraWaveform>, isA<NuvraWaveform>, misc, 30},
     {Ids::uiXYSurface, make<NuvraXYSurface>, isA<NuvraXYSurface>, misc, 32},
     {Ids::uiListBox, make<NuvraListBox>, isA<NuvraListBox>, misc, 33},

@@ -60,6 +60,7 @@ void registerSystemClasses(lua_State* mainState)
     registerImageButton(mainState);
     registerLabels(mainState);
     registerWaveform(mainState);
+    registerCustomComponent(mainState);
     registerCombo(mainState);
     registerListBox(mainState);
     registerFileListBox(mainState);

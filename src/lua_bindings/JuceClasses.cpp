@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 
+#include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
 
 // The order is fixed: scripts may rely on a later registration of a name replacing an earlier one, and a Lua base
@@ -67,7 +68,7 @@ void registerJuceClasses(lua_State* state)
     // RectangleFloat, LRectangle, RectanglePlacement
     registerRectangle(state);
     registerValueTree(state); // ValueTree, var, Identifier
-    // LookAndFeel
+    registerLookAndFeel(state);
     // Label
     // Slider
     // BubbleMessageComponent

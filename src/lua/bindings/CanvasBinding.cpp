@@ -1,6 +1,7 @@
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "lua/bindings/MessageThreadGuard.h"
 #include "lua/bindings/SystemClasses.h"
+#include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelCanvasLayer.h"
@@ -50,21 +51,14 @@ LuaComponentPointer<Layer> getLayerFromArray(const Canvas& canvas, int index)
     return layerPointer(canvas.getLayerFromArray(index));
 }
 
-/** Anything but a look and feel is refused with a line in the log, and changes nothing. */
-juce::LookAndFeel* lookFrom(const luabind::object& look)
-{
-    if (auto lookAndFeel = luabind::object_cast_nothrow<juce::LookAndFeel*>(look))
-        return *lookAndFeel;
-
-    logWarning("Unable to cast passed LookAndFeel object to anything usable: it is no LookAndFeel");
-    return nullptr;
-}
-
+/** Anything but a look and feel or nil is refused with a line in the log, and changes nothing. */
 template <typename Target>
 void setCustomLookAndFeel(Target& target, const luabind::object& look)
 {
     requireMessageThread();
-    if (auto* lookAndFeel = lookFrom(look))
+    juce::LookAndFeel* lookAndFeel = nullptr;
+
+    if (lookAndFeelFromLua(look, lookAndFeel))
         target.applyLookAndFeel(lookAndFeel);
 }
 

@@ -6,6 +6,7 @@
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "lua/bindings/MessageThreadGuard.h"
 #include "lua/bindings/SystemClasses.h"
+#include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
 #include "midi/NuvraModulator.h"
 #include "plugin/NuvraLog.h"
@@ -49,10 +50,20 @@ void setVisible(Control& component, bool shouldBeVisible)
     component.setVisible(shouldBeVisible);
 }
 
+/** The inner controls too: a button keeps its picture until it is repainted itself, and a script that changed its
+    look's functions means it to be drawn anew. */
+void repaintWithChildren(juce::Component& component)
+{
+    component.repaint();
+
+    for (auto* child : component.getChildren())
+        repaintWithChildren(*child);
+}
+
 void repaint(Control& component)
 {
     requireMessageThread();
-    component.repaint();
+    repaintWithChildren(component);
 }
 
 void setComponentText(Control& component, const juce::String& text)
@@ -61,17 +72,14 @@ void setComponentText(Control& component, const juce::String& text)
     component.setComponentText(text);
 }
 
-/** Anything but a look and feel is refused with a line in the log, and changes nothing. */
+/** Anything but a look and feel or nil is refused with a line in the log, and changes nothing. */
 void setCustomLookAndFeel(Control& component, const luabind::object& look)
 {
     requireMessageThread();
-    if (auto lookAndFeel = luabind::object_cast_nothrow<juce::LookAndFeel*>(look))
-        component.setCustomLookAndFeel(*lookAndFeel);
-    else
-        logWarning("Unable to cast passed LookAndFeel object to anything usable: it is a " +
-                   juce::String(luabind::type(look) == LUA_TUSERDATA
-                                    ? "object of another class"
-                                    : lua_typename(look.interpreter(), luabind::type(look))));
+    juce::LookAndFeel* lookAndFeel = nullptr;
+
+    if (lookAndFeelFromLua(look, lookAndFeel))
+        component.setCustomLookAndFeel(lookAndFeel);
 }
 
 template <typename Widget>

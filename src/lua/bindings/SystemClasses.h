@@ -29,6 +29,7 @@ void registerSliders(lua_State* state);
 void registerFileListBox(lua_State* state);
 void registerListBox(lua_State* state);
 void registerWaveform(lua_State* state);
+void registerCustomComponent(lua_State* state);
 
 /** NuvraMIDIDevice and NuvraMIDIDeviceManager. */
 void registerMidiDevices(lua_State* state);
