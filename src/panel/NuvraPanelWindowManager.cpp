@@ -5,6 +5,8 @@
 #include "ids/NuvraIdentifiers.h"
 #include "method_editor/NuvraLuaMethodEditor.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelLayerList.h"
+#include "panel_editor/NuvraPanelModulatorList.h"
 
 NuvraPanelWindowManager::NuvraPanelWindowManager(NuvraManager& applicationManager, NuvraPanel& owner)
     : NuvraWindowManager(applicationManager), panel(owner)
@@ -41,10 +43,10 @@ std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(
     {
     case MIDISettings: return std::make_unique<NuvraMIDISettingsDialog>(panel);
     case LuaMethodEditor: return std::make_unique<NuvraLuaMethodEditor>(panel);
-    case LuaConsole:      // NuvraLuaConsole
-    case ModulatorList:   // NuvraPanelModulatorList
-    case LayerEditor:     // NuvraPanelLayerList
-    case MIDILibrary:     // never has a window
+    case ModulatorList: return std::make_unique<NuvraPanelModulatorList>(panel);
+    case LayerEditor: return std::make_unique<NuvraPanelLayerList>(panel);
+    case LuaConsole:  // NuvraLuaConsole
+    case MIDILibrary: // never has a window
     default: return nullptr;
     }
 }

@@ -115,16 +115,64 @@ TEST_F(PropertyPane, FiltersRowsByIdentifierOrLabelAndKeepsEmptySections)
 
 TEST_F(PropertyPane, TheFilterBoxFiltersOnReturnAndClearsOnEscape)
 {
-    select({});
-    auto& box = pane().getFilterBox().getTextBox();
-    box.setText("midiinputdevice");
-    box.onReturnKey();
-    EXPECT_EQ(box.getText(), "*midiinputdevice*");
-    EXPECT_EQ(rows().size(), 1);
+    auto& cutoff = knob("Cutoff");
+    select({&cutoff});
+    auto& filterBox = pane().getFilterBox();
+    auto& box = filterBox.getTextBox();
+    const int all = rows().size();
+    EXPECT_EQ(box.getName(), "Filter Input");
+    EXPECT_EQ(filterBox.getHeight(), 32);
+    EXPECT_EQ(box.getBounds(), juce::Rectangle<int>(32, 0, filterBox.getWidth() - 32, 32));
 
-    box.onEscapeKey();
+    struct Case
+    {
+        const char *typed, *shown;
+        bool onlyMidiMessages;
+    };
+    const Case cases[] = {
+        {"midimessage", "*midimessage*", true},
+        {"MIDIMESSAGE", "*MIDIMESSAGE*", true},
+        {"*midiMessageCh*", "*midiMessageCh*", true},
+        {"", "", false},
+    };
+    for (const auto& [typed, shown, onlyMidiMessages] : cases)
+    {
+        SCOPED_TRACE(typed);
+        box.setText(typed);
+        filterBox.textEditorReturnKeyPressed(box);
+        EXPECT_EQ(box.getText(), shown);
+        if (onlyMidiMessages)
+        {
+            EXPECT_GT(rows().size(), 0);
+            for (auto* row : rows())
+                EXPECT_TRUE(row->getName().startsWith("midiMessage") ||
+                            row->getLabelText().matchesWildcard(shown, true))
+                    << row->getName();
+        }
+        else
+        {
+            EXPECT_EQ(rows().size(), all);
+        }
+    }
+
+    // The filter holds for the next selection; typing alone, leaving the field or a click on the icon changes none.
+    box.setText("midimessagetype");
+    filterBox.textEditorReturnKeyPressed(box);
+    select({&cutoff});
+    EXPECT_EQ(rowNames(), juce::StringArray("midiMessageType"));
+    box.setText("name", true);
+    filterBox.getIcon().triggerClick();
+    deliverMessages();
+    EXPECT_EQ(rowNames(), juce::StringArray("midiMessageType"));
+
+    filterBox.textEditorEscapeKeyPressed(box);
     EXPECT_EQ(box.getText(), "");
-    EXPECT_GT(rows().size(), 20);
+    EXPECT_EQ(rows().size(), all);
+
+    const auto picture = Pictures::render(filterBox, "property-filter-box");
+    EXPECT_THAT(picture.getPixelAt(1, 1), IsNearColour(juce::Colours::white));
+    EXPECT_LT(Pictures::shareDiffering(picture, {0, 0, 32, 32}, juce::Colours::white), 0.9f);
+    EXPECT_GT(Pictures::shareDiffering(picture, {4, 4, 24, 24}, juce::Colours::white), 0.05f) << "the magnifier";
 }
 
 TEST_F(PropertyPane, OneSelectedKnobShowsItsModulatorMessageAndComponent)

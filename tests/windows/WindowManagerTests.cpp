@@ -306,15 +306,12 @@ TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndThoseWithoutContentAnswerAs
     for (const auto& [kind, name] : kinds)
     {
         EXPECT_EQ(windows.getWindowName(kind), name);
-        EXPECT_EQ(windows.getWindow(kind) != nullptr,
-                  kind == NuvraPanelWindowManager::MIDISettings || kind == NuvraPanelWindowManager::LuaMethodEditor)
-            << name;
+        EXPECT_EQ(windows.getWindow(kind) != nullptr, kind >= 1 && kind <= 5 && kind != 4) << name;
     }
 
-    // As the editor's tool commands ask for those without a window yet.
-    for (const int kind : {0, 2, 3})
-        windows.toggleWindow(kind, true);
-    EXPECT_EQ(dialogs().getAlerts().size(), 3u);
+    // As the editor's tool commands ask for one without a window yet.
+    windows.toggleWindow(0, true);
+    EXPECT_EQ(dialogs().getAlerts().size(), 1u);
     EXPECT_TRUE(windows.canCloseMethodEditor());
 }
 
