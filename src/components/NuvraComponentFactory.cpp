@@ -16,7 +16,6 @@
 #include "components/NuvraLabel.h"
 #include "components/NuvraListBox.h"
 #include "components/NuvraMidiKeyboard.h"
-#include "components/NuvraPlainControl.h"
 #include "components/NuvraProgressBar.h"
 #include "components/NuvraSlider.h"
 #include "components/NuvraTabsComponent.h"
@@ -61,25 +60,13 @@ bool isExactly(const NuvraComponent& component, const juce::Identifier&)
     return typeid(component) == typeid(Control);
 }
 
-/** For a type whose own class is not written yet. */
-std::unique_ptr<NuvraComponent> standIn(NuvraModulator& owner, const juce::Identifier& type)
-{
-    return std::make_unique<NuvraPlainControl>(owner, type);
-}
-
-bool isStandInFor(const NuvraComponent& component, const juce::Identifier& type)
-{
-    const auto* plain = dynamic_cast<const NuvraPlainControl*>(&component);
-    return plain != nullptr && plain->getType() == type;
-}
-
 constexpr const char* sliders = "Sliders";
 constexpr const char* buttons = "Buttons";
 constexpr const char* statics = "Statics";
 constexpr const char* containers = "Groups and views";
 constexpr const char* misc = "Misc";
 
-/** In the order of the menu. A new control replaces `standIn, isStandInFor` on its line by its class. */
+/** In the order of the menu. */
 const Type types[] = {
     {Ids::uiSlider, make<NuvraSlider>, isExactly<NuvraSlider>, sliders, 11},
     {Ids::uiImageSlider, make<NuvraImageSlider>, isA<NuvraImageSlider>, sliders, 12},
@@ -148,10 +135,6 @@ juce::Identifier getComponentType(const NuvraComponent* component)
     for (const auto& entry : types)
         if (entry.isMadeBy(*component, entry.type))
             return entry.type;
-
-    // The custom component made for an unknown type.
-    if (dynamic_cast<const NuvraPlainControl*>(component) != nullptr)
-        return Ids::uiCustomComponent;
 
     return Ids::uiNone;
 }

@@ -15,6 +15,11 @@ using Base = juce::LookAndFeel_V2;
 struct LookAndFeelBase::Overrides
 {
     juce::HashMap<juce::String, luabind::object> functions;
+
+    /** The state that the functions belong to, known from the first one stored, and its context (null in a bare
+        state). Read before the map, which only the holder of the state's lock touches. */
+    std::atomic<lua_State*> state{nullptr};
+    std::atomic<LuaScriptContext*> context{nullptr};
 };
 
 namespace
@@ -142,21 +147,28 @@ struct LookAndFeelBase::Call
     static Outcome run(const LookAndFeelBase& look, const char* name, int numResults, const Reader& read,
                        const Arguments&... arguments)
     {
+        auto* L = look.luaOverrides->state.load();
+
+        if (L == nullptr)
+            return Outcome::absent;
+
+        // Scripts on other threads and the audio thread's hook use the same state: one thread at a time. The map
+        // too is only touched under this lock.
+        auto* context = look.luaOverrides->context.load();
+        std::optional<ScopedLuaLock> lock;
+
+        if (context != nullptr)
+        {
+            if (context->isClosing())
+                return Outcome::failed;
+
+            lock.emplace(context->getLock());
+        }
+
         const auto function = look.find(name);
 
         if (function == nullptr)
             return Outcome::absent;
-
-        auto* L = luabind::get_main_thread(function->interpreter());
-        const auto* context = LuaScriptContext::of(L);
-
-        if (context != nullptr && context->isClosing())
-            return Outcome::failed;
-
-        // The audio thread's hook may use the same state: it never runs on two threads at once.
-        std::optional<ScopedLuaLock> lock;
-        if (context != nullptr)
-            lock.emplace(context->getLock());
 
         constexpr int numArguments = sizeof...(arguments);
         const int top = lua_gettop(L);
@@ -372,9 +384,16 @@ bool LookAndFeelBase::hasMethod(const juce::String& name) const
 void LookAndFeelBase::setMethod(const juce::String& name, const luabind::adl::object& function)
 {
     if (!function.is_valid() || luabind::type(function) == LUA_TNIL)
-        luaOverrides->functions.remove(name);
-    else
-        luaOverrides->functions.set(name, function);
+        return luaOverrides->functions.remove(name);
+
+    if (luaOverrides->state == nullptr)
+    {
+        auto* L = luabind::get_main_thread(function.interpreter());
+        luaOverrides->context = LuaScriptContext::of(L);
+        luaOverrides->state = L;
+    }
+
+    luaOverrides->functions.set(name, function);
 }
 
 void LookAndFeelBase::setImplementation(const luabind::adl::object& table)

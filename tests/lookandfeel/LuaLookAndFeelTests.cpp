@@ -312,3 +312,15 @@ TEST_F(LuaLooks, FactoryFunctionsGiveObjectsThatLuaDoesNotOwn)
             EXPECT_EQ(result, luaClass) << function;
     }
 }
+
+TEST_F(LuaLooks, WhatAFunctionWasLentIsGoneAfterTheCall)
+{
+    run("look:setMethod('drawRotarySlider', function(g, x, y, w, h, pos, a0, a1, slider) keptG = g keptKnob = slider"
+        " g:fillAll(Colour(0xffff0000)) end)");
+    look();
+    const auto image = Pictures::render(control("knob"), "lua-look-lent", juce::Colours::white);
+    EXPECT_GT(Pictures::countNear(image, image.getBounds(), red), 1000);
+
+    for (const auto* use : {"keptG:fillAll(Colour(0xff00ff00))", "keptKnob:getWidth()"})
+        EXPECT_TRUE(run(use).startsWith("ERROR")) << use << " gave " << run(use);
+}
