@@ -1,6 +1,6 @@
 #include "lookandfeel/NuvraLuaLookAndFeel.h"
 
-#include "lua/LuaIncludes.h"
+#include "lua/LuaLending.h"
 #include "lua/NuvraLuaCallLock.h"
 #include "lua_bindings/LuaConverters.h"
 #include "lua_bindings/LuaScriptContext.h"
@@ -24,25 +24,6 @@ struct LookAndFeelBase::Overrides
 
 namespace
 {
-/** An argument that Lua gets as a reference to the caller's own object, emptied when the call ends. */
-template <typename Object>
-struct Lent
-{
-    Object* object;
-};
-
-template <typename Object>
-Lent<Object> lend(Object& object)
-{
-    return {&object};
-}
-
-template <typename Object>
-Lent<Object> lend(Object* object)
-{
-    return {object};
-}
-
 template <typename Value>
 void push(lua_State* L, const Value& value)
 {
@@ -86,22 +67,10 @@ void takeBack(lua_State*, int, const Value&)
 {
 }
 
-/** A script that kept the reference gets a Lua error on its next use instead of a dangling pointer. */
 template <typename Object>
 void takeBack(lua_State* L, int index, const Lent<Object>&)
 {
-    using Instance = luabind::detail::object_rep;
-
-    if (lua_type(L, index) != LUA_TUSERDATA)
-        return;
-
-    if (auto* instance = luabind::detail::get_instance(L, index))
-    {
-        auto* luaClass = instance->crep();
-        instance->release_dependency_refs(L);
-        instance->~Instance();
-        new (instance) Instance(nullptr, luaClass);
-    }
+    emptyInstance(L, index);
 }
 
 juce::String errorTextAt(lua_State* L, int index)

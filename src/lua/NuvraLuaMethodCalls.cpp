@@ -2,6 +2,7 @@
 
 #include "components/DragAndDropSourceDetails.h"
 #include "components/NuvraComponent.h"
+#include "lua/LuaLending.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaState.h"
@@ -29,19 +30,6 @@ constexpr int maxAudioCallNames = 256;
 void logCall(const juce::String& methodName)
 {
     logInfo("NuvraLuaMethodManager::call " + methodName);
-}
-
-/** An argument that reaches Lua by reference although it may be gone right after the call. */
-template <typename Object>
-struct Lent
-{
-    Object* object;
-};
-
-template <typename Object>
-Lent<Object> lend(Object& object)
-{
-    return {&object};
 }
 
 /** Pointers arrive as references to their objects, other values as copies. */
@@ -117,17 +105,10 @@ void takeBack(lua_State*, int, const Value&)
 {
 }
 
-/** Empties the instance: a script that kept it gets a Lua error on its next use instead of a dangling pointer. */
 template <typename Object>
 void takeBack(lua_State* L, int index, const Lent<Object>&)
 {
-    using Instance = luabind::detail::object_rep;
-
-    auto* instance = luabind::detail::get_instance(L, index);
-    auto* luaClass = instance->crep();
-    instance->release_dependency_refs(L);
-    instance->~Instance();
-    new (instance) Instance(nullptr, luaClass);
+    emptyInstance(L, index);
 }
 
 void readResult(lua_State*, std::nullptr_t) {}

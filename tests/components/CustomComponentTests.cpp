@@ -109,7 +109,8 @@ TEST_F(CustomComponents, ValueTextAndMouseGoToTheirMethodsOnly)
     bind(pad, Ids::uiCustomSetValue, "(c, value, send) setTo = value .. ' ' .. tostring(send)");
     bind(pad, Ids::uiCustomSetText, "(c, text) textSet = text");
     bind(pad, Ids::uiCustomMouseDownCallback, "(c, e) downs = (downs or '') .. e.x .. ',' .. e.y .. ' '");
-    bind(pad, Ids::uiCustomMouseWheelMoveCallback, "(c, e, dx, dy) wheel = dx .. ' ' .. dy");
+    bind(pad, Ids::uiCustomMouseWheelMoveCallback,
+         "(c, e, dx, dy) wheel = dx .. ' ' .. dy .. ' ' .. class_info(c).name");
     addLuaMethod(panel, "baseDown", "function baseDown() baseDowns = true end");
     pad.setProperty(Ids::componentLuaMouseDown, "baseDown");
 
@@ -127,7 +128,7 @@ TEST_F(CustomComponents, ValueTextAndMouseGoToTheirMethodsOnly)
     juce::MouseWheelDetails wheel{0.25f, -0.5f, false, false, false};
     pad.mouseWheelMove(mouseAt(pad, {1, 1}), wheel);
     EXPECT_EQ(lua("downs"), "3,4 ");
-    EXPECT_EQ(lua("wheel"), "0.25 -0.5");
+    EXPECT_EQ(lua("wheel"), "0.25 -0.5 NuvraCustomComponent");
     EXPECT_EQ(lua("baseDowns"), "nil") << "the base's mouse methods are not called";
 
     // "-- None" unbinds, as everywhere else; so does a name that no method has.
