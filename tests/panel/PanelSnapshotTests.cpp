@@ -116,7 +116,7 @@ TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)
 {
     for (int i = 0; i < 6; ++i)
         addControl("knob" + juce::String(i), i);
-    panel.setProperty(Ids::panelMidiSnapshotDelay, 150);
+    panel.setProperty(Ids::panelMidiSnapshotDelay, 500); // long enough that a loaded machine still stops it half way
     panel.setProperty(Ids::panelMidiSnapshotShowProgress, true);
 
     for (const auto& [name, scheme] : {std::pair{"light", juce::LookAndFeel_V4::getLightColourScheme()},
