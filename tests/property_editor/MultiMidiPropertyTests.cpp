@@ -190,32 +190,40 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
     // The dialog runs its own loop: the user's click comes from within it.
     struct User : juce::Timer
     {
-        std::function<void()> act;
+        std::function<bool()> act;
+        int triesLeft = 100;
         void timerCallback() override
         {
-            stopTimer();
-            act();
+            // A loaded machine may not have put the dialog on screen yet: look again shortly.
+            if (act() || --triesLeft <= 0)
+                stopTimer();
         }
     } user;
     user.act = [&]
     {
         auto& alert = editor.getAddDialog();
         auto* dialog = alert.findParentComponentOfClass<juce::DialogWindow>();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->getName(), "Add MIDI message");
-        ASSERT_TRUE(input.waitForWindow(*dialog));
-        auto& ok = childOf<juce::TextButton>(alert);
-        EXPECT_GE(ok.getY(), childOf<juce::Slider>(alert, "Controller Value").getBottom())
-            << "the button covers nothing";
-        EXPECT_LE(ok.getBottom(), alert.getHeight());
-        const auto where = settledCentre(input, ok);
-        Pictures::save(input.grabScreen(dialog->getScreenBounds()), "property-multi-midi-add-screen");
-        input.click(where);
-        clicked = true;
+        if (dialog == nullptr && user.triesLeft > 1)
+            return false;
+        [&]
+        {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->getName(), "Add MIDI message");
+            ASSERT_TRUE(input.waitForWindow(*dialog));
+            auto& ok = childOf<juce::TextButton>(alert);
+            EXPECT_GE(ok.getY(), childOf<juce::Slider>(alert, "Controller Value").getBottom())
+                << "the button covers nothing";
+            EXPECT_LE(ok.getBottom(), alert.getHeight());
+            const auto where = settledCentre(input, ok);
+            Pictures::save(input.grabScreen(dialog->getScreenBounds()), "property-multi-midi-add-screen");
+            input.click(where);
+            clicked = true;
+        }();
+        return true;
     };
 
     NuvraDialogs::replaceWith(nullptr);
-    user.startTimer(200);
+    user.startTimer(100);
     childOf<juce::DrawableButton>(editor, "Add").triggerClick();
     deliverMessages();
     NuvraDialogs::replaceWith(&dialogs());

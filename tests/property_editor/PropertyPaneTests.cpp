@@ -98,10 +98,14 @@ TEST_F(PropertyPane, FiltersRowsByIdentifierOrLabelAndKeepsEmptySections)
         EXPECT_EQ(sheet().setPropertyFilter(text), stored);
 
         for (auto* row : rows())
+        {
             if (juce::String(stored).isNotEmpty())
+            {
                 EXPECT_TRUE(row->getName().matchesWildcard(stored, true) ||
                             row->getLabelText().matchesWildcard(stored, true))
                     << row->getName();
+            }
+        }
     }
 
     sheet().setPropertyFilter("panelMidiInputDevice");
