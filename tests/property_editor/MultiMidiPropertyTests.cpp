@@ -194,9 +194,11 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
         int triesLeft = 100;
         void timerCallback() override
         {
-            // A loaded machine may not have put the dialog on screen yet: look again shortly.
-            if (act() || --triesLeft <= 0)
-                stopTimer();
+            // The user's act runs loops of its own, so the timer must not fire inside it. A loaded machine may not
+            // have put the dialog on screen yet: look again shortly.
+            stopTimer();
+            if (!act() && --triesLeft > 0)
+                startTimer(100);
         }
     } user;
     user.act = [&]
