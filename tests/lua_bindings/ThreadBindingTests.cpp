@@ -1,6 +1,9 @@
 #include "lua/LuaIncludes.h"
 #include "lua/NuvraLuaState.h"
 #include "lua_bindings/ScriptTable.h"
+#include "support/Pictures.h"
+#include "support/UserActions.h"
+#include "support/XInput.h"
 
 #include <luabind/lua_include.hpp>
 
@@ -176,4 +179,70 @@ TEST_F(Threads, AProgressWindowRunsItsFunctionAndACancelEndsItWithoutAKill)
     expectValues({{"progress:runThread(5)", "false"}});
     EXPECT_EQ(callsWithoutLock, 0);
     expectErrors({{"JThread()", "attempt to call"}, {"JThreadWithProgressWindow()", "attempt to call"}});
+}
+
+TEST_F(Threads, AUserStopsAProgressWindowWithTheMouse)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    XInput input;
+    run(R"(progress = ThreadWithProgressWindow('Working', true, true, 100, 'Stop')
+           progress:setThreadFunction(function()
+               progress:setProgress(0.5) progress:setStatusMessage('half way')
+               while true do probe() end
+           end))");
+
+    for (const auto& scheme : Pictures::schemes)
+    {
+        SCOPED_TRACE(scheme.toStdString());
+        juce::LookAndFeel_V4 look(scheme == "Light" ? juce::LookAndFeel_V4::getLightColourScheme()
+                                                    : juce::LookAndFeel_V4::getDarkColourScheme());
+        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+
+        // The window runs its own loop: the user's click comes from within it.
+        bool clicked = false;
+        struct User : juce::Timer
+        {
+            std::function<bool()> act;
+            int triesLeft = 100;
+            void timerCallback() override
+            {
+                stopTimer();
+                if (!act() && --triesLeft > 0)
+                    startTimer(100);
+            }
+        } user;
+        user.act = [&]
+        {
+            auto* window = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+            if (window == nullptr || !window->isShowing())
+                return user.triesLeft <= 1;
+
+            juce::TextButton* stop = nullptr;
+            for (auto* child : window->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*>(child))
+                    stop = button;
+            if (stop == nullptr || !input.waitForWindow(*window))
+                return true;
+
+            EXPECT_EQ(stop->getButtonText(), "Stop");
+            const auto where = settledCentre(input, *stop);
+            const auto picture =
+                Pictures::save(input.grabScreen(window->getScreenBounds()), "lua-progress-window-" + scheme);
+            const auto background = look.findColour(juce::AlertWindow::backgroundColourId);
+            EXPECT_TRUE(Pictures::isNear(picture.getPixelAt(3, picture.getHeight() / 2), background, 12))
+                << picture.getPixelAt(3, picture.getHeight() / 2).toString();
+            input.click(where);
+            clicked = true;
+            return true;
+        };
+        user.startTimer(100);
+
+        // A click on Stop cancels; the function cannot see it and is ended at the time-out, never killed.
+        expectValues({{"progress:runThread(5)", "false"}});
+        EXPECT_TRUE(clicked);
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+    EXPECT_EQ(callsWithoutLock, 0);
 }
