@@ -204,12 +204,13 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
     user.act = [&]
     {
         auto& alert = editor.getAddDialog();
-        auto* dialog = alert.findParentComponentOfClass<juce::DialogWindow>();
-        if (dialog == nullptr && user.triesLeft > 1)
+        auto* dialog = dynamic_cast<juce::DialogWindow*>(juce::Component::getCurrentlyModalComponent());
+        if ((dialog == nullptr || !dialog->isShowing()) && user.triesLeft > 1)
             return false;
         [&]
         {
             ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->isParentOf(&alert));
             EXPECT_EQ(dialog->getName(), "Add MIDI message");
             ASSERT_TRUE(input.waitForWindow(*dialog));
             auto& ok = childOf<juce::TextButton>(alert);
@@ -221,6 +222,11 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
             input.click(where);
             clicked = true;
         }();
+
+        // A failed look must not leave the dialog waiting for ever.
+        if (!clicked)
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState(0);
         return true;
     };
 
