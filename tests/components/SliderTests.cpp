@@ -691,3 +691,100 @@ TEST_F(SliderWindow, ADragOnASysExKnobSendsItsChecksummedBytes)
     ASSERT_FALSE(device.isEmpty());
     EXPECT_EQ(device[device.size() - 1], expected);
 }
+
+namespace
+{
+/** Drags the knob up by `distance` pixels in moves of `step` pixels, each delivered on its own, and gives how far
+    its value went. */
+double dragUp(XInput& input, NuvraSlider& knob, int distance, int step)
+{
+    knob.setComponentValue(0, false);
+    const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre().translated(0, -6);
+    input.moveTo(centre);
+    input.press();
+    input.settle(30);
+
+    for (int moved = step; moved <= distance; moved += step)
+    {
+        input.moveTo(centre.translated(0, -moved));
+        input.settle(5);
+    }
+
+    input.release();
+    input.settle(60);
+    return knob.getComponentValue();
+}
+} // namespace
+
+TEST_F(SliderWindow, InVelocityModeAFastDragTurnsTheKnobFurtherThanASlowOne)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& knob = knobOnCC(11);
+    knob.setBounds(40, 40, 120, 140);
+    ASSERT_TRUE(show());
+
+    // Eighty pixels up, in forty short moves or in two long ones.
+    const double plainSlow = dragUp(input, knob, 80, 2);
+    const double plainFast = dragUp(input, knob, 80, 40);
+    EXPECT_GT(plainSlow, 10.0);
+    EXPECT_NEAR(plainSlow, plainFast, 3.0) << "without velocity mode only the distance counts";
+
+    knob.setProperty(Ids::uiSliderVelocityMode, true);
+    const double slow = dragUp(input, knob, 80, 2);
+    const double fast = dragUp(input, knob, 80, 40);
+    EXPECT_LT(slow, 2.0) << "moves just over the threshold's speed hardly turn it";
+    EXPECT_GT(fast, slow + 5.0) << "fast moves turn it further";
+
+    knob.setProperty(Ids::uiSliderVelocitySensitivity, 2.0);
+    const double sensitive = dragUp(input, knob, 80, 40);
+    EXPECT_NEAR(sensitive, 2.0 * fast, 3.0) << "twice the sensitivity, twice the turn";
+
+    deliverMessages();
+    EXPECT_EQ(knob.getOwner().getModulatorValue(), (int) sensitive) << "the last drag reached the modulator";
+}
+
+TEST_F(SliderWindow, WhileDraggedAKnobShowsItsValueInABubble)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    for (const juce::String scheme : {"Light", "Dark"})
+    {
+        editor().setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+        auto& knob = knobOnCC(12);
+        knob.setBounds(120, 120, 72, 96);
+        knob.setProperty(Ids::uiSliderPopupBubble, true);
+        ASSERT_TRUE(show());
+
+        const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
+        input.moveTo(centre);
+        input.press();
+        for (int step = 1; step <= 6; ++step)
+        {
+            input.moveTo(centre.translated(0, -5 * step));
+            input.settle(20);
+        }
+        input.settle(200);
+
+        juce::BubbleComponent* bubble = nullptr;
+        for (auto* child : editor().getChildren())
+            if (auto* found = dynamic_cast<juce::BubbleComponent*>(child); found != nullptr && found->isVisible())
+                bubble = found;
+
+        ASSERT_NE(bubble, nullptr) << "no bubble while dragging, " << scheme;
+        const auto area = bubble->getScreenBounds();
+        const auto picture = Pictures::save(input.grabScreen(area), "slider-popup-bubble-" + scheme);
+        input.release();
+        input.settle(100);
+
+        SCOPED_TRACE(scheme);
+        EXPECT_FALSE(area.contains(centre)) << "the bubble stands beside the knob, not over it";
+        const auto text = bubble->findColour(juce::TooltipWindow::textColourId, true);
+        EXPECT_GT(Pictures::countNear(picture, picture.getBounds(), text, 60), 3)
+            << "the value is written in the bubble's text colour";
+        EXPECT_GT(knob.getComponentValue(), 5.0);
+        knob.getOwner().getOwnerPanel().removeModulator(&knob.getOwner());
+    }
+}
