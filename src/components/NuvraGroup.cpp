@@ -219,26 +219,13 @@ void NuvraGroup::setOwned(NuvraComponent* child, int, bool shouldOwn)
         return;
     }
 
-    returnToCanvas(*child);
-    child->setProperty(Ids::componentGroupped, false, true);
-
-    if ((int) owner.getOwnerPanel().getProperty(Ids::panelScheme) < 1)
-        child->setProperty(Ids::componentGroupName, "");
+    release(*child, Ids::componentGroupName);
 }
 
 void NuvraGroup::reattachChildren()
 {
-    const bool keepsNames = (int) owner.getOwnerPanel().getProperty(Ids::panelScheme) >= 1;
-
-    for (auto* modulator : owner.getOwnerPanel().getModulatorsWithProperty(Ids::componentGroupName, owner.getName()))
+    for (auto* component : membersToReattach(*this, Ids::componentGroupName))
     {
-        auto* component = modulator != nullptr ? modulator->getComponent() : nullptr;
-        if (component == nullptr || component == this)
-            continue;
-
-        if (keepsNames && !(bool) component->getProperty(Ids::componentGroupped))
-            continue;
-
         setOwned(component, 0, true);
 
         if ((bool) component->getProperty(Ids::componentSentBack))

@@ -6,6 +6,45 @@
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 
+namespace
+{
+bool keepsNamesOfLeavers(NuvraComponent& control)
+{
+    return (int) control.getOwner().getOwnerPanel().getProperty(Ids::panelScheme) >= 1;
+}
+} // namespace
+
+void NuvraGrouppingComponent::release(NuvraComponent& member, const juce::Identifier& nameProperty)
+{
+    returnToCanvas(member);
+    member.setProperty(Ids::componentGroupped, false, true);
+
+    if (!keepsNamesOfLeavers(member))
+        member.setProperty(nameProperty, "");
+}
+
+juce::Array<NuvraComponent*> NuvraGrouppingComponent::membersToReattach(NuvraComponent& container,
+                                                                        const juce::Identifier& nameProperty)
+{
+    auto& owner = container.getOwner();
+    const bool keepsNames = keepsNamesOfLeavers(container);
+    juce::Array<NuvraComponent*> members;
+
+    for (auto* modulator : owner.getOwnerPanel().getModulatorsWithProperty(nameProperty, owner.getName()))
+    {
+        auto* component = modulator != nullptr ? modulator->getComponent() : nullptr;
+        if (component == nullptr || component == &container)
+            continue;
+
+        if (keepsNames && !(bool) component->getProperty(Ids::componentGroupped))
+            continue;
+
+        members.add(component);
+    }
+
+    return members;
+}
+
 bool NuvraGrouppingComponent::isSelectionDrag(const juce::DragAndDropTarget::SourceDetails& details)
 {
     return details.description.toString() == selectionDragDescription;

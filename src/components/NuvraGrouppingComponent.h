@@ -20,6 +20,15 @@ public:
     /** After a panel load: takes in the controls whose stored link names this container. */
     virtual void reattachChildren() = 0;
 
+    /** Hands a control back to the canvas, marked as out of the container; on panels of the older scheme it also
+        forgets the container's name, held in nameProperty. */
+    static void release(NuvraComponent& member, const juce::Identifier& nameProperty);
+
+    /** After a panel load: the controls whose nameProperty names the container, without those that were marked as
+        out of it on panels that keep the name. */
+    static juce::Array<NuvraComponent*> membersToReattach(NuvraComponent& container,
+                                                          const juce::Identifier& nameProperty);
+
     static bool isSelectionDrag(const juce::DragAndDropTarget::SourceDetails& details);
 
     /** A Lua look set on a container reaches the controls it holds. */

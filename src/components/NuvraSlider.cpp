@@ -20,15 +20,7 @@ bool isLegacyName(const juce::String& name)
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
 {
-    setProperty(Ids::uiSliderMin, 0);
-    setProperty(Ids::uiSliderMax, 127);
-    setProperty(Ids::uiSliderInterval, 1);
-    writeBehaviourDefaults();
-    setProperty(Ids::uiSliderMouseWheelInterval, 1);
-    setProperty(Ids::uiSliderLookAndFeel, "Default");
-    setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
-    setProperty(Ids::uiSliderPopupBubble, false);
-    setProperty(Ids::uiSliderStyle, "RotaryVerticalDrag");
+    writeRangeAndStyleDefaults();
     applyPanelLook(false);
     writeTextBoxDefaults(false);
 }
@@ -99,6 +91,19 @@ void NuvraSlider::writeBehaviourDefaults()
     setProperty(Ids::uiSliderVelocityModeKeyTrigger, true);
     setProperty(Ids::uiSliderSpringMode, false);
     setProperty(Ids::uiSliderSpringValue, 0);
+}
+
+void NuvraSlider::writeRangeAndStyleDefaults()
+{
+    setProperty(Ids::uiSliderMin, 0);
+    setProperty(Ids::uiSliderMax, 127);
+    setProperty(Ids::uiSliderInterval, 1);
+    writeBehaviourDefaults();
+    setProperty(Ids::uiSliderMouseWheelInterval, 1);
+    setProperty(Ids::uiSliderLookAndFeel, "Default");
+    setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+    setProperty(Ids::uiSliderPopupBubble, false);
+    setProperty(Ids::uiSliderStyle, "RotaryVerticalDrag");
 }
 
 void NuvraSlider::writeStripDefaults()

@@ -51,6 +51,9 @@ protected:
     void applyPanelLook(bool isFixed);
     void writeTextBoxDefaults(bool highlightBeforeBackground);
     void writeBehaviourDefaults();
+    /** The first defaults of the knobs with a range of their own: 0 to 127 by 1, the behaviour, the look's name and
+        the style. */
+    void writeRangeAndStyleDefaults();
     /** The image sliders' strip properties, and their value box's text and colours after its position and size. */
     void writeStripDefaults();
     void writeValueBoxDefaults();

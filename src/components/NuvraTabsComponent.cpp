@@ -338,28 +338,13 @@ void NuvraTabsComponent::setOwned(NuvraComponent* child, int tabIndex, bool shou
         return;
     }
 
-    returnToCanvas(*child);
-    child->setProperty(Ids::componentGroupped, false, true);
-
-    if ((int) owner.getOwnerPanel().getProperty(Ids::panelScheme) < 1)
-        child->setProperty(Ids::componentTabName, "");
+    release(*child, Ids::componentTabName);
 }
 
 void NuvraTabsComponent::reattachChildren()
 {
-    const bool keepsNames = (int) owner.getOwnerPanel().getProperty(Ids::panelScheme) >= 1;
-
-    for (auto* modulator : owner.getOwnerPanel().getModulatorsWithProperty(Ids::componentTabName, owner.getName()))
-    {
-        auto* component = modulator != nullptr ? modulator->getComponent() : nullptr;
-        if (component == nullptr || component == this)
-            continue;
-
-        if (keepsNames && !(bool) component->getProperty(Ids::componentGroupped))
-            continue;
-
+    for (auto* component : membersToReattach(*this, Ids::componentTabName))
         setOwned(component, component->getProperty(Ids::componentTabId), true);
-    }
 }
 
 bool NuvraTabsComponent::isInterestedInDragSource(const SourceDetails& details)

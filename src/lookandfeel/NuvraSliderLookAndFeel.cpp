@@ -28,13 +28,13 @@ juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider&, bool isIn
     return button;
 }
 
-template <typename Base>
-juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
+juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 {
     auto* label = new juce::Label();
-    label->setFont(owner.getFontManager().stringToFont(componentTree[Ids::uiSliderValueFont].toString()));
-    label->setJustificationType(justificationFromString(componentTree[Ids::uiSliderValueTextJustification]));
+    label->setFont(owner.getFontManager().stringToFont(owner.getProperty(Ids::uiSliderValueFont).toString()));
+    label->setJustificationType(justificationFromString(owner.getProperty(Ids::uiSliderValueTextJustification)));
 
+    // Only the plain bar counts as a bar here: its value sits over the slider.
     const bool isBar = slider.getSliderStyle() == juce::Slider::LinearBar;
     const auto text = slider.findColour(juce::Slider::textBoxTextColourId);
     const auto background = slider.findColour(juce::Slider::textBoxBackgroundColourId);
@@ -47,6 +47,12 @@ juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
     label->setColour(juce::TextEditor::backgroundColourId, background.withAlpha(isBar ? 0.7f : 1.0f));
     label->setColour(juce::TextEditor::outlineColourId, outline);
     return label;
+}
+
+template <typename Base>
+juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
+{
+    return createSliderValueBox(owner, slider);
 }
 
 template class NuvraSliderLook<juce::LookAndFeel_V2>;

@@ -4,6 +4,10 @@
 
 class NuvraComponent;
 
+/** The value box of every slider look: the owner's uiSliderValueFont and uiSliderValueTextJustification, the
+    slider's own text-box colours. */
+juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider);
+
 /** What both slider looks share: the inc/dec buttons and the value box are made from the widget's own properties,
     read from its tree each time the slider asks, so a property change needs no notice here. */
 template <typename Base>

@@ -776,12 +776,12 @@ TEST_F(SliderWindow, WhileDraggedAKnobShowsItsValueInABubble)
         ASSERT_NE(bubble, nullptr) << "no bubble while dragging, " << scheme;
         const auto area = bubble->getScreenBounds();
         const auto picture = Pictures::save(input.grabScreen(area), "slider-popup-bubble-" + scheme);
-        input.release();
+        const auto text = bubble->findColour(juce::TooltipWindow::textColourId, true);
+        input.release(); // the slider deletes its bubble
         input.settle(100);
 
         SCOPED_TRACE(scheme);
         EXPECT_FALSE(area.contains(centre)) << "the bubble stands beside the knob, not over it";
-        const auto text = bubble->findColour(juce::TooltipWindow::textColourId, true);
         EXPECT_GT(Pictures::countNear(picture, picture.getBounds(), text, 60), 3)
             << "the value is written in the bubble's text colour";
         EXPECT_GT(knob.getComponentValue(), 5.0);

@@ -1,4 +1,5 @@
 #include "components/NuvraDrawingHelpers.h"
+#include "components/NuvraGroup.h"
 #include "components/NuvraTabsComponent.h"
 #include "panel/NuvraPanelUndoManager.h"
 #include "panel_editor/NuvraPanelCanvas.h"
@@ -339,4 +340,28 @@ TEST_F(Tabs, PicturedInEachOrientation)
         }
     }
     EXPECT_TRUE(member.isShowing() || member.getParentComponent() == tabs.getPage(1));
+}
+
+TEST_F(Tabs, ScriptsReachTabsAndGroupsAsControls)
+{
+    auto& tabs = addTabs(3);
+    tabs.getOwner().setProperty(Ids::name, "pages");
+    auto& group = add<NuvraGroup>(Ids::uiGroup);
+    group.getOwner().setProperty(Ids::name, "box");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"local t = panel:getComponent('pages') t:setValue(2, false) return t:getValue()", "2"},
+        {"return panel:getComponent('pages'):getComponentMidiValue()", "2"},
+        {"local g = panel:getComponent('box') g:setComponentText('Filters') return g:getComponentText()", "Filters"},
+        {"return panel:getComponent('box'):getValue()", "1"},
+    };
+    for (const auto& [script, expected] : cases)
+        EXPECT_EQ(evalLua(panel, "(function() " + juce::String(script) + " end)()"), expected) << script;
+    EXPECT_EQ(group.getProperty(Ids::uiGroupText), juce::var("Filters"));
+    EXPECT_EQ(tabs.getComponentValue(), 2.0);
+
+    evalLua(panel, "(function() kept = panel:getComponent('pages') end)()");
+    panel.removeModulator(&tabs.getOwner());
+    deliverMessages();
+    EXPECT_TRUE(evalLua(panel, "kept:getValue()").startsWith("ERROR")) << evalLua(panel, "kept:getValue()");
 }
