@@ -1,0 +1,353 @@
+#include "host/HostedPlugin.h"
+#include "host/XWindows.h"
+
+#include "components/NuvraComponent.h"
+#include "midi/NuvraModulator.h"
+#include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraComponentSelection.h"
+#include "panel_editor/NuvraPanelEditor.h"
+#include "plugin/HostStateChunk.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraProcessor.h"
+#include "property_editor/NuvraColourEditorComponent.h"
+#include "property_editor/NuvraPanelComponentProperties.h"
+#include "property_editor/NuvraPanelFindProperty.h"
+#include "property_editor/NuvraPanelProperties.h"
+#include "property_editor/NuvraPropertyComponent.h"
+#include "support/Pictures.h"
+#include "support/SavedPanels.h"
+#include "support/XInput.h"
+
+// The property pane of the built plug-in, driven as a user drives it: knobs chosen in the modulator list, the pane
+// narrowed with its filter box, values typed into the rows' editors, Control+Z. The plug-in paints with its own copy
+// of the framework, so the places to click are taken from a twin: the same state opened in this process, whose
+// editor lays itself out by the same code at the same size. What the plug-in stores is read from its state.
+
+namespace
+{
+const juce::Rectangle<int> knobAreas[] = {{24, 40, 72, 96}, {120, 40, 72, 96}, {216, 40, 72, 96}};
+
+juce::ValueTree savedKnob(int index)
+{
+    return {Ids::modulator,
+            {{Ids::name, "k" + juce::String(index + 1)},
+             {Ids::vstIndex, index},
+             {Ids::modulatorVstExported, true},
+             {Ids::modulatorValue, 0}},
+            {{Ids::midi, {{Ids::midiMessageType, 0}, {Ids::midiMessageNuvraNumber, 7 + index}}},
+             {Ids::component,
+              {{Ids::uiType, "uiSlider"},
+               {Ids::componentRectangle, knobAreas[index].toString()},
+               {Ids::uiSliderMax, 127},
+               {Ids::uiSliderRotaryFillColour, "ff4060c0"}}}}};
+}
+
+juce::ValueTree stateWithKnobs()
+{
+    auto saved = makeSavedPanel("Synth");
+    saved.setProperty(Ids::panelMidiOutputToHost, true, nullptr);
+    saved.getChildWithName(Ids::uiPanelEditor)
+        .setProperty(Ids::uiPanelEditMode, true, nullptr)
+        .setProperty(Ids::uiPanelLookAndFeel, "V4 Light", nullptr)
+        .setProperty(Ids::uiPanelLegacyMode, false, nullptr);
+    for (int i = 0; i < 3; ++i)
+        saved.appendChild(savedKnob(i), nullptr);
+
+    return {Ids::manager, {{Ids::nuvraEditorBounds, "0 0 1000 600"}, {Ids::nuvraColourScheme, "Light"}}, {saved}};
+}
+
+juce::ValueTree storedKnob(HostedPlugin& plugin, int index)
+{
+    return plugin.getState()
+        .getChildWithName(Ids::panel)
+        .getChildWithProperty(Ids::name, "k" + juce::String(index + 1));
+}
+
+template <typename Type>
+Type* findChild(juce::Component& parent, const std::function<bool(Type&)>& matches = {})
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*>(child); found != nullptr && (!matches || matches(*found)))
+            return found;
+        if (auto* found = findChild<Type>(*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+/** The same state in this process, laid out at the same size, to say where things are. */
+struct Twin
+{
+    explicit Twin(const juce::ValueTree& state)
+    {
+        const auto chunk = writeStateChunk(*state.createXml());
+        processor.setStateInformation(chunk.getData(), (int) chunk.getSize());
+        editor.reset(processor.createEditor());
+        deliverMessages();
+    }
+
+    ~Twin()
+    {
+        processor.editorBeingDeleted(editor.get());
+        editor.reset();
+    }
+
+    NuvraPanel& panel() { return *processor.getManager().getPanel(0); }
+    NuvraPanelProperties& pane() { return *panel().getEditor()->getPropertyPane(); }
+
+    void select(std::initializer_list<int> knobs)
+    {
+        auto& selection = panel().getEditor()->getSelection();
+        selection.deselectAll();
+        for (const int index : knobs)
+            selection.addToSelection(panel().getModulatorByIndex(index)->getComponent());
+        deliverMessages();
+    }
+
+    void filter(const juce::String& text)
+    {
+        auto& box = pane().getFilterBox();
+        box.getTextBox().setText(text);
+        box.textEditorReturnKeyPressed(box.getTextBox());
+        deliverMessages();
+    }
+
+    /** Where the component's centre is in the plug-in's window. */
+    juce::Point<int> centreOf(juce::Component& component)
+    {
+        return editor->getLocalArea(&component, component.getLocalBounds()).getCentre();
+    }
+
+    juce::Component& row(const juce::String& property)
+    {
+        if (auto* found = findChild<NuvraPropertyComponent>(pane(), [&](NuvraPropertyComponent& each)
+                                                            { return each.getName() == property; }))
+            return *found;
+        throw std::runtime_error("no row " + property.toStdString());
+    }
+
+    /** The row's editor: the part right of its label. */
+    juce::Point<int> editorOf(const juce::String& property)
+    {
+        auto& shown = row(property);
+        const auto area = editor->getLocalArea(&shown, shown.getLocalBounds());
+        return {area.getRight() - area.getWidth() / 4, area.getCentreY()};
+    }
+
+    NuvraProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+struct HostedPane : testing::Test
+{
+    void SetUp() override
+    {
+        if (!XInput::isAvailable())
+            GTEST_SKIP() << "needs a display with XTEST";
+
+        plugin.setState(state);
+        host.reset(plugin->createEditorIfNeeded());
+        ASSERT_NE(host, nullptr);
+        host->setTopLeftPosition(40, 40);
+        host->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        host->setVisible(true);
+        ASSERT_TRUE(waitUntil([&] { return host->getWidth() == 1000; }));
+        ASSERT_TRUE(input.waitForWindow(*host));
+        input.settle(300);
+    }
+
+    juce::Point<int> onScreen(juce::Point<int> inWindow) { return host->getScreenPosition() + inWindow; }
+
+    /** Panel > Modulator list, from the menu bar as MethodEditorHostTests finds it. */
+    void openModulatorList()
+    {
+        const int barHeight = 24;
+        const juce::Font barFont(barHeight * 0.7f);
+        int x = 0;
+        for (const auto* name : {"File", "Edit", "View"})
+            x += barFont.getStringWidth(name) + barHeight;
+        const auto panelMenu =
+            host->getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth("Panel") / 2 + 12, 12);
+        input.click(panelMenu);
+        input.settle(300);
+        // Three items and a separator above it, items 25 pixels high and separators 10.
+        input.moveTo(panelMenu + juce::Point<int>(40, 90));
+        input.settle(100);
+        input.click(panelMenu + juce::Point<int>(40, 95));
+        Pictures::save(input.grabScreen(), "host-pane-panel-menu-screen");
+
+        waitUntil([&] { return (list = XWindows::find("Synth/Panel modulator list")) != 0; }, 5000);
+        ASSERT_NE(list, 0u) << "the modulator list opened from the Panel menu";
+        ASSERT_TRUE(input.waitForWindow(list));
+        input.settle(300);
+    }
+
+    /** Alt+F4, as the window manager closes a window; the canvas keeps the selection that the list made. */
+    void closeModulatorList()
+    {
+        ASSERT_TRUE(input.waitForWindow(list));
+        input.pressKey(juce::KeyPress(juce::KeyPress::F4Key, juce::ModifierKeys::altModifier, 0));
+        ASSERT_TRUE(waitUntil([] { return XWindows::find("Synth/Panel modulator list") == 0; }, 5000));
+        ASSERT_TRUE(input.waitForWindow(*host));
+        input.settle(300);
+    }
+
+    /** A row of the list: below the window's menu bar and the table's header, 22 pixels each. */
+    juce::Point<int> listRow(int row)
+    {
+        return XWindows::placeOf(list).getPosition() + juce::Point<int>(40, 24 + 20 + row * 22 + 11);
+    }
+
+    /** The window manager gives the focus to the window on a first press, which takes it from the plug-in's own
+        window inside; the icon (a press on it does nothing) takes that press, so that the next one moves the
+        plug-in's focus again. */
+    void pressFilterIcon()
+    {
+        input.click(onScreen(iconCentre));
+        input.settle(500);
+    }
+
+    /** Clicks into a row's editor, replaces its text and commits it. */
+    void typeInto(juce::Point<int> inWindow, const juce::String& text)
+    {
+        pressFilterIcon();
+        input.click(onScreen(inWindow));
+        input.settle(500);
+        // Control+A would be the plug-in's About box if the focus were elsewhere.
+        input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
+        input.pressKey(juce::KeyPress(juce::KeyPress::homeKey, juce::ModifierKeys::shiftModifier, 0));
+        input.typeText(text);
+        input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
+        input.settle(200);
+    }
+
+    /** Presses the colour row's field, finds the selector's preview by the old colour beside the field, and types
+        the new one into it. */
+    void setColourInSelector(Twin& twin, const juce::String& digits)
+    {
+        auto& field = *findChild<NuvraColourEditorComponent>(twin.row("uiSliderRotaryFillColour"));
+        const auto fieldArea = twin.editor->getLocalArea(&field, field.getLocalBounds()) + host->getScreenPosition();
+        const auto oldColour = field.getColour();
+        pressFilterIcon();
+        input.click(fieldArea.getCentre());
+        input.settle(500);
+
+        // The preview is a solid band of the old colour: the first rows that hold a long run of it.
+        juce::Rectangle<int> preview;
+        ASSERT_TRUE(waitUntil(
+            [&]
+            {
+                const auto screen = input.grabScreen();
+                preview = {};
+                for (int y = 0; y < screen.getHeight(); ++y)
+                {
+                    int first = -1, count = 0;
+                    for (int x = 0; x < screen.getWidth(); ++x)
+                        if (!fieldArea.expanded(2).contains(x, y) &&
+                            Pictures::isNear(screen.getPixelAt(x, y), oldColour, 3))
+                        {
+                            first = first < 0 ? x : first;
+                            ++count;
+                        }
+                    if (count > 100)
+                        preview = preview.isEmpty() ? juce::Rectangle<int>(first, y, count, 1)
+                                                    : preview.getUnion({first, y, count, 1});
+                    else if (!preview.isEmpty())
+                        break;
+                }
+                return preview.getHeight() > 8;
+            },
+            5000));
+        Pictures::save(input.grabScreen(), "host-pane-colour-selector-screen");
+
+        input.click(preview.getCentre());
+        input.settle(300);
+        input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
+        input.pressKey(juce::KeyPress(juce::KeyPress::homeKey, juce::ModifierKeys::shiftModifier, 0));
+        input.typeText(digits);
+        input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
+        input.settle(300);
+        input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey)); // closes the selector
+        input.settle(300);
+    }
+
+    /** Typing into the plug-in's window sometimes finds its focus gone to the frame: tries again, a few times, until
+        the effect shows. */
+    bool tryUntil(const std::function<void()>& act, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            act();
+            if (waitUntil(done, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    /** Narrows both panes; the plug-in's shows the typed text in black where the empty field shows grey. */
+    bool filterPane(Twin& twin, const juce::String& text)
+    {
+        auto& box = twin.pane().getFilterBox().getTextBox();
+        const auto area = twin.editor->getLocalArea(&box, box.getLocalBounds()) + host->getScreenPosition();
+        twin.filter(text);
+        return tryUntil([&] { typeInto(twin.centreOf(box), text); },
+                        [&]
+                        {
+                            const auto shown = input.grabScreen(area);
+                            return Pictures::countNear(shown, shown.getBounds(), juce::Colours::black, 60) > 40;
+                        });
+    }
+
+    const juce::ValueTree state = stateWithKnobs();
+    HostedPlugin plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> host;
+    XInput input;
+    unsigned long list = 0;
+    juce::Point<int> iconCentre;
+};
+} // namespace
+
+TEST_F(HostedPane, AKnobChosenInTheListIsRenumberedAndRecolouredInThePane)
+{
+    Twin twin(state);
+    iconCentre = twin.centreOf(twin.pane().getFilterBox().getIcon());
+    const auto before = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-before");
+
+    openModulatorList();
+    input.click(listRow(0));
+    input.settle(300);
+    twin.select({0});
+    closeModulatorList();
+
+    // The number, typed into its row's bar.
+    ASSERT_TRUE(filterPane(twin, "midiMessageNuvraNumber"));
+    EXPECT_EQ(twin.pane().getFilterBox().getTextBox().getText(), "*midiMessageNuvraNumber*");
+    Pictures::save(input.grabScreen(), "host-pane-filtered-screen");
+    ASSERT_TRUE(tryUntil(
+        [&] { typeInto(twin.editorOf("midiMessageNuvraNumber"), "21"); },
+        [&] { return (int) storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber] == 21; }))
+        << storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber].toString();
+    Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-renumbered");
+
+    plugin->getParameters()[0]->setValue(1.0f);
+    EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 15 7f")) << "it sends on its new number";
+
+    // The colour: a press on its field opens the selector, whose preview on top takes the digits.
+    ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
+    ASSERT_TRUE(tryUntil([&] { setColourInSelector(twin, "ffe01010"); },
+                         [&]
+                         {
+                             return storedKnob(plugin, 0).getChildWithName(
+                                        Ids::component)[Ids::uiSliderRotaryFillColour] == juce::var("ffe01010");
+                         }))
+        << storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString();
+
+    input.settle(300);
+    const auto after = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-recoloured");
+    const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
+    ASSERT_TRUE(canvas.has_value());
+    const auto knob = knobAreas[0] + *canvas;
+    EXPECT_GT(Pictures::countNear(after, knob, juce::Colour(0xffe01010), 40), 20) << "the knob repaints in red";
+    EXPECT_EQ(Pictures::countNear(after, knobAreas[1] + *canvas, juce::Colour(0xffe01010), 40), 0);
+}
