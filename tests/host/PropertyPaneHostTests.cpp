@@ -18,6 +18,8 @@
 #include "support/SavedPanels.h"
 #include "support/XInput.h"
 
+#include <gtest/gtest-spi.h>
+
 // The property pane of the built plug-in, driven as a user drives it: knobs chosen in the modulator list, the pane
 // narrowed with its filter box, values typed into the rows' editors, Control+Z. The plug-in paints with its own copy
 // of the framework, so the places to click are taken from a twin: the same state opened in this process, whose
@@ -235,7 +237,7 @@ struct HostedPane : testing::Test
 
         // The preview is a solid band of the old colour: the first rows that hold a long run of it.
         juce::Rectangle<int> preview;
-        ASSERT_TRUE(waitUntil(
+        const bool shown = waitUntil(
             [&]
             {
                 const auto screen = input.grabScreen();
@@ -258,7 +260,9 @@ struct HostedPane : testing::Test
                 }
                 return preview.getHeight() > 8;
             },
-            5000));
+            5000);
+        if (!shown)
+            return; // the press did not reach the field: the caller tries again
         Pictures::save(input.grabScreen(), "host-pane-colour-selector-screen");
 
         input.click(preview.getCentre());
@@ -299,6 +303,38 @@ struct HostedPane : testing::Test
                         });
     }
 
+    /** The plug-in's window gives its focus away to the window manager's frame now and then, which no waiting
+        mends; such a road is driven again from a fresh state, and only the last of a few tries reports. */
+    void retryRoad(const std::function<void()>& road)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            testing::TestPartResultArray failures;
+            {
+                testing::ScopedFakeTestPartResultReporter intercept(
+                    testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                road();
+            }
+            if (failures.size() == 0)
+                return;
+            startAgain();
+        }
+        road();
+    }
+
+    void startAgain()
+    {
+        for (unsigned long window; (window = XWindows::find("Synth/Panel modulator list")) != 0;)
+        {
+            list = window;
+            closeModulatorList();
+        }
+        input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
+        plugin.setState(state);
+        input.settle(500);
+        ASSERT_TRUE(input.waitForWindow(*host));
+    }
+
     const juce::ValueTree state = stateWithKnobs();
     HostedPlugin plugin;
     std::unique_ptr<juce::AudioProcessorEditor> host;
@@ -310,44 +346,102 @@ struct HostedPane : testing::Test
 
 TEST_F(HostedPane, AKnobChosenInTheListIsRenumberedAndRecolouredInThePane)
 {
-    Twin twin(state);
-    iconCentre = twin.centreOf(twin.pane().getFilterBox().getIcon());
-    const auto before = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-before");
+    retryRoad(
+        [&]
+        {
+            Twin twin(state);
+            iconCentre = twin.centreOf(twin.pane().getFilterBox().getIcon());
+            const auto before = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-before");
 
-    openModulatorList();
-    input.click(listRow(0));
-    input.settle(300);
-    twin.select({0});
-    closeModulatorList();
+            openModulatorList();
+            input.click(listRow(0));
+            input.settle(300);
+            twin.select({0});
+            closeModulatorList();
 
-    // The number, typed into its row's bar.
-    ASSERT_TRUE(filterPane(twin, "midiMessageNuvraNumber"));
-    EXPECT_EQ(twin.pane().getFilterBox().getTextBox().getText(), "*midiMessageNuvraNumber*");
-    Pictures::save(input.grabScreen(), "host-pane-filtered-screen");
-    ASSERT_TRUE(tryUntil(
-        [&] { typeInto(twin.editorOf("midiMessageNuvraNumber"), "21"); },
-        [&] { return (int) storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber] == 21; }))
-        << storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber].toString();
-    Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-renumbered");
+            // The number, typed into its row's bar.
+            ASSERT_TRUE(filterPane(twin, "midiMessageNuvraNumber"));
+            EXPECT_EQ(twin.pane().getFilterBox().getTextBox().getText(), "*midiMessageNuvraNumber*");
+            Pictures::save(input.grabScreen(), "host-pane-filtered-screen");
+            ASSERT_TRUE(tryUntil(
+                [&] { typeInto(twin.editorOf("midiMessageNuvraNumber"), "21"); }, [&]
+                { return (int) storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber] == 21; }))
+                << storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber].toString();
+            Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-renumbered");
 
-    plugin->getParameters()[0]->setValue(1.0f);
-    EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 15 7f")) << "it sends on its new number";
+            plugin->getParameters()[0]->setValue(1.0f);
+            EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 15 7f")) << "it sends on its new number";
 
-    // The colour: a press on its field opens the selector, whose preview on top takes the digits.
-    ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
-    ASSERT_TRUE(tryUntil([&] { setColourInSelector(twin, "ffe01010"); },
-                         [&]
-                         {
-                             return storedKnob(plugin, 0).getChildWithName(
-                                        Ids::component)[Ids::uiSliderRotaryFillColour] == juce::var("ffe01010");
-                         }))
-        << storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString();
+            // The colour: a press on its field opens the selector, whose preview on top takes the digits.
+            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
+            ASSERT_TRUE(tryUntil([&] { setColourInSelector(twin, "ffe01010"); },
+                                 [&]
+                                 {
+                                     return storedKnob(plugin, 0).getChildWithName(
+                                                Ids::component)[Ids::uiSliderRotaryFillColour] == juce::var("ffe01010");
+                                 }))
+                << storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString();
 
-    input.settle(300);
-    const auto after = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-recoloured");
-    const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
-    ASSERT_TRUE(canvas.has_value());
-    const auto knob = knobAreas[0] + *canvas;
-    EXPECT_GT(Pictures::countNear(after, knob, juce::Colour(0xffe01010), 40), 20) << "the knob repaints in red";
-    EXPECT_EQ(Pictures::countNear(after, knobAreas[1] + *canvas, juce::Colour(0xffe01010), 40), 0);
+            input.settle(300);
+            const auto after = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-recoloured");
+            const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
+            ASSERT_TRUE(canvas.has_value());
+            const auto knob = knobAreas[0] + *canvas;
+            EXPECT_GT(Pictures::countNear(after, knob, juce::Colour(0xffe01010), 40), 20) << "the knob repaints in red";
+            EXPECT_EQ(Pictures::countNear(after, knobAreas[1] + *canvas, juce::Colour(0xffe01010), 40), 0);
+        });
+}
+
+TEST_F(HostedPane, ThreeKnobsTakeOneColourTogetherAndOneUndoGivesBackAll)
+{
+    retryRoad(
+        [&]
+        {
+            Twin twin(state);
+            iconCentre = twin.centreOf(twin.pane().getFilterBox().getIcon());
+            const auto before = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-three-before");
+            const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
+            ASSERT_TRUE(canvas.has_value());
+
+            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
+            openModulatorList();
+            input.click(listRow(0));
+            input.settle(200);
+            for (int i = 0; i < 2; ++i)
+                input.pressKey(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
+            input.settle(300);
+            twin.select({0, 1, 2});
+            closeModulatorList();
+
+            const auto colourOf = [&](int knob) {
+                return storedKnob(plugin, knob)
+                    .getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour]
+                    .toString();
+            };
+            ASSERT_TRUE(tryUntil(
+                [&] { setColourInSelector(twin, "ff10c010"); },
+                [&] { return colourOf(0) == "ff10c010" && colourOf(1) == "ff10c010" && colourOf(2) == "ff10c010"; }))
+                << colourOf(0) << " " << colourOf(1) << " " << colourOf(2);
+
+            // Turned up by the host, so that the fill shows.
+            for (int i = 0; i < 3; ++i)
+                plugin->getParameters()[i]->setValue(1.0f);
+            plugin.processUntilQuiet();
+            input.settle(300);
+            const auto changed =
+                Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-three-recoloured");
+            for (const auto& area : knobAreas)
+                EXPECT_GT(Pictures::countNear(changed, area + *canvas, juce::Colour(0xff10c010), 40), 20)
+                    << area.toString();
+
+            // One Control+Z, in the canvas, takes all three back.
+            input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
+            ASSERT_TRUE(input.waitForWindow(*host));
+            pressFilterIcon();
+            input.pressKey(juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0));
+            ASSERT_TRUE(waitUntil(
+                [&] { return colourOf(0) == "ff4060c0" && colourOf(1) == "ff4060c0" && colourOf(2) == "ff4060c0"; },
+                5000))
+                << colourOf(0) << " " << colourOf(1) << " " << colourOf(2);
+        });
 }

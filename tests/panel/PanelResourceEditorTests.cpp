@@ -1,3 +1,4 @@
+#include "panel/NuvraPanelResource.h"
 #include "panel/NuvraPanelResourceEditor.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -128,4 +129,82 @@ TEST_F(ResourceEditor, DescribesAPictureAndPaintsTheTable)
     // The selected second row is painted blue.
     const auto selected = picture.getPixelAt(100, 22 + 22 + 11);
     EXPECT_GT(selected.getBlue(), selected.getRed() + 60);
+}
+
+TEST_F(ResourceEditor, MovesResourcesIntoThePanelsFolderAfterAsking)
+{
+    const auto folder = NuvraPanelResource::getSourceFolder(panel);
+    const auto relative = folder.getRelativePathFrom(tempFolder());
+    folder.deleteRecursively();
+    editor.addResources({write("in/a.dat", 1), write("in/b.dat", 2), write("in/c.dat", 3), write("in/gone.dat", 1)});
+    file("in/gone.dat").deleteFile();
+    write(relative + "/c.dat", 9); // a file of that name is there already
+
+    dialogs().answers = {"No"};
+    editor.moveToPanelFolder();
+    ASSERT_EQ(dialogs().questions.size(), 1u);
+    EXPECT_EQ(dialogs().questions[0].title, "Move resources to panel folder");
+    EXPECT_EQ(dialogs().questions[0].text,
+              "Do you want to move all resources to the panel folder (location=" + folder.getFullPathName() + ")?");
+    EXPECT_EQ(resources().getResource("a")->getSourceFile(), file("in/a.dat")) << "No moves nothing";
+
+    dialogs().answers = {"Yes"};
+    editor.moveToPanelFolder();
+    const std::pair<const char*, const char*> sources[] = {{"a", "moved"}, {"b", "moved"}, {"c", "in"}, {"gone", "in"}};
+    for (const auto& [name, place] : sources)
+        EXPECT_EQ(resources().getResource(name)->getSourceFile(), juce::String(place) == "moved"
+                                                                      ? folder.getChildFile(name + juce::String(".dat"))
+                                                                      : file("in/" + juce::String(name) + ".dat"))
+            << name;
+    EXPECT_EQ(folder.getChildFile("b.dat").getSize(), 2);
+    EXPECT_EQ(folder.getChildFile("c.dat").getSize(), 9) << "the file there is kept";
+    EXPECT_TRUE(file("in/a.dat").existsAsFile()) << "copied, not taken away";
+
+    juce::StringArray warnings;
+    for (const auto& alert : dialogs().getAlerts())
+        warnings.add(alert.text);
+    const juce::String existing =
+        "Target file '" + folder.getChildFile("c.dat").getFullPathName() + "' already exists, resource will be skiped.";
+    const juce::String uncopied = "Could not copy resource to file '" +
+                                  folder.getChildFile("gone.dat").getFullPathName() + "', resource will be skiped.";
+    EXPECT_EQ(warnings, juce::StringArray(existing, uncopied));
+
+    // Moved once, a second move has nothing left to do but the two that cannot go.
+    dialogs().answers = {"Yes"};
+    editor.moveToPanelFolder();
+    EXPECT_EQ(dialogs().getAlerts().size(), 4u);
+    EXPECT_EQ(resources().getResource("a")->getSourceFile(), folder.getChildFile("a.dat"));
+}
+
+TEST_F(ResourceEditor, AMoveWithoutAPanelFileSaysSoAndMovesNothing)
+{
+    editor.addResources({write("in/a.dat", 1)});
+    panel.setProperty(Ids::panelFilePath, "");
+
+    dialogs().answers = {"Yes"};
+    editor.moveToPanelFolder();
+    ASSERT_EQ(dialogs().getAlerts().size(), 1u);
+    EXPECT_EQ(dialogs().getAlerts()[0].text, "Failed to access resources folder ''.");
+    EXPECT_EQ(resources().getResource("a")->getSourceFile(), file("in/a.dat"));
+}
+
+TEST_F(ResourceEditor, ReloadTakesTheSourcesAgainTheSelectedOnesOrAll)
+{
+    editor.addResources({write("in/a.dat", 1), write("in/b.dat", 1)});
+    write("in/a.dat", 5);
+    write("in/b.dat", 6);
+
+    editor.getTable().selectRow(1);
+    editor.reloadResources();
+    EXPECT_EQ(resources().getResource("a")->getSize(), 1) << "not selected";
+    EXPECT_EQ(resources().getResource("b")->getSize(), 6);
+
+    editor.getTable().deselectAllRows();
+    const auto hashBefore = resources().getResource("a")->getTree()[Ids::resourceHash];
+    editor.getReloadButton().triggerClick();
+    deliverMessages();
+    EXPECT_EQ(resources().getResource("a")->getSize(), 5) << "with none selected, all are reloaded";
+    EXPECT_NE(resources().getResource("a")->getTree()[Ids::resourceHash], hashBefore)
+        << "a new hash, so that controls decode it afresh";
+    EXPECT_EQ(shownNames(), juce::StringArray({"a", "b"}));
 }
