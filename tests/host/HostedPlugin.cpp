@@ -116,3 +116,13 @@ std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Col
 
     return std::nullopt;
 }
+
+juce::Point<int> panelMenuOnScreen(juce::Component& window)
+{
+    const int barHeight = 24;
+    const juce::Font barFont(barHeight * 0.7f);
+    int x = 0;
+    for (const auto* name : {"File", "Edit", "View"})
+        x += barFont.getStringWidth(name) + barHeight;
+    return window.getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth("Panel") / 2 + 12, 12);
+}

@@ -48,5 +48,9 @@ class XInput;
     grabs it from the screen as <pictureName>.png. An invalid image when the window did not come up. */
 juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int> size, const juce::String& pictureName);
 
+/** The middle of the editor's "Panel" menu in its bar, on the screen: the bar's items are as wide as their names in
+    the bar's font, plus the bar's height. */
+juce::Point<int> panelMenuOnScreen(juce::Component& window);
+
 /** Where the canvas starts in a picture of the window: the first pixel of its background below the menu bar. */
 std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background);

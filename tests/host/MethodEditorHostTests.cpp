@@ -75,12 +75,7 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     // Panel > LUA Editor. The bar's items are as wide as their names in the bar's font, plus the bar's height; the
     // menu's item is the sixth, under two separators.
     const int barHeight = 24;
-    const juce::Font barFont(barHeight * 0.7f);
-    int x = 0;
-    for (const auto* name : {"File", "Edit", "View"})
-        x += barFont.getStringWidth(name) + barHeight;
-    const auto panelMenu =
-        host->getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth("Panel") / 2 + 12, 12);
+    const auto panelMenu = panelMenuOnScreen(*host);
     input.click(panelMenu);
     input.settle(300);
     input.moveTo(panelMenu + juce::Point<int>(40, 150));

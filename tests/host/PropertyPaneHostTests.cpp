@@ -161,16 +161,10 @@ struct HostedPane : testing::Test
 
     juce::Point<int> onScreen(juce::Point<int> inWindow) { return host->getScreenPosition() + inWindow; }
 
-    /** Panel > Modulator list, from the menu bar as MethodEditorHostTests finds it. */
+    /** Panel > Modulator list, from the menu bar. */
     void openModulatorList()
     {
-        const int barHeight = 24;
-        const juce::Font barFont(barHeight * 0.7f);
-        int x = 0;
-        for (const auto* name : {"File", "Edit", "View"})
-            x += barFont.getStringWidth(name) + barHeight;
-        const auto panelMenu =
-            host->getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth("Panel") / 2 + 12, 12);
+        const auto panelMenu = panelMenuOnScreen(*host);
         input.click(panelMenu);
         input.settle(300);
         // Three items and a separator above it, items 25 pixels high and separators 10.
