@@ -31,8 +31,8 @@ void registerCoreJuceClasses(lua_State* state)
     registerUrl(state);
     registerValue(state);
     registerTimer(state);
-    // Typeface
-    // Font
+    registerTypeface(state);
+    registerFont(state);
     registerZipFile(state);
     registerBare<juce::MemoryInputStream>(state, "MemoryInputStream");
     registerBare<juce::InputStream>(state, "InputStream");
@@ -47,26 +47,25 @@ void registerCoreJuceClasses(lua_State* state)
 void registerJuceClasses(lua_State* state)
 {
     registerCoreJuceClasses(state);
-    // AffineTransform
-    // FillType, ColourGradient
+    registerAffineTransform(state);
+    registerFillTypes(state);
     registerColour(state);
     registerJuceComponent(state); // Component, LComponent, DropShadower, DropShadow
     registerGraphics(state);
-    // ImageFileFormat, Image, ImageType
-    // Justification
-    // Line
+    registerImages(state); // ImageFileFormat, Image, ImageType
+    registerJustification(state);
+    registerLine(state);
     // ModifierKeys
     registerMouseEvent(state);
     // MouseCursor
-    // PathStrokeType, Path
-    // Point
+    registerPaths(state);
+    registerPoint(state);
     // Button
     // TextButton
     // ToggleButton
     // JPopupMenu, PopupMenu
     registerRandom(state);
-    // RectangleFloat, LRectangle, RectanglePlacement
-    registerRectangle(state);
+    registerRectangle(state); // RectangleFloat, LRectangle, RectanglePlacement, Rectangle
     registerValueTree(state); // ValueTree, var, Identifier
     registerLookAndFeel(state);
     // Label
@@ -75,7 +74,7 @@ void registerJuceClasses(lua_State* state)
     // Attribute, AttributedString
     // ComponentPeer
     // GlyphArrangement
-    // Drawable, DrawableComposite
+    registerDrawables(state);
     // RelativeCoordinate, JRelativeCoordinate, RelativePoint, RelativeParallelogram
     // JAlertWindow, AlertWindow
     // ComboBox
