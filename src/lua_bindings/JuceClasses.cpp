@@ -38,9 +38,9 @@ void registerCoreJuceClasses(lua_State* state)
     registerBare<juce::InputStream>(state, "InputStream");
     registerRange(state);
     registerSparseSet(state);
-    // FlacAudioFormat, OggVorbisAudioFormat, WavAudioFormat, AiffAudioFormat
-    registerAudioFormats(state); // AudtioThumbnailCache, AudioFormatManager, AudioFormat, AudioFormatWriter, ...
-    registerAudioBuffers(state); // AudioSampleBuffer
+    registerAudioFileFormats(state); // AudioFormat, FlacAudioFormat, OggVorbisAudioFormat, WavAudioFormat, ...
+    registerAudioFormats(state);     // int64, AudioFormatReader, AudioFormatWriter, AudioFormatManager, ...
+    registerAudioBuffers(state);     // AudioSampleBuffer
     registerBare<juce::BorderSize<int>>(state, "BorderSize");
 }
 
@@ -71,11 +71,11 @@ void registerJuceClasses(lua_State* state)
     // Label
     // Slider
     // BubbleMessageComponent
-    // Attribute, AttributedString
+    registerAttributedString(state); // Attribute, AttributedString
     // ComponentPeer
-    // GlyphArrangement
+    registerGlyphArrangement(state);
     registerDrawables(state);
-    // RelativeCoordinate, JRelativeCoordinate, RelativePoint, RelativeParallelogram
+    registerRelativeCoordinates(state); // JRelativeCoordinate, RelativeCoordinate, RelativePoint, RelativeParallelogram
     // JAlertWindow, AlertWindow
     // ComboBox
     // TextEditor

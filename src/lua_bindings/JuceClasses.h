@@ -10,7 +10,9 @@ void registerCoreJuceClasses(lua_State* state);
 
 // The steps, in JuceClasses.cpp's order.
 void registerAffineTransform(lua_State* state);
+void registerAttributedString(lua_State* state);
 void registerAudioBuffers(lua_State* state);
+void registerAudioFileFormats(lua_State* state);
 void registerAudioFormats(lua_State* state);
 void registerBigInteger(lua_State* state);
 void registerColour(lua_State* state);
@@ -19,6 +21,7 @@ void registerDrawables(lua_State* state);
 void registerFile(lua_State* state);
 void registerFillTypes(lua_State* state);
 void registerFont(lua_State* state);
+void registerGlyphArrangement(lua_State* state);
 void registerGraphics(lua_State* state);
 void registerImages(lua_State* state);
 void registerJuceComponent(lua_State* state);
@@ -36,6 +39,7 @@ void registerRandom(lua_State* state);
 void registerRange(lua_State* state);
 void registerRectangle(lua_State* state);
 void registerRectanglePlacement(lua_State* state);
+void registerRelativeCoordinates(lua_State* state);
 void registerResult(lua_State* state);
 void registerSparseSet(lua_State* state);
 void registerStringArray(lua_State* state);

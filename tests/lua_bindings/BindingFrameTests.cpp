@@ -92,7 +92,25 @@ constexpr const char* frameworkClasses[] = {"JUCEBigInteger",
                                             "RectanglePlacement",
                                             "Rectangle",
                                             "Drawable",
-                                            "DrawableComposite"};
+                                            "DrawableComposite",
+                                            "AttributedString",
+                                            "GlyphArrangement",
+                                            "JRelativeCoordinate",
+                                            "RelativeCoordinate",
+                                            "RelativePoint",
+                                            "RelativeParallelogram",
+                                            "AudioFormat",
+                                            "FlacAudioFormat",
+                                            "OggVorbisAudioFormat",
+                                            "WavAudioFormat",
+                                            "AiffAudioFormat",
+                                            "int64",
+                                            "AudioFormatReader",
+                                            "AudioFormatWriter",
+                                            "JAudioFormatManager",
+                                            "AudioFormatManager",
+                                            "AudtioThumbnailCache",
+                                            "AudioSampleBuffer"};
 } // namespace
 
 TEST_F(BindingFrame, BothStatesHoldTheSameFrameworkClasses)

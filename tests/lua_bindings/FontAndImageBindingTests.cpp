@@ -97,3 +97,50 @@ TEST_F(Images, ACompositeIsADrawableAndDrawsItsChildren)
 
     composite->removeAllChildren();
 }
+
+TEST_F(Fonts, GlyphArrangementsAndAttributedStrings)
+{
+    run(R"(glyphs = GlyphArrangement()
+           glyphs:addLineOfText(Font(20, 0), 'Synth', 0, 20)
+           text = AttributedString('abc')
+           text:append('def', Font(12, Font.bold), Colour(0xff00ff00)))");
+
+    expectValues({{"glyphs:getNumGlyphs()", "5"},
+                  {"glyphs:getBoundingBox(0, -1, true):getWidth() > 20", "true"},
+                  {"glyphs:findGlyphIndexAt(-50, -50)", "-1"},
+                  {"(function() local g = GlyphArrangement(glyphs) g:removeRangeOfGlyphs(0, 2) "
+                   "return g:getNumGlyphs() .. ' ' .. glyphs:getNumGlyphs() end)()",
+                   "3 5"},
+                  {"(function() local g = GlyphArrangement(glyphs) g:moveRangeOfGlyphs(0, -1, 100, 0) "
+                   "return g:getBoundingBox(0, -1, true):getX() >= 100 end)()",
+                   "true"},
+                  {"(function() local g = GlyphArrangement(glyphs) g:addGlyphArrangement(g) return g:getNumGlyphs() "
+                   "end)()",
+                   "10"},
+                  {"(function() local p = Path() glyphs:createPath(p) return p:isEmpty() end)()", "false"},
+                  {"(function() local g = GlyphArrangement(glyphs) g:justifyGlyphs(2, 99, 0, 0, 100, 40, "
+                   "Justification(36)) return g:getNumGlyphs() end)()",
+                   "5"},
+                  {"text:getText()", "abcdef"},
+                  {"text:getNumAttributes()", "2"},
+                  {"text:getAttribute(1).font:isBold()", "true"},
+                  {"text:getAttribute(1).colour:getGreen()", "255"},
+                  {"AttributedString.byWord .. AttributedString.rightToLeft", "12"},
+                  {"Attribute", "nil"},
+                  {"(function() local a = AttributedString.Attribute(Range(1, 3), Font(9, Font.italic), "
+                   "Colour(0xff0000ff)) return a.range:getStart() .. a.range:getEnd() .. tostring(a.font:isItalic()) "
+                   ".. a.colour:getBlue() end)()",
+                   "13true255"},
+                  {"(function() local a = AttributedString.Attribute(Range(0, 1), Font(9, 0), Colour(0)) "
+                   "a.font = Font(30, Font.bold) return a.font:getHeight() .. tostring(a.font:isBold()) end)()",
+                   "30true"}});
+
+    // The framework only asserts these; they would read and write outside the glyphs or attributes.
+    expectErrors({{"glyphs:moveRangeOfGlyphs(-3, 2, 1, 1)", "has no glyph -3"},
+                  {"glyphs:getBoundingBox(9, 1, true)", "has no glyph 9"},
+                  {"glyphs:stretchRangeOfGlyphs(-1, 1, 2)", "has no glyph"},
+                  {"glyphs:justifyGlyphs(-1, 1, 0, 0, 1, 1, Justification(1))", "has no glyph"},
+                  {"text:getAttribute(2)", "has no attribute 2"},
+                  {"glyphs:getGlyph(0)", "unregistered class"},
+                  {"glyphs:addGlyph(nil)", noMatch}});
+}

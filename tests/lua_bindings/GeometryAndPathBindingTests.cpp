@@ -145,3 +145,30 @@ TEST_F(Geometry, PathsBuildStrokeAndDash)
         "{1, {}}, AffineTransform(), 1) end)");
     expectValues({{"bounds(d)", "0,0,1,1"}});
 }
+
+TEST_F(Geometry, RelativeCoordinatesResolveWithoutAScope)
+{
+    run(R"(function pt(p) return p:getX() .. ',' .. p:getY() end)");
+
+    expectValues(
+        {{"RelativeCoordinate(10):resolve(nil)", "10"},
+         {"RelativeCoordinate('3 + 4'):resolve(nil)", "7"},
+         {"RelativeCoordinate(RelativeCoordinate(2)):toString()", "2"},
+         {"RelativeCoordinate(10):isDynamic()", "false"},
+         {"(function() local c = RelativeCoordinate(1) c:moveToAbsolute(5, nil) return c:resolve(nil) end)()", "5"},
+         {"pt(RelativePoint(RelativeCoordinate(10), RelativeCoordinate(4)):resolve(nil))", "10,4"},
+         {"pt(RelativePoint('1, 2'):resolve(nil))", "1,2"},
+         {"RelativeParallelogram(RectangleFloat(0, 0, 4, 2)):getBounds(nil):getWidth()", "4"},
+         {"(function() local p = Path() RelativeParallelogram(RectangleFloat(0, 0, 4, 2)):getPath(p, nil) "
+          "return p:getBounds():toInt():getHeight() end)()",
+          "2"},
+         {"class_info(RelativeCoordinate(1)).name", "RelativeCoordinate"}});
+
+    // The framework would read or write three or four points where a script gives one.
+    expectErrors({{"RelativeParallelogram.getBoundingBox(Point(1, 1))", "a script can give one point"},
+                  {"RelativeParallelogram.getPointForInternalCoord(Point(), Point(1, 1))", "a script can give one"},
+                  {"RelativeParallelogram():resolveFourCorners(Point(), nil)", "a script can give one point"},
+                  {"RelativeParallelogram():resolveThreePoints(Point(), nil)", "a script can give one point"},
+                  {"RelativeCoordinate(1):getExpression()", "unregistered class"},
+                  {"JRelativeCoordinate(1)", "attempt to call"}});
+}
