@@ -36,7 +36,10 @@ void checkSamples(const Buffer& buffer, int channel, int start, int count)
 
 void checkPosition(const Buffer& buffer, int channel, int sample)
 {
-    checkSamples(buffer, channel, sample, 1);
+    if (!juce::isPositiveAndBelow(channel, buffer.getNumChannels()) ||
+        !juce::isPositiveAndBelow(sample, buffer.getNumSamples()))
+        throw std::out_of_range("AudioSampleBuffer has no sample " + std::to_string(sample) + " in channel " +
+                                std::to_string(channel));
 }
 
 float getSample(const Buffer& buffer, int channel, int sample)

@@ -125,7 +125,7 @@ TEST_F(LuaAudioConverter, AudioBecomesUnsignedBytes)
                return low .. ' ' .. high
            end)");
 
-    scripts.expectValues({{"reader:numChannels() .. ' ' .. reader:lengthInSamples()", "2 200"},
+    scripts.expectValues({{"reader.numChannels .. ' ' .. reader.lengthInSamples", "2 200"},
                           {"range(converter:convertToUInt8(reader, 200, 0, 0, false))", "64 192"},
                           {"converter:convertToUInt8(reader, 3, 0, 0, true):toHexString(1)", "80 84 88"},
                           {"converter:convertToUInt8(reader, 2, 25, 0, false):toHexString(1)", "c0 bf"},
