@@ -54,12 +54,9 @@ TEST(HostPainting, AScriptPaintsTheCanvasAndPaintsItAgainWhenTheUserClicksAContr
 
     OpenWindow opened(plugin);
     XInput input;
-    ASSERT_TRUE(waitUntil([&] { return opened.window->getWidth() == 520; }));
-    ASSERT_TRUE(input.waitForWindow(*opened.window));
-    input.settle(300);
-
+    const auto before = waitAndGrab(*opened.window, input, {520, 400}, "host-lua-painted");
+    ASSERT_TRUE(before.isValid());
     const auto screenArea = opened.window->getScreenBounds();
-    const auto before = Pictures::save(input.grabScreen(screenArea), "host-lua-painted");
     const auto canvas = findCanvas(before, paper);
     ASSERT_TRUE(canvas.has_value());
     const auto at = [&](const juce::Image& picture, int x, int y)
