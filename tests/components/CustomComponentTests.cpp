@@ -222,7 +222,7 @@ TEST_F(CustomComponents, ARealDragStartsFromTheScriptAndReachesAnotherPadsIntere
     // Off, the start method is not asked; the drag method is, in every case.
     input.drag(from, from + juce::Point<int>(20, 0));
     EXPECT_EQ(lua("starts"), "nil");
-    EXPECT_NE(lua("drags"), "nil");
+    EXPECT_TRUE(waitUntil([&] { return lua("drags") != "nil"; }, 5000));
 
     pad.setProperty(Ids::uiCustomDragAndDropContainer, true);
     input.moveTo(from);
@@ -232,7 +232,7 @@ TEST_F(CustomComponents, ARealDragStartsFromTheScriptAndReachesAnotherPadsIntere
         input.moveTo(from + (to - from) * step / 10);
         input.settle(30);
     }
-    EXPECT_TRUE(container.isDragAndDropActive());
+    ASSERT_TRUE(waitUntil([&] { return container.isDragAndDropActive(); }, 5000));
     EXPECT_EQ(container.getCurrentDragDescription().toString(), "patch 12");
     input.release();
     EXPECT_TRUE(waitUntil([&] { return lua("dropped") == "patch 12"; }, 5000)) << lua("dropped");

@@ -214,6 +214,10 @@ TEST_F(LuaLooks, AFunctionMayReplaceItselfAndAHalfDoneDrawingStays)
     EXPECT_EQ(lookAndFeel.getDefaultMenuBarHeight(), 1);
     EXPECT_EQ(lookAndFeel.getDefaultMenuBarHeight(), 2);
 
+    // The name may come as a String object too.
+    run("look:setMethod(String('getDefaultMenuBarHeight'), function() return 3 end)");
+    EXPECT_EQ(lookAndFeel.getDefaultMenuBarHeight(), 3);
+
     run("look:setMethod('drawRotarySlider', function(g, x, y, w, h)"
         "  g:setColour(Colour(0xffff0000)) g:fillRect(x, y, w / 2, h) error('half way') end)");
 
