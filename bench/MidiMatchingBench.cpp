@@ -11,7 +11,7 @@ struct MatchingRig : ModulatorRig
 {
     using MessageMaker = std::function<juce::MidiMessage(int modulator, int value)>;
 
-    /** The floor's key is the start of a message: the bytes that say whom it is for. */
+    /** The floor's key is the start of a message: the bytes that say whom it is for; the byte after it is the value. */
     MatchingRig(int count, int bytesInKey, const MessageMaker& makeMessage) : keySize((size_t) bytesInKey)
     {
         panel.setEditMode(false);
@@ -22,8 +22,9 @@ struct MatchingRig : ModulatorRig
         for (const auto& message : stream)
             events.push_back({message.getRawData(), message.getRawDataSize()});
 
+        // One value for every modulator, in the table entry of its key.
         for (int i = 0; i < count; ++i)
-            ++floorTable[keyOf(makeMessage(i, 0).getRawData())];
+            floorTable[keyOf(makeMessage(i, 0).getRawData())].push_back(0);
     }
 
     juce::uint64 keyOf(const juce::uint8* data) const
@@ -33,10 +34,12 @@ struct MatchingRig : ModulatorRig
         return key;
     }
 
+    /** The least that matching must do: find the modulators that a message is for, and store its value in each. */
     void lookUpAll()
     {
         for (const auto& event : events)
-            benchmark::DoNotOptimize(floorTable.find(keyOf(event.data))->second);
+            for (auto& value : floorTable.find(keyOf(event.data))->second)
+                value = event.data[keySize];
     }
 
     /** Finding the modulators, without moving them. */
@@ -86,7 +89,7 @@ struct MatchingRig : ModulatorRig
     const size_t keySize;
     std::vector<juce::MidiMessage> stream;
     NuvraMidiInputComparator::Events events;
-    std::unordered_map<juce::uint64, int> floorTable;
+    std::unordered_map<juce::uint64, std::vector<int>> floorTable;
 };
 
 /** There are 2,048 controllers, so beyond that several modulators share each. */

@@ -3,10 +3,12 @@
 
 namespace
 {
-/** A kind of message: how a modulator defines it, and the same bytes written and read by hand. */
+/** A kind of message: how a modulator defines it, and the same bytes written and read by hand, in as many parts as
+    the modulator sends.
+*/
 struct Cc
 {
-    static constexpr int size = 3;
+    static constexpr int size = 3, parts = 1;
     static NuvraModulator& add(ModulatorRig& rig) { return rig.addModulator("cc", CC, 7); }
 
     static std::array<juce::uint8, size> write(int value) { return {0xb0, 7, (juce::uint8) value}; }
@@ -15,7 +17,7 @@ struct Cc
 
 struct Nrpn
 {
-    static constexpr int size = 12;
+    static constexpr int size = 12, parts = 4;
     static NuvraModulator& add(ModulatorRig& rig) { return rig.addNrpn("nrpn", 300); }
 
     static std::array<juce::uint8, size> write(int value)
@@ -28,7 +30,7 @@ struct Nrpn
 
 struct SysExWithChecksum
 {
-    static constexpr int size = 11;
+    static constexpr int size = 11, parts = 1;
     static NuvraModulator& add(ModulatorRig& rig) { return rig.addSysEx("sysex", "F0 41 10 42 12 40 00 7F xx z4 F7"); }
 
     static std::array<juce::uint8, size> write(int value)
@@ -40,23 +42,59 @@ struct SysExWithChecksum
     static int read(const juce::uint8* bytes) { return bytes[8]; }
 };
 
-/** From the control's new value to the bytes in the panel's hands; the panel has no output to pass them on to. */
+/** Empties the host's queue every so often, as the audio callback would; both sides of a benchmark fill it alike. */
+struct HostQueueDrain
+{
+    explicit HostQueueDrain(NuvraProcessor& processor) : output(processor.getHostOutput())
+    {
+        block.ensureSize(NuvraHostMidiOutput::reservedBytes);
+    }
+
+    void step()
+    {
+        if (++count % 128 != 0)
+            return;
+
+        block.clear();
+        output.moveInto(block, 4096);
+    }
+
+    NuvraHostMidiOutput& output;
+    juce::MidiBuffer block;
+    int count = 0;
+};
+
+/** From the control's new value to the bytes in the host's queue. The floor writes the same bytes by hand and pushes
+    them into the same queue.
+*/
 template <typename Kind>
 void measureSending(benchmark::State& state, const char* expression)
 {
     ModulatorRig rig;
-    rig.panel.setProperty(Ids::panelMidiOutputToHost, false);
     auto& modulator = Kind::add(rig);
     modulator.setProperty(Ids::modulatorValueExpression, expression);
+    HostQueueDrain drain(rig.processor);
 
     int value = 0;
     measureAgainstFloor(
-        state, [&] { ModulatorRig::move(modulator, ++value & 0x7f); },
+        state,
         [&]
         {
-            auto bytes = Kind::write(++value & 0x7f);
-            benchmark::DoNotOptimize(bytes);
+            ModulatorRig::move(modulator, ++value & 0x7f);
+            drain.step();
+        },
+        [&]
+        {
+            const auto bytes = Kind::write(++value & 0x7f);
+            constexpr int partSize = Kind::size / Kind::parts;
+            for (int part = 0; part < Kind::parts; ++part)
+                rig.processor.getHostOutput().add(bytes.data() + part * partSize, partSize);
+            drain.step();
         });
+
+    rig.processBlock();
+    if (rig.processBlock().size() != 0)
+        state.SkipWithError("The queue was left with a backlog");
 }
 
 /** From a matched message to the stored value. */

@@ -101,11 +101,8 @@ void NuvraPanelMIDIInputThread::handleMIDIFromDevice(const juce::MidiMessage& me
 
 void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffer)
 {
-    const double now = juce::Time::getMillisecondCounter() * 0.001;
-
-    for (const auto event : buffer)
-        if (event.samplePosition >= 0 && !hostQueue.push({event.data, event.numBytes, now}))
-            ++numOverflowed;
+    if (const int refused = hostQueue.pushBlock(buffer, juce::Time::getMillisecondCounter() * 0.001); refused > 0)
+        numOverflowed += refused;
 
     // Once, at the end: woken earlier, the thread would compete with the audio thread for the queue.
     wakeSignal.signal();

@@ -39,8 +39,15 @@ void NuvraPanel::sendMidi(const NuvraMidiMessage& message, double timeMs)
     const auto& elements = message.getElements();
     if (elements.size() == 1)
         sendMidi(elements.begin()->message, timeMs);
-    else if (elements.size() > 1)
-        sendMidi(message.getMidiBuffer(), timeMs);
+    else if (elements.size() > 1 && !midiPausedOut)
+    {
+        if (auto* device = midiOutput.load())
+            device->sendMidiBuffer(message.getMidiBuffer(), timeMs + globalMidiDelay);
+
+        // The host's queue takes the elements as they are, without a buffer made for them.
+        if (sendsToHost())
+            manager.getProcessor().addMessageToOutputQueue(message);
+    }
 }
 
 void NuvraPanel::sendMidi(const juce::MidiMessage& message, double timeMs)

@@ -14,7 +14,7 @@ public:
     explicit NuvraPanelProcessor(NuvraPanel& owner) : panel(owner) {}
     ~NuvraPanelProcessor() override;
 
-    /** Appends to passThrough, which all panels share. */
+    /** Appends what the panel passes on to the host to passThrough, in the order of the host's events. */
     void processBlock(juce::MidiBuffer& hostMidi, juce::MidiBuffer& passThrough,
                       const juce::AudioPlayHead::CurrentPositionInfo& position);
 

@@ -12,6 +12,7 @@
 #include "plugin/NuvraProcessorEditorForLive.h"
 #include "plugin/NuvraVstIndexMap.h"
 #include "shared/NuvraDialogs.h"
+#include "shared/NuvraMidiInserter.h"
 #include "shared/ReadableXml.h"
 #include "shared/Threading.h"
 #include "shared/Utilities.h"
@@ -161,7 +162,8 @@ const juce::String NuvraProcessor::getName() const
 void NuvraProcessor::prepareToPlay(double sampleRate, int)
 {
     hostOutput.prepare(sampleRate);
-    passThrough.ensureSize(NuvraHostMidiOutput::reservedBytes);
+    for (auto* buffer : {&passThrough, &panelOutput, &merged})
+        buffer->ensureSize(NuvraHostMidiOutput::reservedBytes);
     spareStorage.clear();
     spareStorage.ensureSize(NuvraHostMidiOutput::reservedBytes);
     hasSpareStorage = true;
@@ -172,7 +174,7 @@ void NuvraProcessor::processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuf
     // The wrapper's buffer is small and would grow here: trade it once for a large one.
     if (std::exchange(hasSpareStorage, false))
     {
-        spareStorage.data.addArray(midi.data);
+        spareStorage.data.addArray(midi.data.begin(), midi.data.size());
         midi.swapWith(spareStorage);
     }
 
@@ -204,11 +206,21 @@ void NuvraProcessor::processPanelProcessors(juce::MidiBuffer& midi)
         auto* panelProcessor = takeNextPanelProcessor();
         if (panelProcessor == nullptr)
             break;
-        panelProcessor->processBlock(midi, passThrough, position);
+
+        panelOutput.clear();
+        panelProcessor->processBlock(midi, panelOutput, position);
+
+        if (passThrough.isEmpty())
+            passThrough.swapWith(panelOutput);
+        else if (!panelOutput.isEmpty())
+        {
+            mergeMidiBuffers(passThrough, panelOutput, merged);
+            passThrough.swapWith(merged);
+        }
     }
 
     midi.clear();
-    midi.data.addArray(passThrough.data);
+    midi.data.addArray(passThrough.data.begin(), passThrough.data.size()); // one copy, not one add per byte
 }
 
 NuvraPanelProcessor* NuvraProcessor::takeNextPanelProcessor()

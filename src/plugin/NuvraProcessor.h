@@ -84,7 +84,8 @@ private:
     int hostParameterCount = 0;
 
     NuvraHostMidiOutput hostOutput;
-    juce::MidiBuffer passThrough, spareStorage;
+    // passThrough collects every panel's output, merged with each next one's by way of merged.
+    juce::MidiBuffer passThrough, panelOutput, merged, spareStorage;
     bool hasSpareStorage = false;
 
     juce::CriticalSection panelProcessorsLock;

@@ -19,3 +19,9 @@ private:
     juce::Array<juce::uint8>& bytes;
     int offset = 0;
 };
+
+/** The destination becomes both buffers in one, as if the second's events had been added after the first's: in one
+    pass, where inserting them one by one would move the first's later events for each. Allocates only where the
+    destination's storage is too small.
+*/
+void mergeMidiBuffers(const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& destination);

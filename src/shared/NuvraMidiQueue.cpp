@@ -22,6 +22,23 @@ bool NuvraMidiQueue::push(const Event& event)
         return true;
 
     const juce::ScopedLock scopedLock(lock);
+    return append(event);
+}
+
+int NuvraMidiQueue::pushBlock(const juce::MidiBuffer& buffer, double time)
+{
+    int numRefused = 0;
+    const juce::ScopedLock scopedLock(lock);
+
+    for (const auto event : buffer)
+        if (event.samplePosition >= 0 && event.numBytes > 0 && !append({event.data, event.numBytes, time}))
+            ++numRefused;
+
+    return numRefused;
+}
+
+bool NuvraMidiQueue::append(const Event& event)
+{
     if (writing.size() + storedSize(event) > writing.capacity())
         return false;
 

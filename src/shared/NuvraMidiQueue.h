@@ -23,6 +23,11 @@ public:
     /** Never allocates; false when the event does not fit. */
     bool push(const Event& event);
 
+    /** Pushes a block's events, all stamped with the time, under one lock. Those at negative positions are left out.
+        Never allocates; returns how many did not fit.
+    */
+    int pushBlock(const juce::MidiBuffer& buffer, double time);
+
     /** Makes room when needed, so not for the audio thread. False only when the reader has stalled for megabytes. */
     bool pushGrowing(const Event& event);
 
@@ -63,6 +68,7 @@ public:
 
 private:
     void takeWaiting();
+    bool append(const Event& event);
 
     juce::CriticalSection lock;
     std::vector<juce::uint8> writing, reading;

@@ -275,6 +275,20 @@ TEST_F(PanelMidi, EveryPanelsThruReachesTheHost)
     EXPECT_EQ(processBlock({"90 3c 64"}), Texts("90 3c 64", "9f 3c 64"));
 }
 
+TEST_F(PanelMidi, ThruOfManyPanelsComesInTimeOrderAndInPanelOrderAtEachTime)
+{
+    auto& second = addPanel();
+    auto& third = addPanel();
+    switchOn(panel, {Ids::panelMidiThruH2H});
+    for (auto* each : {&second, &third})
+        switchOn(*each, {Ids::panelMidiThruH2H, Ids::panelMidiThruH2HChannelize});
+    second.setProperty(Ids::panelMidiOutputChannelHost, 16);
+    third.setProperty(Ids::panelMidiOutputChannelHost, 2);
+
+    EXPECT_EQ(processBlock({"90 3c 64", "b0 07 10", "f8"}),
+              Texts({"90 3c 64", "9f 3c 64", "91 3c 64", "b0 07 10", "bf 07 10", "b1 07 10", "f8", "f8", "f8"}));
+}
+
 TEST_F(PanelMidi, HostControllerMovesAModulatorOnlyOnceThePanelTakesPart)
 {
     auto& ignored = addModulator("ignored", CC, 1);

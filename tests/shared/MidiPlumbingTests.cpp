@@ -55,6 +55,61 @@ TEST(MidiInserter, BuildsTheSameBufferAsAddEvent)
     EXPECT_TRUE(inserted.data == expected.data);
 }
 
+TEST(MidiInserter, MergingEqualsAddingTheSecondBuffersEventsAfterTheFirsts)
+{
+    using Events = std::vector<std::pair<const char*, int>>;
+    const auto bufferOf = [](const Events& events)
+    {
+        juce::MidiBuffer buffer;
+        for (const auto& [bytes, position] : events)
+            buffer.addEvent(midi(bytes), position);
+        return buffer;
+    };
+
+    const std::pair<Events, Events> cases[] = {
+        {{}, {}},
+        {{{"90 3c 64", 0}}, {}},
+        {{}, {{"90 3c 64", 3}}},
+        {{{"90 3c 64", 0}, {"f8", 5}, {"b0 07 01", 5}}, {{"91 3c 64", 0}, {"f0 7d 01 02 f7", 5}, {"fa", 9}}},
+        {{{"f8", 7}, {"fa", 8}}, {{"b0 01 01", 1}, {"b0 01 02", 2}}},
+        {{{"b0 01 01", 1}, {"b0 01 02", 2}}, {{"f8", 7}, {"fa", 8}}},
+        {{{"f8", 2}, {"f8", 2}}, {{"fa", 2}, {"fc", 1}, {"fb", 3}}},
+    };
+
+    for (const auto& [firstEvents, secondEvents] : cases)
+    {
+        const auto first = bufferOf(firstEvents), second = bufferOf(secondEvents);
+        auto expected = first;
+        for (const auto event : second)
+            expected.addEvent(event.data, event.numBytes, event.samplePosition);
+
+        juce::MidiBuffer merged;
+        merged.addEvent(midi("fe"), 0); // left from before: the merge replaces it
+        mergeMidiBuffers(first, second, merged);
+        EXPECT_TRUE(merged.data == expected.data) << hex(merged).joinIntoString(", ");
+    }
+}
+
+TEST(MidiQueue, TakesABlockAtOnceWithoutItsEventsBeforeTheStartOrBeyondTheRoom)
+{
+    NuvraMidiQueue queue(3 * (sizeof(NuvraMidiQueue::Event) + 3));
+    juce::MidiBuffer block;
+    block.addEvent(midi("b0 07 01"), -1);
+    for (int i = 0; i < 5; ++i)
+        block.addEvent(midi("b0 07 0" + juce::String(i + 2)), i);
+
+    EXPECT_EQ(queue.pushBlock(block, 1.5), 2);
+
+    juce::StringArray read;
+    queue.drain(
+        [&](const auto& event)
+        {
+            EXPECT_EQ(event.time, 1.5);
+            read.add(hex(juce::MidiMessage(event.data, event.size)));
+        });
+    EXPECT_EQ(read, juce::StringArray({"b0 07 02", "b0 07 03", "b0 07 04"}));
+}
+
 TEST(MidiQueue, RefusesWhatDoesNotFitUnlessAllowedToGrow)
 {
     NuvraMidiQueue queue(64);
