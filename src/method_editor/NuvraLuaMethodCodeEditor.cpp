@@ -78,7 +78,10 @@ void NuvraLuaMethodCodeEditor::store(bool compile)
 
     if (method == nullptr)
     {
-        document.setSavePoint();
+        // The method was removed: nothing was stored, so the tab keeps its unsaved mark.
+        owner.getEditArea().appendToOutput("\nNot saved: the method " + getName().quoted() + " no longer exists\n",
+                                           juce::Colour(0xffff0000));
+        owner.getEditArea().showOutputTab();
     }
     else if (mayWriteSourceFile() && method->saveMethodCode(compile))
     {
@@ -159,37 +162,63 @@ void NuvraLuaMethodCodeEditor::setFontAndColour(const juce::Font& font, juce::Co
 
 void NuvraLuaMethodCodeEditor::findInOpenMethods(const juce::String& text)
 {
-    auto& tabs = owner.getMethodTabs();
-    juce::Array<NuvraLuaMethodCodeEditor*> editors;
-    for (int i = 0; i < tabs.getNumTabs(); ++i)
-        if (auto* editor = owner.getCodeEditor(i))
-            editors.add(editor);
-
-    searchMethods(text, " in all opened methods (double click line to jump)", editors);
+    listHits(owner, text, false, codeComponent->isMatchCase());
 }
 
 void NuvraLuaMethodCodeEditor::findInAllMethods(const juce::String& text)
 {
-    auto& methods = owner.getMethodManager();
-    juce::Array<NuvraLuaMethodCodeEditor*> editors;
-    for (int i = 0; i < methods.getNumMethods(); ++i)
-        if (auto* editor = methods.getMethodByIndex(i)->getCodeEditor())
-            editors.add(editor);
-
-    searchMethods(text, " in all methods (double click line to jump)", editors);
+    listHits(owner, text, true, codeComponent->isMatchCase());
 }
 
-void NuvraLuaMethodCodeEditor::searchMethods(const juce::String& text, const juce::String& where,
-                                             const juce::Array<NuvraLuaMethodCodeEditor*>& editors)
+juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::findHits(const juce::String& all, const juce::String& text,
+                                                                 bool matchCase)
 {
-    auto& area = owner.getEditArea();
-    area.appendToOutput("\n\nSearching for: " + text.quoted() + where + "\n", juce::Colour(0xff00008b));
+    juce::Array<juce::Range<int>> hits;
+    int position = -1;
+
+    // Overlapping hits count: each search starts one character after the last hit.
+    while (all.isNotEmpty() && text.isNotEmpty())
+    {
+        position = matchCase ? all.indexOf(position + 1, text) : all.indexOfIgnoreCase(position + 1, text);
+        if (position < 0)
+            break;
+
+        hits.add({position, position + text.length()});
+    }
+
+    return hits;
+}
+
+void NuvraLuaMethodCodeEditor::listHits(NuvraLuaMethodEditor& window, const juce::String& text, bool allMethods,
+                                        bool matchCase)
+{
+    juce::Array<NuvraLuaMethodCodeEditor*> editors;
+    if (allMethods)
+    {
+        auto& methods = window.getMethodManager();
+        for (int i = 0; i < methods.getNumMethods(); ++i)
+            if (auto* editor = methods.getMethodByIndex(i)->getCodeEditor())
+                editors.add(editor);
+    }
+    else
+    {
+        for (int i = 0; i < window.getMethodTabs().getNumTabs(); ++i)
+            if (auto* editor = window.getCodeEditor(i))
+                editors.add(editor);
+    }
+
+    auto& area = window.getEditArea();
+    area.appendToOutput("\n\nSearching for: " + text.quoted() +
+                            (allMethods ? " in all methods (double click line to jump)"
+                                        : " in all opened methods (double click line to jump)") +
+                            "\n",
+                        juce::Colour(0xff00008b));
 
     for (auto* editor : editors)
     {
         const auto name = editor->getMethod() != nullptr ? editor->getMethod()->getName() : editor->getName();
-        for (const auto& range : searchDocument(editor->getDocument(), text))
-            addSearchResultLine(editor->getDocument(), name, range);
+        for (const auto& range : findHits(editor->getText(), text, matchCase))
+            editor->addSearchResultLine(editor->getDocument(), name, range);
     }
 
     area.showOutputTab();
@@ -198,25 +227,8 @@ void NuvraLuaMethodCodeEditor::searchMethods(const juce::String& text, const juc
 juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::searchDocument(juce::CodeDocument& searched,
                                                                        const juce::String& text)
 {
-    juce::Array<juce::Range<int>> hits;
     replacePosition = -1;
-
-    const auto all = searched.getAllContent();
-    const bool exact = codeComponent->isMatchCase();
-
-    while (all.isNotEmpty() && text.isNotEmpty())
-    {
-        const int found =
-            exact ? all.indexOf(replacePosition + 1, text) : all.indexOfIgnoreCase(replacePosition + 1, text);
-        if (found < 0)
-            break;
-
-        replacePosition = found;
-        hits.add({found, found + text.length()});
-    }
-
-    replacePosition = -1;
-    return hits;
+    return findHits(searched.getAllContent(), text, codeComponent->isMatchCase());
 }
 
 void NuvraLuaMethodCodeEditor::addSearchResultLine(juce::CodeDocument& searched, const juce::String& methodName,
@@ -264,8 +276,14 @@ void NuvraLuaMethodCodeEditor::replaceNext(const juce::String& search, const juc
     if (replacePosition < 0)
         return;
 
+    replaceRange(replacePosition, replacePosition + search.length(), replacement);
+}
+
+void NuvraLuaMethodCodeEditor::replaceRange(int start, int end, const juce::String& replacement)
+{
     document.newTransaction();
-    document.replaceSection(replacePosition, replacePosition + search.length(), replacement);
+    const juce::ScopedValueSetter<bool> oneStep(replacing, true);
+    document.replaceSection(start, end, replacement);
 }
 
 void NuvraLuaMethodCodeEditor::replaceAll(const juce::String& search, const juce::String& replacement, bool matchCase)
@@ -401,13 +419,15 @@ bool NuvraLuaMethodCodeEditor::keyPressed(const juce::KeyPress& key, juce::Compo
 
 void NuvraLuaMethodCodeEditor::codeDocumentTextInserted(const juce::String&, int)
 {
-    document.newTransaction();
+    if (!replacing)
+        document.newTransaction();
     owner.updateTabName(this, false, false);
 }
 
 void NuvraLuaMethodCodeEditor::codeDocumentTextDeleted(int, int)
 {
-    document.newTransaction();
+    if (!replacing)
+        document.newTransaction();
     owner.updateTabName(this, false, false);
 }
 

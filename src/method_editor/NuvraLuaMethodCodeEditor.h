@@ -39,6 +39,13 @@ public:
     juce::Array<juce::Range<int>> searchDocument(juce::CodeDocument& document, const juce::String& text);
     void addSearchResultLine(juce::CodeDocument& document, const juce::String& methodName, juce::Range<int> range);
 
+    /** Lists the hits in the open methods or in all methods into the window's Output, one line a hit. */
+    static void listHits(NuvraLuaMethodEditor& window, const juce::String& text, bool allMethods, bool matchCase);
+    static juce::Array<juce::Range<int>> findHits(const juce::String& code, const juce::String& text, bool matchCase);
+
+    /** Replaces the characters as one undo step. */
+    void replaceRange(int start, int end, const juce::String& replacement);
+
     void selectNextMatch(const juce::String& search, bool matchCase);
     void replaceNext(const juce::String& search, const juce::String& replacement, bool matchCase);
     void replaceAll(const juce::String& search, const juce::String& replacement, bool matchCase);
@@ -66,13 +73,12 @@ private:
     void store(bool compile);
     void takeLookColours();
     bool mayWriteSourceFile();
-    void searchMethods(const juce::String& text, const juce::String& where,
-                       const juce::Array<NuvraLuaMethodCodeEditor*>& editors);
     void codeDocumentTextInserted(const juce::String&, int) override;
     void codeDocumentTextDeleted(int, int) override;
     void handleAsyncUpdate() override;
 
     int replacePosition = -1;
+    bool replacing = false;
     std::unique_ptr<NuvraLuaCodeTokeniser> tokeniser;
     NuvraLuaMethodSlot methodSlot;
     juce::CodeDocument document;

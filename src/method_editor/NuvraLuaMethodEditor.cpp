@@ -1,19 +1,21 @@
 #include "method_editor/NuvraLuaMethodEditor.h"
 
+#include "dialogs/ModalDialog.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "method_editor/NuvraLuaMethodCodeEditor.h"
+#include "method_editor/NuvraLuaMethodCodeEditorSettings.h"
 #include "method_editor/NuvraLuaMethodEditArea.h"
 #include "method_editor/NuvraLuaMethodEditorTabs.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelWindowManager.h"
 #include "plugin/NuvraFontManager.h"
-#include "shared/ReadableXml.h"
 #include "plugin/NuvraManager.h"
 #include "property_editor/NuvraValueTreeEditorItem.h"
 #include "property_editor/NuvraValueTreeEditorTree.h"
 #include "shared/NuvraDialogs.h"
+#include "shared/ReadableXml.h"
 #include "shared/Utilities.h"
 
 namespace
@@ -25,12 +27,17 @@ enum FileMenu
     saveAndCompileItem,
     saveAndCompileAllItem,
     closeTabItem,
-    closeAllTabsItem
+    closeAllTabsItem,
+    convertToFilesItem
 };
 
 enum EditMenu
 {
-    clearOutputItem = 5
+    findAndReplaceItem = 4,
+    clearOutputItem = 5,
+    settingsItem = 6,
+    debuggerItem = 7,
+    consoleItem = 8
 };
 
 juce::String uuidText(const juce::Uuid& uuid)
@@ -329,6 +336,19 @@ void NuvraLuaMethodEditor::saveAndCompileAll()
             editor->saveAndCompile();
 }
 
+void NuvraLuaMethodEditor::showSettings()
+{
+    NuvraLuaMethodCodeEditorSettings settings(*this);
+    showModalDialog("Code editor settings", &settings, false, this);
+
+    // However the dialog ended: it has no cancel.
+    auto& state = getContentState();
+    state.setProperty(Ids::luaMethodEditorFont, panel.getManager().getFontManager().fontToString(settings.getFont()),
+                      nullptr);
+    state.setProperty(Ids::luaMethodEditorBgColour, juce::String::toHexString((int) settings.getColour().getARGB()),
+                      nullptr);
+}
+
 void NuvraLuaMethodEditor::appendToOutput(const juce::String& text, juce::Colour colour)
 {
     editArea->appendToOutput(text, colour);
@@ -357,11 +377,18 @@ juce::PopupMenu NuvraLuaMethodEditor::getMenuForIndex(int menuIndex, const juce:
         menu.addItem(closeTabItem, "Close current tab");
         menu.addItem(closeAllTabsItem, "Close all tabs");
         menu.addSeparator();
+        menu.addItem(convertToFilesItem, "Convert to files...");
+        menu.addSeparator();
         menu.addItem(closeWindowItem, "Close");
     }
     else if (menuIndex == 1)
     {
+        menu.addItem(findAndReplaceItem, "Find and replace");
+        menu.addItem(debuggerItem, "Debugger");
+        menu.addItem(consoleItem, "Console");
         menu.addItem(clearOutputItem, "Clear Output");
+        menu.addSeparator();
+        menu.addItem(settingsItem, "Settings");
     }
 
     return menu;
@@ -373,8 +400,15 @@ void NuvraLuaMethodEditor::menuItemSelected(int itemId, int menuIndex)
 
     if (menuIndex == 1)
     {
-        if (itemId == clearOutputItem)
-            editArea->clearOutput();
+        switch (itemId)
+        {
+        case findAndReplaceItem: editArea->showFindTab(); break;
+        case debuggerItem: editArea->showDebuggerTab(); break;
+        case consoleItem: editArea->showConsoleTab(); break;
+        case clearOutputItem: editArea->clearOutput(); break;
+        case settingsItem: showSettings(); break;
+        default: break;
+        }
         return;
     }
 
@@ -391,6 +425,7 @@ void NuvraLuaMethodEditor::menuItemSelected(int itemId, int menuIndex)
     case saveAndCompileAllItem: saveAndCompileAll(); break;
     case closeTabItem: closeTab(getMethodTabs().getCurrentTabIndex()); break;
     case closeAllTabsItem: closeAllTabs(); break;
+    case convertToFilesItem: convertToFiles(); break;
     // Asks about unsaved code, and may delete this content.
     case closeWindowItem: closeWindow(); break;
     default: break;
@@ -415,18 +450,49 @@ bool NuvraLuaMethodEditor::keyPressed(const juce::KeyPress& key, juce::Component
         return true;
     }
 
-    if (control && (code == 'F' || code == 'G' || code == 'H'))
+    if (control && code == 'F')
     {
-        if (editor != nullptr && code == 'G')
+        if (editor != nullptr)
+            editor->getCodeComponent().showFindPanel(false);
+        else
+            editArea->showFindTab();
+        return true;
+    }
+
+    if (control && code == 'G')
+    {
+        if (editor != nullptr)
             editor->getCodeComponent().showGoToPanel();
-        else if (editor != nullptr)
-            editor->getCodeComponent().showFindPanel(code == 'H');
+        return true;
+    }
+
+    if (control && code == 'H')
+    {
+        if (editor != nullptr)
+            editor->getCodeComponent().showFindPanel(true);
+        else
+            editArea->replaceNextInFindTab();
         return true;
     }
 
     if (control && code == juce::KeyPress::deleteKey)
     {
         editArea->clearOutput();
+        return true;
+    }
+
+    if (key.getKeyCode() == juce::KeyPress::F3Key)
+    {
+        editArea->findNextInFindTab();
+        return true;
+    }
+
+    if (mods.isAltDown() && (code == 'D' || code == 'C'))
+    {
+        if (code == 'D')
+            editArea->showDebuggerTab();
+        else
+            editArea->showConsoleTab();
         return true;
     }
 
@@ -446,43 +512,6 @@ void NuvraLuaMethodEditor::resized()
 {
     juce::Component* parts[] = {methodTree.get(), resizerBar.get(), editArea.get()};
     layout.layOutComponents(parts, 3, 0, 0, getWidth(), getHeight(), false, true);
-}
-
-juce::String NuvraLuaMethodEditor::getUniqueName(juce::ValueTree& node)
-{
-    if (node.hasType(Ids::luaMethod))
-        return node[Ids::luaMethodName];
-    if (node.hasType(Ids::luaMethodGroup))
-        return node[Ids::name];
-    if (node.hasType(Ids::luaManagerMethods))
-        return "LUA";
-    return "Unknown";
-}
-
-juce::AttributedString NuvraLuaMethodEditor::getItemText(juce::ValueTree& node)
-{
-    juce::AttributedString text;
-    text.append(getUniqueName(node), getItemFont(node), juce::Colours::black);
-    return text;
-}
-
-juce::Font NuvraLuaMethodEditor::getItemFont(juce::ValueTree& node)
-{
-    if (node.hasType(Ids::luaMethod))
-        return juce::Font(12.0f);
-
-    return juce::Font(14.0f, juce::Font::bold);
-}
-
-void NuvraLuaMethodEditor::itemDoubleClicked(const juce::MouseEvent&, juce::ValueTree& node)
-{
-    if (node.hasType(Ids::luaMethod))
-        openMethod(juce::Uuid(node[Ids::uuid].toString()));
-}
-
-bool NuvraLuaMethodEditor::canBeRenamed(juce::ValueTree& node)
-{
-    return node.hasType(Ids::luaMethodGroup) || (node.hasType(Ids::luaMethod) && !NuvraLuaMethod::isFileNode(node));
 }
 
 void NuvraLuaMethodEditor::handleAsyncUpdate()

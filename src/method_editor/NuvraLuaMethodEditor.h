@@ -55,6 +55,21 @@ public:
     void closeAllTabs();
     void saveAndCompileAll();
 
+    // The method tree's operations, each on the node that was clicked.
+    void addNewMethod(juce::ValueTree node);
+    void addMethodFiles(juce::ValueTree node);
+    void addNewGroup(juce::ValueTree node);
+    void renameGroup(juce::ValueTree node);
+    void removeGroup(juce::ValueTree node);
+    void removeMethod(juce::ValueTree node);
+    void convertToFiles();
+    /** Sorts the top level of the tree, whichever node asked. */
+    void sortMethods(bool byName);
+    void showSettings();
+
+    /** A group name that stays one folder inside the panel's lua folder. */
+    static bool isSafeGroupName(const juce::String& name);
+
     /** Where failing callbacks report. */
     void appendToOutput(const juce::String& text, juce::Colour colour);
     juce::String getOutputText() const;
@@ -79,15 +94,19 @@ public:
     juce::Font getItemFont(juce::ValueTree& node) override;
     int getItemHeight(juce::ValueTree&) override { return 32; }
     bool canBeSelected(juce::ValueTree&) override { return true; }
-    std::unique_ptr<juce::Drawable> getIconForItem(juce::ValueTree&) override { return nullptr; }
-    void itemClicked(const juce::MouseEvent&, juce::ValueTree&) override {}
+    std::unique_ptr<juce::Drawable> getIconForItem(juce::ValueTree& node) override;
+    void itemClicked(const juce::MouseEvent& event, juce::ValueTree& node) override;
     void itemDoubleClicked(const juce::MouseEvent& event, juce::ValueTree& node) override;
-    bool renameItem(juce::ValueTree&, const juce::String& newName) override { return newName.isNotEmpty(); }
+    bool renameItem(juce::ValueTree& node, const juce::String& newName) override;
     bool canBeRenamed(juce::ValueTree& node) override;
-    bool isInterestedInDragSource(juce::ValueTree&, const DragDetails&) override { return false; }
-    void itemDropped(juce::ValueTree&, const DragDetails&, int) override {}
+    bool isInterestedInDragSource(juce::ValueTree& node, const DragDetails&) override;
+    void itemDropped(juce::ValueTree& node, const DragDetails& details, int insertIndex) override;
     void itemOpennessChanged(bool) override {}
-    juce::var getDragSourceDescription(juce::Array<juce::ValueTree>&) override { return {}; }
+    juce::var getDragSourceDescription(juce::Array<juce::ValueTree>&) override;
+
+    /** What the tree's right-click menu does with a choice, as if the user had picked it. */
+    void performTreeMenuItem(juce::ValueTree node, int itemId);
+    juce::PopupMenu getTreeMenu(juce::ValueTree& node);
 
 private:
     void handleAsyncUpdate() override;
@@ -101,6 +120,7 @@ private:
     std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
     NuvraPanel& panel;
     std::unique_ptr<NuvraLuaMethodEditArea> editArea;
+    juce::File lastBrowsedMethodDirectory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodEditor)
 };

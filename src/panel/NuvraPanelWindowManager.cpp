@@ -3,6 +3,7 @@
 #include "dialogs/NuvraChildWindow.h"
 #include "dialogs/NuvraMIDISettingsDialog.h"
 #include "ids/NuvraIdentifiers.h"
+#include "method_editor/NuvraLuaConsole.h"
 #include "method_editor/NuvraLuaMethodEditor.h"
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelLayerList.h"
@@ -43,9 +44,9 @@ std::unique_ptr<NuvraChildWindowContent> NuvraPanelWindowManager::createContent(
     {
     case MIDISettings: return std::make_unique<NuvraMIDISettingsDialog>(panel);
     case LuaMethodEditor: return std::make_unique<NuvraLuaMethodEditor>(panel);
+    case LuaConsole: return std::make_unique<NuvraLuaConsole>(panel);
     case ModulatorList: return std::make_unique<NuvraPanelModulatorList>(panel);
     case LayerEditor: return std::make_unique<NuvraPanelLayerList>(panel);
-    case LuaConsole:  // NuvraLuaConsole
     case MIDILibrary: // never has a window
     default: return nullptr;
     }

@@ -95,6 +95,21 @@ const NuvraFontManager::FontList& NuvraFontManager::getFonts(FontCategory catego
     return category == importedFont ? importedFonts : osDefaultFonts;
 }
 
+juce::Font NuvraFontManager::getMenuFont(int index) const
+{
+    for (const auto category : {osDefaultFont, builtInFont, importedFont, osFont})
+    {
+        const auto& fonts = getFonts(category);
+        if (juce::isPositiveAndBelow(index, fonts.size()))
+            return fonts[index];
+        if (index >= 0)
+            index -= fonts.size();
+    }
+
+    const auto& builtIn = getFonts(builtInFont);
+    return builtIn.isEmpty() ? juce::Font() : builtIn.getFirst();
+}
+
 std::optional<NuvraFontManager::ListedFont>
 NuvraFontManager::findFont(const juce::String& typefaceName, std::initializer_list<FontCategory> searchOrder) const
 {

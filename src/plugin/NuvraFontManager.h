@@ -47,6 +47,10 @@ public:
 
     juce::String getDefaultMonospacedFontName() const;
 
+    /** The font at an index of the font menu's items, counted over its four sections; out of range, the first
+        built-in font, or the default font when there is none. */
+    juce::Font getMenuFont(int index) const;
+
 private:
     using FontList = juce::Array<juce::Font>;
 

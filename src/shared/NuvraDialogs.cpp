@@ -122,6 +122,9 @@ public:
         // As with ask, dismissing the box counts as the last button.
         const int result = box->runModalLoop();
         const int button = result == 0 ? request.message.buttons.size() - 1 : result - 1;
+        if (request.chosen != nullptr)
+            if (auto* list = box->getComboBoxComponent("choices"))
+                *request.chosen = list->getText();
         return {button, box->getTextEditorContents("userInput")};
     }
 
@@ -145,6 +148,11 @@ std::unique_ptr<juce::AlertWindow> NuvraDialogs::createTextInputWindow(const Tex
     const auto& message = request.message;
     auto box = std::make_unique<juce::AlertWindow>(message.title, message.text, message.icon, message.centreAround);
     box->addTextEditor("userInput", request.initialText, request.label, request.isPassword);
+    if (!request.choices.isEmpty())
+    {
+        box->addComboBox("choices", request.choices, request.choiceLabel);
+        box->getComboBoxComponent("choices")->setSelectedItemIndex(0, juce::dontSendNotification);
+    }
 
     // Results count the buttons from 1, leaving 0 for a dismissed box.
     const int lastButton = message.buttons.size() - 1;

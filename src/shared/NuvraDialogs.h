@@ -42,6 +42,12 @@ public:
 
         /** Return presses the first button and Escape the last. */
         bool buttonsHaveKeys = false;
+
+        /** With choices, the box also offers them in a list under the text, the first chosen at first; the text of
+            the one left chosen goes to `chosen`. */
+        juce::StringArray choices{};
+        juce::String choiceLabel{};
+        juce::String* chosen = nullptr;
     };
 
     /** Held around a nested message loop. The code waiting below it may be using a panel, which must stay alive. */

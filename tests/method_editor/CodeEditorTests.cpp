@@ -305,7 +305,7 @@ TEST_F(CodeEditorTest, TheKeysOfTheCodeReachTheirActions)
     EXPECT_FALSE(key(juce::KeyPress::F3Key));
 }
 
-TEST_F(CodeEditorTest, AMethodDeletedWhileOpenLeavesAnEditorThatStillSaves)
+TEST_F(CodeEditorTest, ASaveOfAMethodDeletedWhileOpenIsReportedAsAFailureAndKeepsTheMark)
 {
     const auto uuid = method.getUuid();
     code.getDocument().insertText(0, "-- x");
@@ -313,6 +313,8 @@ TEST_F(CodeEditorTest, AMethodDeletedWhileOpenLeavesAnEditorThatStillSaves)
 
     EXPECT_EQ(code.getMethod(), nullptr);
     code.saveAndCompile();
-    EXPECT_FALSE(code.getDocument().hasChangedSinceSavePoint());
-    EXPECT_EQ(tabNames(), juce::StringArray("m"));
+    EXPECT_TRUE(code.getDocument().hasChangedSinceSavePoint());
+    EXPECT_EQ(tabNames(), juce::StringArray("m*"));
+    EXPECT_TRUE(editor.getOutputText().contains("Not saved: the method \"m\" no longer exists"));
+    EXPECT_FALSE(editor.getOutputText().contains("saved at"));
 }

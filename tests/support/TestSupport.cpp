@@ -71,6 +71,16 @@ std::pair<int, juce::String> FakeDialogs::askForText(const TextRequest& request)
         typedTexts.pop_front();
     }
 
+    if (request.chosen != nullptr)
+    {
+        *request.chosen = request.choices[0];
+        if (!chosenTexts.empty())
+        {
+            *request.chosen = chosenTexts.front();
+            chosenTexts.pop_front();
+        }
+    }
+
     return {ask(request.message), text};
 }
 

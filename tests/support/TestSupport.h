@@ -38,8 +38,9 @@ public:
     /** Alerts count as showing until this is called. */
     void closeAlerts();
 
-    std::deque<juce::String> answers;    // the texts of the buttons to press
-    std::deque<juce::String> typedTexts; // what the user leaves in a text box, which keeps its text without one
+    std::deque<juce::String> answers;     // the texts of the buttons to press
+    std::deque<juce::String> typedTexts;  // what the user leaves in a text box, which keeps its text without one
+    std::deque<juce::String> chosenTexts; // the choice the user leaves in a box's list; the first without one
     std::deque<juce::File> files;
     std::function<int(juce::DialogWindow::LaunchOptions&)> onModal;
 
