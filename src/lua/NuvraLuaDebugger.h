@@ -22,6 +22,7 @@ public:
 
     /** The view that shows the debugger; null detaches it. */
     void attachView(NuvraLuaDebuggerView* view) { attachedView = view; }
+    NuvraLuaDebuggerView* getAttachedView() const { return attachedView.get(); }
 
 private:
     NuvraLuaDebuggerView* findView();

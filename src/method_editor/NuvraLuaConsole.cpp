@@ -257,6 +257,13 @@ void NuvraLuaConsole::focusGained(FocusChangeType)
     inputView->grabKeyboardFocus();
 }
 
+void NuvraLuaConsole::visibilityChanged()
+{
+    // Brought forward in the method editor, the console is ready for typing, as the other lower tabs are.
+    if (isShowing())
+        inputView->grabKeyboardFocus();
+}
+
 void NuvraLuaConsole::resized()
 {
     juce::Component* parts[] = {outputView.get(), resizerBar.get(), inputView.get()};

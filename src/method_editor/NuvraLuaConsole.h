@@ -36,6 +36,7 @@ public:
     bool keyPressed(const juce::KeyPress&) override { return false; }
 
     void focusGained(FocusChangeType) override;
+    void visibilityChanged() override;
     void resized() override;
     void lookAndFeelChanged() override;
 

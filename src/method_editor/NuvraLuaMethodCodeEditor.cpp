@@ -157,7 +157,7 @@ void NuvraLuaMethodCodeEditor::highlightLine(int line)
 void NuvraLuaMethodCodeEditor::setFontAndColour(const juce::Font& font, juce::Colour background)
 {
     codeComponent->setColour(juce::CodeEditorComponent::backgroundColourId, background);
-    codeComponent->setFont(font);
+    codeComponent->setFont(legibleFont(font));
 }
 
 void NuvraLuaMethodCodeEditor::findInOpenMethods(const juce::String& text)

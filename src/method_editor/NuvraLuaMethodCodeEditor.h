@@ -34,6 +34,12 @@ public:
     void highlightLine(int line);
     void setFontAndColour(const juce::Font& font, juce::Colour background);
 
+    /** The font with a height that a code view can lay lines out with. */
+    static juce::Font legibleFont(const juce::Font& font)
+    {
+        return font.withHeight(juce::jmax(1.0f, font.getHeight()));
+    }
+
     void findInOpenMethods(const juce::String& text);
     void findInAllMethods(const juce::String& text);
     juce::Array<juce::Range<int>> searchDocument(juce::CodeDocument& document, const juce::String& text);

@@ -1,6 +1,7 @@
 #include "method_editor/NuvraLuaMethodCodeEditorSettings.h"
 
 #include "ids/NuvraIdentifiers.h"
+#include "method_editor/NuvraLuaMethodCodeEditor.h"
 #include "method_editor/NuvraLuaMethodEditor.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraFontManager.h"
@@ -104,6 +105,7 @@ juce::Colour NuvraLuaMethodCodeEditorSettings::getColour() const
 void NuvraLuaMethodCodeEditorSettings::updatePreview()
 {
     preview->setColour(juce::CodeEditorComponent::backgroundColourId, getColour());
-    preview->setFont(getFont());
+    // A code view divides by its line height: a font of height 0 would bring the host down.
+    preview->setFont(NuvraLuaMethodCodeEditor::legibleFont(getFont()));
     repaint();
 }

@@ -112,8 +112,9 @@ NuvraLuaMethodDebuggerPrompt::NuvraLuaMethodDebuggerPrompt(NuvraLuaMethodEditor&
     layout.setItemLayout(1, 8, 8, 8);
     layout.setItemLayout(2, -0.001, -1.0, -0.39);
 
+    // A view already showing this panel's debugger keeps it.
     if (auto* lua = owner.getPanel().getLuaManager())
-        if (auto* debugger = lua->getDebugger())
+        if (auto* debugger = lua->getDebugger(); debugger != nullptr && debugger->getAttachedView() == nullptr)
             debugger->attachView(this);
 
     setSize(600, 400);
@@ -287,6 +288,11 @@ void NuvraLuaMethodDebuggerPrompt::resized()
 
     juce::Component* parts[] = {outputView.get(), resizerBar.get(), concertina.get()};
     layout.layOutComponents(parts, 3, 0, 32, getWidth(), getHeight() - 50, false, true);
+
+    // Both views stay in sight, one above the other.
+    const int half = concertina->getHeight() / 2;
+    concertina->setPanelSize(stackTrace, half, false);
+    concertina->setPanelSize(variables, concertina->getHeight() - half, false);
 }
 
 void NuvraLuaMethodDebuggerPrompt::visibilityChanged()

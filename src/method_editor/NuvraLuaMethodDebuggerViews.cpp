@@ -30,6 +30,9 @@ void setUpTable(juce::Component& view, juce::TableListBox& table, const juce::St
 {
     view.setName(name);
     table.setColour(juce::ListBox::backgroundColourId, juce::Colour(0xffffffff));
+    // The two views share a small pane: compact rows leave room for a few frames each.
+    table.setRowHeight(18);
+    table.setHeaderHeight(18);
     view.addAndMakeVisible(table);
     view.setSize(600, 400);
 }

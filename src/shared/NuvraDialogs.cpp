@@ -168,6 +168,8 @@ std::unique_ptr<juce::AlertWindow> NuvraDialogs::createTextInputWindow(const Tex
     // The user types at once, and Tab goes on to the buttons; left alone, the framework gives the focus to a button.
     int focusOrder = 1;
     box->getTextEditor("userInput")->setExplicitFocusOrder(focusOrder++);
+    if (auto* list = box->getComboBoxComponent("choices"))
+        list->setExplicitFocusOrder(focusOrder++);
     for (auto* child : box->getChildren())
         if (dynamic_cast<juce::Button*>(child) != nullptr)
             child->setExplicitFocusOrder(focusOrder++);

@@ -306,11 +306,11 @@ TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndThoseWithoutContentAnswerAs
     for (const auto& [kind, name] : kinds)
     {
         EXPECT_EQ(windows.getWindowName(kind), name);
-        EXPECT_EQ(windows.getWindow(kind) != nullptr, kind >= 1 && kind <= 5 && kind != 4) << name;
+        EXPECT_EQ(windows.getWindow(kind) != nullptr, kind <= 5 && kind != 4) << name;
     }
 
-    // As the editor's tool commands ask for one without a window yet.
-    windows.toggleWindow(0, true);
+    // As the editor's tool commands ask for one without a window.
+    windows.toggleWindow(4, true);
     EXPECT_EQ(dialogs().getAlerts().size(), 1u);
     EXPECT_TRUE(windows.canCloseMethodEditor());
 }
