@@ -304,8 +304,10 @@ void NuvraLuaMethodEditor::sortMethods(bool byName)
             if (byName)
                 return first[Ids::luaMethodName].toString().compareNatural(second[Ids::luaMethodName].toString());
 
-            // Larger first; equal sizes keep no order.
-            return size(first) > size(second) ? -1 : 1;
+            // Larger first. Equal sizes compare equal: a sort whose order says both "before" and "after" may run
+            // off the end of the list.
+            const auto a = size(first), b = size(second);
+            return a > b ? -1 : (a < b ? 1 : 0);
         }
     } comparator{byName, sizeOf};
 

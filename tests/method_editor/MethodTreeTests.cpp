@@ -191,6 +191,13 @@ TEST_F(MethodTreeTest, SortingOrdersOnlyTheTopLevelGroupsFirstThenByNaturalName)
     names = topLevelNames();
     EXPECT_EQ(names[0], "m") << "the largest code first";
     EXPECT_TRUE(names.indexOf("Z group") > names.indexOf("a10")) << "groups have no code";
+
+    // Many of one size: an order that calls equal sizes both before and after each other would break the sort.
+    for (int i = 0; i < 64; ++i)
+        methods.addMethod(root(), "same" + juce::String(i), "-- 1234");
+    const int count = root().getNumChildren();
+    editor.sortMethods(false);
+    EXPECT_EQ(root().getNumChildren(), count);
 }
 
 TEST_F(MethodTreeTest, DroppedMethodsMoveIntoAGroupButAGroupNeverIntoItself)

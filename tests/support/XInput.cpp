@@ -332,7 +332,12 @@ void XInput::settle(int milliseconds)
             XChangeProperty(display, (Window) lastWindow, nudge, XA_STRING, 8, PropModeReplace, nullptr, 0);
 
         XSync(display, False);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+
+        // Off the message thread (a user acting while the message thread is held in a modal loop) only time passes.
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        else
+            juce::Thread::sleep(1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
