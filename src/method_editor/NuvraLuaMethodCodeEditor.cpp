@@ -192,19 +192,24 @@ juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::findHits(const juce::Str
 void NuvraLuaMethodCodeEditor::listHits(NuvraLuaMethodEditor& window, const juce::String& text, bool allMethods,
                                         bool matchCase)
 {
-    juce::Array<NuvraLuaMethodCodeEditor*> editors;
+    // A method open in a tab is searched as it is edited; with "All", the others in their stored code.
+    juce::Array<std::pair<juce::String, juce::String>> searched;
     if (allMethods)
     {
         auto& methods = window.getMethodManager();
         for (int i = 0; i < methods.getNumMethods(); ++i)
-            if (auto* editor = methods.getMethodByIndex(i)->getCodeEditor())
-                editors.add(editor);
+        {
+            auto* method = methods.getMethodByIndex(i);
+            auto* editor = method->getCodeEditor();
+            searched.add({method->getName(), editor != nullptr ? editor->getText() : method->getCode()});
+        }
     }
     else
     {
         for (int i = 0; i < window.getMethodTabs().getNumTabs(); ++i)
             if (auto* editor = window.getCodeEditor(i))
-                editors.add(editor);
+                searched.add({editor->getMethod() != nullptr ? editor->getMethod()->getName() : editor->getName(),
+                              editor->getText()});
     }
 
     auto& area = window.getEditArea();
@@ -214,12 +219,10 @@ void NuvraLuaMethodCodeEditor::listHits(NuvraLuaMethodEditor& window, const juce
                             "\n",
                         juce::Colour(0xff00008b));
 
-    for (auto* editor : editors)
-    {
-        const auto name = editor->getMethod() != nullptr ? editor->getMethod()->getName() : editor->getName();
-        for (const auto& range : findHits(editor->getText(), text, matchCase))
-            editor->addSearchResultLine(editor->getDocument(), name, range);
-    }
+    for (const auto& [name, code] : searched)
+        for (const auto& range : findHits(code, text, matchCase))
+            area.insertOutput(
+                hitLine(name, code.substring(0, range.getStart()).retainCharacters("\n").length() + 1, range));
 
     area.showOutputTab();
 }
@@ -234,21 +237,26 @@ juce::Array<juce::Range<int>> NuvraLuaMethodCodeEditor::searchDocument(juce::Cod
 void NuvraLuaMethodCodeEditor::addSearchResultLine(juce::CodeDocument& searched, const juce::String& methodName,
                                                    juce::Range<int> range)
 {
+    const juce::CodeDocument::Position start(searched, range.getStart());
+    owner.getEditArea().insertOutput(hitLine(methodName, start.getLineNumber() + 1, range));
+}
+
+juce::AttributedString NuvraLuaMethodCodeEditor::hitLine(const juce::String& methodName, int lineNumber,
+                                                         juce::Range<int> range)
+{
     const juce::Font font;
     const auto black = juce::Colour(0xff000000), green = juce::Colour(0xff006400);
-    const juce::CodeDocument::Position start(searched, range.getStart());
 
     juce::AttributedString line;
     line.append("Method: ", font, black);
     line.append(methodName, font, juce::Colour(0xff0000ff));
     line.append("\tline: ", font, black);
-    line.append(juce::String(start.getLineNumber() + 1), font, green);
+    line.append(juce::String(lineNumber), font, green);
     line.append("\tstart: ", font, black);
     line.append(juce::String(range.getStart()), font, green);
     line.append("\tend: ", font, black);
     line.append(juce::String(range.getEnd()), font, green);
-
-    owner.getEditArea().insertOutput(line);
+    return line;
 }
 
 void NuvraLuaMethodCodeEditor::selectNextMatch(const juce::String& search, bool matchCase)

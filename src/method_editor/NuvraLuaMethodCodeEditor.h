@@ -47,6 +47,8 @@ public:
 
     /** Lists the hits in the open methods or in all methods into the window's Output, one line a hit. */
     static void listHits(NuvraLuaMethodEditor& window, const juce::String& text, bool allMethods, bool matchCase);
+    /** "Method: <name>\tline: <n>\tstart: <p>\tend: <q>", in the colours of the Output. */
+    static juce::AttributedString hitLine(const juce::String& methodName, int lineNumber, juce::Range<int> range);
     static juce::Array<juce::Range<int>> findHits(const juce::String& code, const juce::String& text, bool matchCase);
 
     /** Replaces the characters as one undo step. */

@@ -151,8 +151,9 @@ TEST_F(CodeEditorTest, SearchesOverMethodsListEveryHitAndAlwaysTheHeader)
 
     editor.getEditArea().clearOutput();
     other.findInAllMethods("return");
-    EXPECT_EQ(editor.getOutputText(), "\n\nSearching for: \"return\" in all methods (double click line to jump)\n"
-                                      "Method: m\tline: 2\tstart: 14\tend: 20");
+    const auto all = editor.getOutputText();
+    EXPECT_TRUE(all.startsWith("\n\nSearching for: \"return\" in all methods (double click line to jump)\n"));
+    EXPECT_TRUE(all.contains("Method: m\tline: 2\tstart: 14\tend: 20")) << "also methods that no tab shows";
 
     editor.getEditArea().clearOutput();
     other.findInAllMethods("absent");

@@ -116,7 +116,19 @@ TEST_F(FindTabTest, TheScopeListsHitsInTheOutputAndADoubleClickedHitSelectsThem)
     EXPECT_TRUE(output.contains("Method: other\tline: 1\tstart: 24\tend: 29"));
     EXPECT_EQ(find.getSearchPosition(), -1);
 
+    // "All" searches the methods that no tab shows in their stored code.
+    addLuaMethod(panel, "closed", "-- one\nreturn value");
+    find.getScope().setSelectedId(3);
+    find.getFindButton().triggerClick();
+    deliverMessages();
+    EXPECT_TRUE(editor.getOutputText().contains("in all methods (double click line to jump)\n"));
+    EXPECT_TRUE(editor.getOutputText().contains("Method: closed\tline: 2\tstart: 14\tend: 19"));
+
     auto& area = editor.getEditArea();
+    area.jumpToOutputLine("Method: closed\tline: 2\tstart: 14\tend: 19");
+    ASSERT_NE(methods.getMethodByName("closed")->getCodeEditor(), nullptr);
+    EXPECT_EQ(selection(*methods.getMethodByName("closed")->getCodeEditor()), juce::Range<int>(14, 19));
+
     area.jumpToOutputLine("Method: m\tline: 1\tstart: 6\tend: 11");
     EXPECT_EQ(editor.getCurrentCodeEditor(), &code);
     EXPECT_EQ(selection(code), juce::Range<int>(6, 11));
