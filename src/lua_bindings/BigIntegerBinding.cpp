@@ -102,34 +102,33 @@ class LSparseSet : public IntSet
 public:
     LSparseSet() = default;
     LSparseSet(const IntSet& other) : IntSet(other) {}
-
-    /** The index-th number counted through the ranges; 0 beyond them. */
-    int get(int index) const
-    {
-        if (index < 0)
-            return 0;
-
-        for (const auto& range : getRanges())
-        {
-            if (index < range.getLength())
-                return range.getStart() + index;
-
-            index -= range.getLength();
-        }
-
-        return 0;
-    }
 };
+
+/** The index-th number counted through the ranges; 0 beyond them. */
+int getAt(const IntSet& set, int index)
+{
+    if (index < 0)
+        return 0;
+
+    for (const auto& range : set.getRanges())
+    {
+        if (index < range.getLength())
+            return range.getStart() + index;
+
+        index -= range.getLength();
+    }
+
+    return 0;
+}
 } // namespace
 
 void registerSparseSet(lua_State* state)
 {
     using luabind::constructor;
 
-    luabind::class_<LSparseSet, IntSet> set("SparseSet");
-    set.def(constructor<>())
-        .def(constructor<const IntSet&>())
-        .def("clear", bindable(&IntSet::clear))
+    // A set that the program hands out (a list's selected rows) answers as one that a script made.
+    luabind::class_<IntSet> base("JSparseSet");
+    base.def("clear", bindable(&IntSet::clear))
         .def("isEmpty", bindable(&IntSet::isEmpty))
         .def("size", bindable(&IntSet::size))
         .def("contains", bindable(&IntSet::contains))
@@ -141,7 +140,10 @@ void registerSparseSet(lua_State* state)
         .def("invertRange", bindable(&IntSet::invertRange))
         .def("overlapsRange", bindable(&IntSet::overlapsRange))
         .def("containsRange", bindable(&IntSet::containsRange))
-        .def("get", bindable(&LSparseSet::get));
+        .def("get", getAt);
 
-    luabind::module(state)[luabind::class_<IntSet>("JSparseSet"), set];
+    luabind::class_<LSparseSet, IntSet> set("SparseSet");
+    set.def(constructor<>()).def(constructor<const IntSet&>());
+
+    luabind::module(state)[base, set];
 }

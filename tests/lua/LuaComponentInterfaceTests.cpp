@@ -121,3 +121,57 @@ TEST_F(LuaComponentInterface, LabelsCombosAndButtonsAnswerWithTheirOwnMethods)
                   {"panel:getImageButton('image'):isToggleButton() ~= nil", "true"},
                   {"panel:getImageButton('hold')", "nil"}});
 }
+
+TEST_F(LuaComponentInterface, ControlsHandOutTheirTransformAndSelectedRows)
+{
+    // A list of one selected row takes its value from it; this one may hold several.
+    panel.getModulatorByName("list")->getComponent()->setProperty(Ids::uiListBoxMultipleSelection, true);
+    run("knob = panel:getSlider('knob') list = panel:getListBox('list')"
+        " list:selectRow(0, false, true) list:selectRow(2, false, false)"
+        " knob:setTransform(AffineTransform.translation(5, 7))");
+
+    expectValues({{"knob:getTransform():getTranslationX() .. ' ' .. knob:getTransform():getTranslationY()", "5 7"},
+                  {"panel:getLabel('name'):getTransform():isIdentity()", "true"},
+                  {"list:getSelectedRows():size()", "2"},
+                  {"list:getSelectedRows():contains(2) and not list:getSelectedRows():contains(1)", "true"},
+                  {"list:getSelectedRows():get(1)", "2"},
+                  {"SparseSet(list:getSelectedRows()):size()", "2"}});
+
+    // The rows are a copy: a script's set outlives the list.
+    run("rows = list:getSelectedRows()");
+    panel.removeModulator(panel.getModulatorByName("list"));
+    deliverMessages();
+    expectValues({{"rows:size()", "2"}});
+    expectError("list:getSelectedRows()", "No matching overload found");
+    expectError("knob:setTransform(5)", "No matching overload found");
+}
+
+TEST_F(LuaComponentInterface, InnerSliderAndComboBoxAreTheControlsOwnAndGoStaleWithThem)
+{
+    if (evalLua(panel, "Slider ~= nil and ComboBox ~= nil") != "true")
+        GTEST_SKIP() << "the framework's widgets are not registered for scripts yet";
+
+    run("knob = panel:getSlider('knob') knob:setValue(1, false) inner = knob:getOwnedSlider()"
+        " combo = panel:getCombo('wave form') box = combo:getOwnedComboBox()"
+        " fixed = panel:getFixedSlider('steps'):getOwnedSlider()");
+
+    expectValues({{"inner:getValue()", "1"},
+                  {"fixed:getValue() == panel:getFixedSlider('steps'):getValue()", "true"},
+                  {"box:getNumItems()", "3"},
+                  {"combo:setSelectedItemIndex(1, false) or box:getText()", "square"}});
+
+    panel.removeModulator(panel.getModulatorByName("knob"));
+    panel.removeModulator(panel.getModulatorByName("wave form"));
+    deliverMessages();
+    expectError("inner:getValue()", "No matching overload found");
+    expectError("box:getNumItems()", "No matching overload found");
+    expectValues({{"fixed:getValue() ~= nil", "true"}});
+}
+
+TEST_F(LuaComponentInterface, ALayerTakesALookMadeByTheScript)
+{
+    LogCapture log;
+    run("look = LookAndFeel() layer = panel:getCanvas():getLayerFromArray(0)"
+        " layer:setCustomLookAndFeel(look) layer:setCustomLookAndFeel(nil) layer:setCustomLookAndFeel(look)");
+    EXPECT_TRUE(log.texts(NuvraLog::Warning).isEmpty()) << log.texts(NuvraLog::Warning).joinIntoString("\n");
+}

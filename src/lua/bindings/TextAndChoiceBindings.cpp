@@ -74,12 +74,22 @@ void registerLabels(lua_State* state)
     luabind::module(state)[textDisplay<NuvraLabel>("NuvraLabel"), textDisplay<NuvraLCDLabel>("NuvraLCDLabel")];
 }
 
+namespace
+{
+/** Guarded as the control is: a script may keep the inner box longer than the control lives. */
+LuaComponentPointer<juce::ComboBox> getOwnedComboBox(NuvraCombo& combo)
+{
+    requireMessageThread();
+    return guardedComponent(combo.getOwnedComboBox());
+}
+} // namespace
+
 void registerCombo(lua_State* state)
 {
     using Combo = NuvraCombo;
 
     luabind::class_<Combo, luabind::bases<NuvraComponent, NuvraLuaObject>> combo("NuvraCombo");
-    combo.def("getOwnedComboBox", NUVRA_GUARDED(Combo::getOwnedComboBox))
+    combo.def("getOwnedComboBox", getOwnedComboBox)
         .def("getSelectedId", NUVRA_GUARDED(Combo::getSelectedId))
         .def("getSelectedItemIndex", NUVRA_GUARDED(Combo::getSelectedItemIndex))
         .def("setSelectedId", NUVRA_GUARDED(Combo::setSelectedId))
