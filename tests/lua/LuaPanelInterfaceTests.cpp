@@ -170,6 +170,34 @@ TEST_F(LuaPanelInterface, ResourcesAreReachedByNameAndPositionAndKeptOnesGoStale
     expectError("notes:asText()", refused);
 }
 
+TEST_F(LuaPanelInterface, ResourcesGivePicturesAndFontsThatOutliveTheResource)
+{
+    auto& resources = panel.getResourceManager();
+    juce::Image red(juce::Image::ARGB, 4, 3, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(red, png));
+    const auto picture = tempFolder().getChildFile("knob.png");
+    ASSERT_TRUE(picture.replaceWithData(png.getData(), png.getDataSize()));
+    ASSERT_EQ(resources.addResource(picture), "");
+    ASSERT_EQ(resources.addResource(juce::File("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")), "");
+
+    run("knob = resources:getResource('knob') image = knob:asImage()");
+    expectValues({{"image:getWidth() .. 'x' .. image:getHeight()", "4x3"},
+                  {"image:getPixelAt(1, 1):getRed() .. ' ' .. image:getPixelAt(1, 1):getGreen()", "255 0"},
+                  {"resources:getResourceAsImage('knob'):getWidth()", "4"},
+                  {"resources:getResourceAsImage('nothing'):isValid()", "false"},
+                  {"knob:asFont():getTypefaceName() == Font(12, 0):getTypefaceName()", "true"},
+                  {"resources:getResourceAsFont('DejaVuSans'):getTypefaceName()", "DejaVu Sans"},
+                  {"resources:getResource('DejaVuSans'):asFont():getTypefaceName()", "DejaVu Sans"},
+                  {"resources:getResource('DejaVuSans'):asImage():isValid()", "false"}});
+
+    // The picture is the script's own copy; the resource is not.
+    EXPECT_EQ(resources.removeResource(resources.getResourceIndex("knob")), "");
+    expectValues({{"image:getWidth()", "4"}, {"resources:getResourceAsImage('knob'):isValid()", "false"}});
+    expectError("knob:asImage()", refused);
+}
+
 TEST_F(LuaPanelInterface, TheCanvasGivesItsLayersByNameIdAndPosition)
 {
     run("canvas = panel:getCanvas() first = canvas:getLayerFromArray(0)");
