@@ -42,11 +42,12 @@ luabind::class_<Display, luabind::bases<NuvraComponent, NuvraLuaObject>> textDis
 }
 } // namespace
 
-void registerButton(lua_State* state)
+namespace
 {
-    using Button = NuvraButton;
-
-    // Shares its Lua name with the other buttons; an object answers with the methods of its own class.
+/** The button and the image button share their Lua name with the toggle button, and answer isToggleButton. */
+template <typename Button>
+void registerButtonClass(lua_State* state)
+{
     luabind::class_<Button, luabind::bases<NuvraComponent, NuvraLuaObject>> button("NuvraToggleButton");
     button.def("isToggleButton", NUVRA_GUARDED(Button::isToggleButton))
         .def("getToggleState", NUVRA_GUARDED(Button::getToggleState))
@@ -55,18 +56,16 @@ void registerButton(lua_State* state)
 
     luabind::module(state)[button];
 }
+} // namespace
+
+void registerButton(lua_State* state)
+{
+    registerButtonClass<NuvraButton>(state);
+}
 
 void registerImageButton(lua_State* state)
 {
-    using Button = NuvraImageButton;
-
-    luabind::class_<Button, luabind::bases<NuvraComponent, NuvraLuaObject>> button("NuvraToggleButton");
-    button.def("isToggleButton", NUVRA_GUARDED(Button::isToggleButton))
-        .def("getToggleState", NUVRA_GUARDED(Button::getToggleState))
-        .def("setToggleState", NUVRA_GUARDED(Button::setToggleState))
-        .def("getValueMap", NUVRA_GUARDED(Button::getValueMap));
-
-    luabind::module(state)[button];
+    registerButtonClass<NuvraImageButton>(state);
 }
 
 void registerLabels(lua_State* state)
