@@ -202,17 +202,7 @@ TEST_F(Threads, AUserStopsAProgressWindowWithTheMouse)
 
         // The window runs its own loop: the user's click comes from within it.
         bool clicked = false;
-        struct User : juce::Timer
-        {
-            std::function<bool()> act;
-            int triesLeft = 100;
-            void timerCallback() override
-            {
-                stopTimer();
-                if (!act() && --triesLeft > 0)
-                    startTimer(100);
-            }
-        } user;
+        ModalUser user;
         user.act = [&]
         {
             auto* window = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());

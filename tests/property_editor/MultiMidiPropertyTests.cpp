@@ -188,19 +188,7 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
     bool clicked = false;
 
     // The dialog runs its own loop: the user's click comes from within it.
-    struct User : juce::Timer
-    {
-        std::function<bool()> act;
-        int triesLeft = 100;
-        void timerCallback() override
-        {
-            // The user's act runs loops of its own, so the timer must not fire inside it. A loaded machine may not
-            // have put the dialog on screen yet: look again shortly.
-            stopTimer();
-            if (!act() && --triesLeft > 0)
-                startTimer(100);
-        }
-    } user;
+    ModalUser user;
     user.act = [&]
     {
         auto& alert = editor.getAddDialog();
