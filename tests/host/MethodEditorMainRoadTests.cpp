@@ -140,18 +140,27 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             };
 
             // Panel > LUA Editor: the menu's sixth item, under two separators.
+            // A loaded machine may open the menu too late for the click on its item: the user tries again.
             const auto panelMenu = menuBarItem(windowTopLeft, {"File", "Edit", "View", "Panel"}, 3);
-            input.click(panelMenu);
-            input.settle(400);
-            input.moveTo(panelMenu + juce::Point<int>(40, 150));
-            input.settle(100);
-            input.click(panelMenu + juce::Point<int>(40, 155));
-
             unsigned long lua = 0;
-            for (int i = 0; i < 100 && (lua = XWindows::find("Road/LUA Editor")) == 0; ++i)
-                input.settle(100);
+            for (int attempt = 0; attempt < 3 && lua == 0; ++attempt)
+            {
+                if (attempt > 0)
+                    input.pressKey(key(juce::KeyPress::escapeKey));
+                input.click(panelMenu);
+                input.settle(400 + 600 * attempt);
+                input.moveTo(panelMenu + juce::Point<int>(40, 150));
+                input.settle(100 + 200 * attempt);
+                input.click(panelMenu + juce::Point<int>(40, 155));
+
+                for (int i = 0; i < 50 && (lua = XWindows::find("Road/LUA Editor")) == 0; ++i)
+                    input.settle(100);
+            }
             if (lua == 0)
+            {
+                Pictures::save(input.grabScreen(), "host-road-no-editor");
                 return fail("the LUA Editor window did not open from the Panel menu");
+            }
             input.settle(800);
             const EditorPlaces places(XWindows::placeOf(lua));
 
