@@ -3,6 +3,8 @@
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaPoints.h"
 
+#include <stdexcept>
+
 // The constants are fixed numbers: scripts written elsewhere test these values, whatever this platform's flags are.
 
 namespace
@@ -12,35 +14,67 @@ using juce::ModifierKeys;
 using juce::MouseCursor;
 using juce::MouseEvent;
 
-LuaComponentPointer<juce::Component> eventComponent(const MouseEvent& event)
+LuaComponentPointer<juce::Component> eventComponent(const LMouseEvent& held)
 {
-    return guardedComponent(event.eventComponent);
+    return guardedComponent(held.eventComponent.getComponent());
 }
 
-LuaComponentPointer<juce::Component> originalComponent(const MouseEvent& event)
+LuaComponentPointer<juce::Component> originalComponent(const LMouseEvent& held)
 {
-    return guardedComponent(event.originalComponent);
+    return guardedComponent(held.originalComponent.getComponent());
 }
 
-ModifierKeys mods(const MouseEvent& event)
+int x(const LMouseEvent& held)
 {
-    return event.mods;
+    return held.event.x;
 }
 
-juce::Time eventTime(const MouseEvent& event)
+int y(const LMouseEvent& held)
 {
-    return event.eventTime;
+    return held.event.y;
+}
+
+ModifierKeys mods(const LMouseEvent& held)
+{
+    return held.event.mods;
+}
+
+juce::Time eventTime(const LMouseEvent& held)
+{
+    return held.event.eventTime;
+}
+
+/** Positions on the screen follow the event's component: with it gone, so is the answer. */
+const MouseEvent& intact(const LMouseEvent& held)
+{
+    if (!held.isIntact())
+        throw std::runtime_error("the mouse event's component has gone");
+
+    return held.event;
+}
+
+template <auto method>
+auto of(const LMouseEvent& held)
+{
+    return (held.event.*method)();
+}
+
+template <auto method>
+auto onScreen(const LMouseEvent& held)
+{
+    return (intact(held).*method)();
 }
 
 template <auto position>
-juce::Point<float> pointOf(const MouseEvent& event)
+juce::Point<float> pointOf(const LMouseEvent& held)
 {
-    return toLuaPoint((event.*position)());
+    return toLuaPoint((held.event.*position)());
 }
 
-juce::Point<float> offsetFromDragStart(const MouseEvent& event)
+template <auto position>
+juce::Point<float> screenPointOf(const LMouseEvent& held)
 {
-    return toLuaPoint(event.getOffsetFromDragStart());
+    return toLuaPoint((intact(held).*position)());
 }
 
 void showWaitCursor()
@@ -107,31 +141,30 @@ void registerModifierKeys(lua_State* state)
 
 void registerMouseEvent(lua_State* state)
 {
-    // A script may keep its copy of an event: the components it names are handed out guarded.
-    luabind::class_<MouseEvent> event("MouseEvent");
-    event.def_readonly("x", &MouseEvent::x)
-        .def_readonly("y", &MouseEvent::y)
+    luabind::class_<LMouseEvent> event("MouseEvent");
+    event.property("x", x)
+        .property("y", y)
         .property("mods", mods)
         .property("eventTime", eventTime)
         .property("eventComponent", eventComponent)
         .property("originalComponent", originalComponent)
-        .def("getMouseDownX", bindable(&MouseEvent::getMouseDownX))
-        .def("getMouseDownY", bindable(&MouseEvent::getMouseDownY))
-        .def("getDistanceFromDragStart", bindable(&MouseEvent::getDistanceFromDragStart))
-        .def("getDistanceFromDragStartX", bindable(&MouseEvent::getDistanceFromDragStartX))
-        .def("getDistanceFromDragStartY", bindable(&MouseEvent::getDistanceFromDragStartY))
-        .def("mouseWasClicked", bindable(&MouseEvent::mouseWasClicked))
-        .def("getNumberOfClicks", bindable(&MouseEvent::getNumberOfClicks))
-        .def("getLengthOfMousePress", bindable(&MouseEvent::getLengthOfMousePress))
-        .def("getScreenX", bindable(&MouseEvent::getScreenX))
-        .def("getScreenY", bindable(&MouseEvent::getScreenY))
-        .def("getMouseDownScreenX", bindable(&MouseEvent::getMouseDownScreenX))
-        .def("getMouseDownScreenY", bindable(&MouseEvent::getMouseDownScreenY))
+        .def("getMouseDownX", of<&MouseEvent::getMouseDownX>)
+        .def("getMouseDownY", of<&MouseEvent::getMouseDownY>)
+        .def("getDistanceFromDragStart", of<&MouseEvent::getDistanceFromDragStart>)
+        .def("getDistanceFromDragStartX", of<&MouseEvent::getDistanceFromDragStartX>)
+        .def("getDistanceFromDragStartY", of<&MouseEvent::getDistanceFromDragStartY>)
+        .def("mouseWasClicked", of<&MouseEvent::mouseWasClicked>)
+        .def("getNumberOfClicks", of<&MouseEvent::getNumberOfClicks>)
+        .def("getLengthOfMousePress", of<&MouseEvent::getLengthOfMousePress>)
+        .def("getScreenX", onScreen<&MouseEvent::getScreenX>)
+        .def("getScreenY", onScreen<&MouseEvent::getScreenY>)
+        .def("getMouseDownScreenX", onScreen<&MouseEvent::getMouseDownScreenX>)
+        .def("getMouseDownScreenY", onScreen<&MouseEvent::getMouseDownScreenY>)
         .def("getMouseDownPosition", pointOf<&MouseEvent::getMouseDownPosition>)
-        .def("getOffsetFromDragStart", offsetFromDragStart)
+        .def("getOffsetFromDragStart", pointOf<&MouseEvent::getOffsetFromDragStart>)
         .def("getPosition", pointOf<&MouseEvent::getPosition>)
-        .def("getScreenPosition", pointOf<&MouseEvent::getScreenPosition>)
-        .def("getMouseDownScreenPosition", pointOf<&MouseEvent::getMouseDownScreenPosition>);
+        .def("getScreenPosition", screenPointOf<&MouseEvent::getScreenPosition>)
+        .def("getMouseDownScreenPosition", screenPointOf<&MouseEvent::getMouseDownScreenPosition>);
 
     luabind::module(state)[event];
 }

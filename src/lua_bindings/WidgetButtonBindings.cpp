@@ -19,7 +19,8 @@ juce::String getTooltip(Button& button)
 void registerJuceButton(lua_State* state)
 {
     luabind::class_<Button, luabind::bases<juce::Component, juce::SettableTooltipClient>> button("Button");
-    button.def("setButtonText", &Button::setButtonText)
+    button.def("__init", noConstructor)
+        .def("setButtonText", &Button::setButtonText)
         .def("getButtonText", &Button::getButtonText)
         .def("isDown", bindable(&Button::isDown))
         .def("isOver", bindable(&Button::isOver))

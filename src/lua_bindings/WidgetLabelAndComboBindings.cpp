@@ -18,7 +18,8 @@ void registerJuceLabel(lua_State* state)
     using luabind::value;
 
     luabind::class_<Label, juce::Component> label("Label");
-    label.def("setText", &Label::setText)
+    label.def("__init", noConstructor)
+        .def("setText", &Label::setText)
         .def("getText", &Label::getText)
         .def("getTextValue", bindable(&Label::getTextValue))
         .def("setFont", &Label::setFont)

@@ -17,7 +17,8 @@ void registerJuceSlider(lua_State* state)
     using luabind::value;
 
     luabind::class_<Slider, juce::Component> slider("Slider");
-    slider.def("setSliderStyle", &Slider::setSliderStyle)
+    slider.def("__init", noConstructor)
+        .def("setSliderStyle", &Slider::setSliderStyle)
         .def("getSliderStyle", bindable(&Slider::getSliderStyle))
         .def("setRotaryParameters", static_cast<void (Slider::*)(float, float, bool)>(&Slider::setRotaryParameters))
         .def("setMouseDragSensitivity", &Slider::setMouseDragSensitivity)
