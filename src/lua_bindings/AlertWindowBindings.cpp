@@ -149,9 +149,8 @@ bool showNativeDialogBox(const String& title, const String& message, bool isOkCa
     return ask(juce::MessageBoxIconType::NoIcon, title, message, {"OK", "Cancel"}) == 0;
 }
 
-void queryText(int iconType, const String& title, const String& message, const String& initialText,
-               const String& label, const String& button1, const String& button2, bool isPassword,
-               const luabind::object& results)
+void queryText(int iconType, const String& title, const String& message, const String& initialText, const String& label,
+               const String& button1, const String& button2, bool isPassword, const luabind::object& results)
 {
     requireMessageThread();
 
@@ -203,8 +202,10 @@ void registerBubbleMessage(lua_State* state)
 
     luabind::class_<Bubble, juce::Component> bubble("BubbleMessageComponent");
     bubble.def(luabind::constructor<int>())
-        .def("showAt", static_cast<void (Bubble::*)(juce::Rectangle<int>, const Text&, int, bool, bool)>(&Bubble::showAt))
-        .def("showAt", static_cast<void (Bubble::*)(juce::Rectangle<int>, const String&, int, bool, bool)>(&Bubble::showAt))
+        .def("showAt",
+             static_cast<void (Bubble::*)(juce::Rectangle<int>, const Text&, int, bool, bool)>(&Bubble::showAt))
+        .def("showAt",
+             static_cast<void (Bubble::*)(juce::Rectangle<int>, const String&, int, bool, bool)>(&Bubble::showAt))
         .def("showAt", static_cast<void (Bubble::*)(juce::Component*, const Text&, int, bool, bool)>(&Bubble::showAt))
         .def("showAt", static_cast<void (Bubble::*)(juce::Component*, const String&, int, bool, bool)>(&Bubble::showAt))
         .def("getContentSize", bubbleContentSize);
@@ -261,8 +262,8 @@ void registerAlertWindow(lua_State* state)
         .def("setModalHandler", &Window::setModalHandler)
         .def("runModalLoop", &Window::runModalLoop)
         .def("exitModalState", &juce::Component::exitModalState)
-        .enum_("constants")[value("NoIcon", 0), value("QuestionIcon", 1), value("WarningIcon", 2),
-                            value("InfoIcon", 3)];
+        .enum_(
+            "constants")[value("NoIcon", 0), value("QuestionIcon", 1), value("WarningIcon", 2), value("InfoIcon", 3)];
 
     luabind::module(state)[luabind::class_<AlertWindow>("JAlertWindow"), window];
 }

@@ -93,43 +93,100 @@ void registerMathematics(lua_State* state)
     using luabind::def;
 
     // Lambdas pin one overload of each standard function and drop its noexcept.
-    luabind::module(state)
-        [def("int64ToDouble", +[](juce::int64 value) { return (double) value; }),
-         def("int64ToInt", +[](juce::int64 value) { return (int) (juce::uint32) (juce::uint64) value; }),
-         def("fmodf", +[](float a, float b) { return std::fmod(a, b); }),
-         def("powf", +[](float a, float b) { return std::pow(a, b); }),
-         def("fmod", +[](double a, double b) { return std::fmod(a, b); }),
-         def("pow", +[](double a, double b) { return std::pow(a, b); }),
-         def("atan2", +[](double a, double b) { return std::atan2(a, b); }),
-         def("floorf", +[](float a) { return std::floor(a); }), def("fabsf", +[](float a) { return std::fabs(a); }),
-         def("ceilf", +[](float a) { return std::ceil(a); }), def("sinf", +[](float a) { return std::sin(a); }),
-         def("cosf", +[](float a) { return std::cos(a); }), def("floor", +[](double a) { return std::floor(a); }),
-         def("fabs", +[](double a) { return std::fabs(a); }), def("ceil", +[](double a) { return std::ceil(a); }),
-         def("sqrt", +[](double a) { return std::sqrt(a); }), def("log10", +[](double a) { return std::log10(a); }),
-         def("log", +[](double a) { return std::log(a); }), def("exp", +[](double a) { return std::exp(a); }),
-         def("tanh", +[](double a) { return std::tanh(a); }), def("sinh", +[](double a) { return std::sinh(a); }),
-         def("cosh", +[](double a) { return std::cosh(a); }), def("atan", +[](double a) { return std::atan(a); }),
-         def("asin", +[](double a) { return std::asin(a); }), def("acos", +[](double a) { return std::acos(a); }),
-         def("tan", +[](double a) { return std::tan(a); }), def("sin", +[](double a) { return std::sin(a); }),
-         def("cos", +[](double a) { return std::cos(a); }), def("modf", fractionalPart),
-         def("ldexp", +[](double a, int exponent) { return std::ldexp(a, exponent); }), def("frexp", mantissa),
-         def("nextPowerOfTwo", +[](int n) { return juce::nextPowerOfTwo(n); }),
-         def("isPowerOfTwo", +[](int n) { return (n & (n - 1)) == 0; }),
-         def("roundFloatToInt", +[](float value) { return juce::roundToInt(value); }),
-         def("roundDoubleToInt", +[](double value) { return juce::roundToInt(value); }),
-         def("roundToInt", +[](double value) { return juce::roundToInt(value); }),
-         def("roundToIntAccurate", +[](double value) { return juce::roundToIntAccurate(value); }),
-         def("isPositiveAndNotGreaterThan", +[](double value, double upper) { return value >= 0 && value <= upper; }),
-         def("isPositiveAndBelow", +[](double value, double upper) { return value >= 0 && value < upper; }),
-         // The framework's jlimit asserts on lower > upper; a script's numbers must not stop a debug build.
-         def("jlimit", +[](double lower, double upper, double value)
-             { return lower > value ? lower : (upper < value ? upper : value); }),
-         def("jmin", +[](double a, double b) { return juce::jmin(a, b); }),
-         def("jmin", +[](double a, double b, double c) { return juce::jmin(a, b, c); }),
-         def("jmin", +[](double a, double b, double c, double d) { return juce::jmin(a, b, c, d); }),
-         def("jmax", +[](double a, double b) { return juce::jmax(a, b); }),
-         def("jmax", +[](double a, double b, double c) { return juce::jmax(a, b, c); }),
-         def("jmax", +[](double a, double b, double c, double d) { return juce::jmax(a, b, c, d); })];
+    luabind::module(
+        state)[def(
+                   "int64ToDouble", +[](juce::int64 value) { return (double) value; }),
+               def(
+                   "int64ToInt", +[](juce::int64 value) { return (int) (juce::uint32)(juce::uint64) value; }),
+               def(
+                   "fmodf", +[](float a, float b) { return std::fmod(a, b); }),
+               def(
+                   "powf", +[](float a, float b) { return std::pow(a, b); }),
+               def(
+                   "fmod", +[](double a, double b) { return std::fmod(a, b); }),
+               def(
+                   "pow", +[](double a, double b) { return std::pow(a, b); }),
+               def(
+                   "atan2", +[](double a, double b) { return std::atan2(a, b); }),
+               def(
+                   "floorf", +[](float a) { return std::floor(a); }),
+               def(
+                   "fabsf", +[](float a) { return std::fabs(a); }),
+               def(
+                   "ceilf", +[](float a) { return std::ceil(a); }),
+               def(
+                   "sinf", +[](float a) { return std::sin(a); }),
+               def(
+                   "cosf", +[](float a) { return std::cos(a); }),
+               def(
+                   "floor", +[](double a) { return std::floor(a); }),
+               def(
+                   "fabs", +[](double a) { return std::fabs(a); }),
+               def(
+                   "ceil", +[](double a) { return std::ceil(a); }),
+               def(
+                   "sqrt", +[](double a) { return std::sqrt(a); }),
+               def(
+                   "log10", +[](double a) { return std::log10(a); }),
+               def(
+                   "log", +[](double a) { return std::log(a); }),
+               def(
+                   "exp", +[](double a) { return std::exp(a); }),
+               def(
+                   "tanh", +[](double a) { return std::tanh(a); }),
+               def(
+                   "sinh", +[](double a) { return std::sinh(a); }),
+               def(
+                   "cosh", +[](double a) { return std::cosh(a); }),
+               def(
+                   "atan", +[](double a) { return std::atan(a); }),
+               def(
+                   "asin", +[](double a) { return std::asin(a); }),
+               def(
+                   "acos", +[](double a) { return std::acos(a); }),
+               def(
+                   "tan", +[](double a) { return std::tan(a); }),
+               def(
+                   "sin", +[](double a) { return std::sin(a); }),
+               def(
+                   "cos", +[](double a) { return std::cos(a); }),
+               def("modf", fractionalPart),
+               def(
+                   "ldexp", +[](double a, int exponent) { return std::ldexp(a, exponent); }),
+               def("frexp", mantissa),
+               def(
+                   "nextPowerOfTwo", +[](int n) { return juce::nextPowerOfTwo(n); }),
+               def(
+                   "isPowerOfTwo", +[](int n) { return (n & (n - 1)) == 0; }),
+               def(
+                   "roundFloatToInt", +[](float value) { return juce::roundToInt(value); }),
+               def(
+                   "roundDoubleToInt", +[](double value) { return juce::roundToInt(value); }),
+               def(
+                   "roundToInt", +[](double value) { return juce::roundToInt(value); }),
+               def(
+                   "roundToIntAccurate", +[](double value) { return juce::roundToIntAccurate(value); }),
+               def(
+                   "isPositiveAndNotGreaterThan",
+                   +[](double value, double upper) { return value >= 0 && value <= upper; }),
+               def(
+                   "isPositiveAndBelow", +[](double value, double upper) { return value >= 0 && value < upper; }),
+               // The framework's jlimit asserts on lower > upper; a script's numbers must not stop a debug build.
+               def(
+                   "jlimit", +[](double lower, double upper, double value)
+                             { return lower > value ? lower : (upper < value ? upper : value); }),
+               def(
+                   "jmin", +[](double a, double b) { return juce::jmin(a, b); }),
+               def(
+                   "jmin", +[](double a, double b, double c) { return juce::jmin(a, b, c); }),
+               def(
+                   "jmin", +[](double a, double b, double c, double d) { return juce::jmin(a, b, c, d); }),
+               def(
+                   "jmax", +[](double a, double b) { return juce::jmax(a, b); }),
+               def(
+                   "jmax", +[](double a, double b, double c) { return juce::jmax(a, b, c); }),
+               def(
+                   "jmax", +[](double a, double b, double c, double d) { return juce::jmax(a, b, c, d); })];
 }
 } // namespace
 
@@ -137,7 +194,8 @@ void registerGlobalFunctions(lua_State* state)
 {
     registerMathematics(state);
 
-    luabind::module(state)[luabind::def("sleep", +[](int milliseconds) { juce::Thread::sleep(milliseconds); })];
+    luabind::module(state)[luabind::def(
+        "sleep", +[](int milliseconds) { juce::Thread::sleep(milliseconds); })];
 
     for (const auto* name : {"_debug", "_DBG", "print_d", "print_debug"})
         luabind::module(state)[luabind::def(name, logText)];

@@ -285,7 +285,8 @@ void registerJuceComponent(lua_State* state)
         .def("setSize", &Component::setSize)
         .def("setBounds", static_cast<void (Component::*)(int, int, int, int)>(&Component::setBounds))
         .def("setBounds", static_cast<void (Component::*)(Bounds)>(&Component::setBounds))
-        .def("setBoundsRelative", static_cast<void (Component::*)(juce::Rectangle<float>)>(&Component::setBoundsRelative))
+        .def("setBoundsRelative",
+             static_cast<void (Component::*)(juce::Rectangle<float>)>(&Component::setBoundsRelative))
         .def("setBoundsRelative",
              static_cast<void (Component::*)(float, float, float, float)>(&Component::setBoundsRelative))
         .def("setBoundsInset", &Component::setBoundsInset)

@@ -15,8 +15,8 @@ struct LMouseEvent
     /** Whether the framework may use the event again: both its components still exist. */
     bool isIntact() const
     {
-        return (event.eventComponent == nullptr || eventComponent != nullptr)
-               && (event.originalComponent == nullptr || originalComponent != nullptr);
+        return (event.eventComponent == nullptr || eventComponent != nullptr) &&
+               (event.originalComponent == nullptr || originalComponent != nullptr);
     }
 
     juce::MouseEvent event;

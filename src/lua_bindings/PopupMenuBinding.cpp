@@ -68,9 +68,8 @@ void registerPopupMenu(lua_State* state)
         .def("addItem",
              static_cast<void (juce::PopupMenu::*)(int, String, bool, bool, const Image&)>(&juce::PopupMenu::addItem))
         .def("addItem", static_cast<void (juce::PopupMenu::*)(int, String, bool, bool)>(&juce::PopupMenu::addItem))
-        .def("addColouredItem",
-             static_cast<void (juce::PopupMenu::*)(int, String, Colour, bool, bool, const Image&)>(
-                 &juce::PopupMenu::addColouredItem))
+        .def("addColouredItem", static_cast<void (juce::PopupMenu::*)(int, String, Colour, bool, bool, const Image&)>(
+                                    &juce::PopupMenu::addColouredItem))
         .def("addSubMenu", &Menu::addSubMenu)
         .def("addSeparator", &Menu::addSeparator)
         .def("addSectionHeader", &Menu::addSectionHeader)

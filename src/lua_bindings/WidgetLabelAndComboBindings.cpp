@@ -43,9 +43,9 @@ void registerJuceLabel(lua_State* state)
         .def("hideEditor", &Label::hideEditor)
         .def("isBeingEdited", bindable(&Label::isBeingEdited))
         // The first name ends in a blank, as scripts written for it expect.
-        .enum_("constants")[value("backgroundColourId ", Label::backgroundColourId),
-                            value("textColourId", Label::textColourId),
-                            value("outlineColourId", Label::outlineColourId)];
+        .enum_(
+            "constants")[value("backgroundColourId ", Label::backgroundColourId),
+                         value("textColourId", Label::textColourId), value("outlineColourId", Label::outlineColourId)];
 
     luabind::module(state)[label];
 }
@@ -79,7 +79,8 @@ void registerJuceComboBox(lua_State* state)
         .def("getSelectedItemIndex", &ComboBox::getSelectedItemIndex)
         .def("setSelectedItemIndex", static_cast<Select>(&ComboBox::setSelectedItemIndex))
         .def("getText", &ComboBox::getText)
-        .def("setText", static_cast<void (ComboBox::*)(const juce::String&, juce::NotificationType)>(&ComboBox::setText))
+        .def("setText",
+             static_cast<void (ComboBox::*)(const juce::String&, juce::NotificationType)>(&ComboBox::setText))
         .def("showEditor", &ComboBox::showEditor)
         .def("showPopup", &ComboBox::showPopup)
         .def("addListener", noWidgetListener<ComboBox>)

@@ -1,8 +1,8 @@
 #include "components/NuvraCombo.h"
 #include "components/NuvraSlider.h"
 #include "lua_bindings/ScriptPoints.h"
-#include "midi/NuvraModulator.h"
 #include "lua_bindings/ScriptTable.h"
+#include "midi/NuvraModulator.h"
 
 namespace
 {

@@ -88,9 +88,7 @@ TEST_F(InputEvents, AMouseEventKeptByAScriptOutlivesItsComponentsSafely)
     run("handler = Component() handler:mouseDown(event) kept = event.eventComponent");
 
     source.reset();
-    expectErrors({{"kept:getWidth()", noMatch},
-                  {"handler:mouseDown(event)", noMatch},
-                  {"event:getScreenX()", "gone"}});
+    expectErrors({{"kept:getWidth()", noMatch}, {"handler:mouseDown(event)", noMatch}, {"event:getScreenX()", "gone"}});
     expectValues({{"event.eventComponent", "nil"}, {"event.x", "7"}, {"event:getNumberOfClicks()", "2"}});
 }
 
@@ -206,8 +204,8 @@ TEST_F(GlobalFunctions, TheSecondStateHasTheSameFunctionsAndClasses)
     const auto globals = luabind::globals(second);
 
     for (const auto* name : {"jlimit", "roundToInt", "console", "getNativeKeyMapping", "juce", "ModifierKeys",
-                             "KeyPress", "MouseCursor", "MouseEvent", "Component", "PopupMenu", "AlertWindow",
-                             "Slider", "TextEditor", "ComboBox", "BubbleMessageComponent", "ComponentPeer"})
+                             "KeyPress", "MouseCursor", "MouseEvent", "Component", "PopupMenu", "AlertWindow", "Slider",
+                             "TextEditor", "ComboBox", "BubbleMessageComponent", "ComponentPeer"})
         EXPECT_NE(luabind::type(globals[name]), LUA_TNIL) << name;
 
     // The group box is registered after the program's own classes, on the main state alone.

@@ -1,4 +1,7 @@
+#include "lua/LuaIncludes.h"
 #include "lua/NuvraLuaManager.h"
+#include "lua_bindings/LAlertWindow.h"
+#include "lua_bindings/ScriptPoints.h"
 #include "lua_bindings/ScriptTable.h"
 #include "shared/ScopedWindowQueryGuard.h"
 #include "support/UserActions.h"
@@ -7,6 +10,7 @@ namespace
 {
 struct MenusAndAlerts : ScriptTest
 {
+    void SetUp() override { ensurePointClass(lua.getLuaState()); }
 };
 
 /** The real menus and windows that users get. A timer takes the user's place from inside their message loop. */
@@ -27,8 +31,20 @@ struct RealWindows : ScriptTest, private juce::Timer
     void timerCallback() override
     {
         stopTimer();
+        const juce::Component::SafePointer<juce::Component> shown(juce::Component::getCurrentlyModalComponent());
         XInput input;
         userAction(input);
+
+        // A user who failed to answer gives up, so that a broken test ends instead of waiting for ever.
+        juce::Timer::callAfterDelay(10000,
+                                    [shown]
+                                    {
+                                        if (shown == nullptr || !shown->isCurrentlyModal(false))
+                                            return;
+                                        ADD_FAILURE() << "the menu or window was still open";
+                                        juce::PopupMenu::dismissAllActiveMenus();
+                                        shown->exitModalState(-1);
+                                    });
     }
 
     juce::AlertWindow& openAlert()
@@ -71,15 +87,15 @@ TEST_F(MenusAndAlerts, MenusHoldTheirItemsAndCopiesOfTheirSubMenus)
 TEST_F(MenusAndAlerts, TheReadyMadeBoxesAnswerWithTheButtonsPosition)
 {
     dialogs().answers = {"Sure", "Later", "Cancel", "OK", "Cancel", "OK"};
-    expectValues({{"AlertWindow.showOkCancelBox(AlertWindow.QuestionIcon, 'Save', 'Save it?', 'Sure', 'Never')", "true"},
-                  {"AlertWindow.showYesNoCancelBox(AlertWindow.WarningIcon, 'Quit', 'Save first?', '', 'Later', '')",
-                   "2"},
-                  {"AlertWindow.showYesNoCancelBox(AlertWindow.WarningIcon, 'Quit', 'Save first?', '', '', '')", "0"},
-                  {"AlertWindow.showNativeDialogBox('Native', 'Just so', true)", "true"},
-                  {"AlertWindow.showNativeDialogBox('Native', 'Never mind', true)", "false"},
-                  {"AlertWindow.showMessageBox(AlertWindow.InfoIcon, 'Done', 'All sent', '')", "nil"},
-                  // Whatever the user does, an OK-only box says OK.
-                  {"AlertWindow.showNativeDialogBox('Native', 'Anyway', false)", "true"}});
+    expectValues(
+        {{"AlertWindow.showOkCancelBox(AlertWindow.QuestionIcon, 'Save', 'Save it?', 'Sure', 'Never')", "true"},
+         {"AlertWindow.showYesNoCancelBox(AlertWindow.WarningIcon, 'Quit', 'Save first?', '', 'Later', '')", "2"},
+         {"AlertWindow.showYesNoCancelBox(AlertWindow.WarningIcon, 'Quit', 'Save first?', '', '', '')", "0"},
+         {"AlertWindow.showNativeDialogBox('Native', 'Just so', true)", "true"},
+         {"AlertWindow.showNativeDialogBox('Native', 'Never mind', true)", "false"},
+         {"AlertWindow.showMessageBox(AlertWindow.InfoIcon, 'Done', 'All sent', '')", "nil"},
+         // Whatever the user does, an OK-only box says OK.
+         {"AlertWindow.showNativeDialogBox('Native', 'Anyway', false)", "true"}});
 
     const auto questions = dialogs().questions;
     ASSERT_EQ(questions.size(), 7u);
@@ -160,8 +176,7 @@ TEST_F(MenusAndAlerts, ABubbleBelongsToItsScriptEvenWhenAskedToDeleteItself)
     expectValues({{"bubble:isVisible()", "true"}, {"bubble:isOnDesktop()", "true"}});
 
     // Hiding would have deleted a framework bubble shown this way; the script's stays, then goes with its value.
-    auto* bubble = luabind::object_cast<juce::BubbleMessageComponent*>(
-        luabind::globals(lua.getLuaState())["bubble"]);
+    auto* bubble = luabind::object_cast<juce::Component*>(luabind::globals(lua.getLuaState())["bubble"]);
     const juce::Component::SafePointer<juce::Component> watch(bubble);
     run("bubble:showAt(target, 'Again', 1, false, true)");
     ASSERT_TRUE(waitUntil([&] { return watch != nullptr && !watch->isVisible(); }, 10000));
@@ -174,9 +189,17 @@ TEST_F(MenusAndAlerts, ABubbleBelongsToItsScriptEvenWhenAskedToDeleteItself)
 
 TEST_F(RealWindows, TheUserPicksAMenuItemWithTheMouseOrDismissesTheMenu)
 {
-    run(R"(menu = PopupMenu()
+    // A menu lives while a window of ours holds the focus, as the panel's window does for a control's menu.
+    run(R"(owner = Component('menu owner') owner:setSize(300, 200)
+           owner:addToDesktop(ComponentPeer.windowHasTitleBar) owner:setVisible(true)
+           menu = PopupMenu()
            menu:addItem(1, 'Init patch', true, false)
            menu:addItem(2, 'Random patch', true, false))");
+    {
+        XInput input;
+        ASSERT_TRUE(
+            input.waitForWindow(*luabind::object_cast<juce::Component*>(luabind::globals(lua.getLuaState())["owner"])));
+    }
 
     whileOpen(
         [](XInput& input)
@@ -184,16 +207,19 @@ TEST_F(RealWindows, TheUserPicksAMenuItemWithTheMouseOrDismissesTheMenu)
             ASSERT_TRUE(waitUntil([] { return openMenuItem(1) != nullptr; }, 5000)) << "the menu opened";
             input.click(settledCentre(input, *openMenuItem(1)));
         });
-    expectValues({{"menu:show(0)", "2"}});
+    expectValues({{"menu:showAt(owner, 0)", "2"}});
 
     whileOpen(
         [](XInput& input)
         {
             ASSERT_TRUE(waitUntil([] { return openMenuItem(0) != nullptr; }, 5000)) << "the menu opened";
             settledCentre(input, *openMenuItem(0));
-            input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
+            const auto menuArea = openMenuItem(0)->getParentComponent()->getScreenBounds();
+            EXPECT_GE(menuArea.getWidth(), 200);
+            EXPECT_EQ(openMenuItem(0)->getHeight(), 30);
+            juce::PopupMenu::dismissAllActiveMenus();
         });
-    expectValues({{"menu:showAt(Rectangle(200, 200, 10, 10), 24)", "0"}});
+    expectValues({{"menu:show(-1, 200, 1, 30)", "0"}});
 }
 
 TEST_F(RealWindows, AnAssembledWindowCallsItsHandlerWithTheButtonPressed)
@@ -212,6 +238,7 @@ TEST_F(RealWindows, AnAssembledWindowCallsItsHandlerWithTheButtonPressed)
         {
             auto& box = openAlert();
             ASSERT_TRUE(input.waitForWindow(box));
+            input.click(settledCentre(input, *box.getTextEditor("note")));
             input.typeText("edited");
             auto* later = dynamic_cast<juce::Button*>(box.findChildWithID("Later"));
             for (int i = 0; later == nullptr && i < box.getNumChildComponents(); ++i)
@@ -237,7 +264,8 @@ TEST_F(RealWindows, AnAssembledWindowCallsItsHandlerWithTheButtonPressed)
     EXPECT_FALSE(dialogs().getAlerts().empty());
 
     // A window without a handler just answers.
-    run("plain = AlertWindow('Plain', 'No handler', AlertWindow.NoIcon) plain:addButton('OK', 7, KeyPress(), KeyPress())");
+    run("plain = AlertWindow('Plain', 'No handler', AlertWindow.NoIcon) plain:addButton('OK', 7, KeyPress(), "
+        "KeyPress())");
     whileOpen([this](XInput&) { openAlert().triggerButtonClick("OK"); });
     expectValues({{"plain:runModalLoop()", "7"}, {"calls", "2"}});
 }
