@@ -65,7 +65,7 @@ void registerSystemClasses(lua_State* mainState)
     registerListBox(mainState);
     registerFileListBox(mainState);
     registerSliders(mainState); // NuvraSlider: slider, fixed slider, image slider, fixed image slider
-    // GroupComponent
+    registerGroupComponent(mainState);
 }
 
 void setDefaultGlobals(NuvraLuaManager& luaManager)

@@ -55,30 +55,30 @@ void registerJuceClasses(lua_State* state)
     registerImages(state); // ImageFileFormat, Image, ImageType
     registerJustification(state);
     registerLine(state);
-    // ModifierKeys
+    registerModifierKeys(state);
     registerMouseEvent(state);
-    // MouseCursor
+    registerMouseCursor(state);
     registerPaths(state);
     registerPoint(state);
-    // Button
-    // TextButton
-    // ToggleButton
-    // JPopupMenu, PopupMenu
+    registerJuceButton(state); // SettableTooltipClient, ButtonState, Button
+    registerJuceTextButton(state);
+    registerJuceToggleButton(state);
+    registerPopupMenu(state); // JPopupMenu, PopupMenu
     registerRandom(state);
     registerRectangle(state); // RectangleFloat, LRectangle, RectanglePlacement, Rectangle
     registerValueTree(state); // ValueTree, var, Identifier
     registerLookAndFeel(state);
-    // Label
-    // Slider
-    // BubbleMessageComponent
+    registerJuceLabel(state);
+    registerJuceSlider(state); // NotificationType, Slider
+    registerBubbleMessage(state);
     registerAttributedString(state); // Attribute, AttributedString
-    // ComponentPeer
+    registerComponentPeer(state);
     registerGlyphArrangement(state);
     registerDrawables(state);
     registerRelativeCoordinates(state); // JRelativeCoordinate, RelativeCoordinate, RelativePoint, RelativeParallelogram
-    // JAlertWindow, AlertWindow
-    // ComboBox
-    // TextEditor
+    registerAlertWindow(state);         // JAlertWindow, AlertWindow
+    registerJuceComboBox(state);
+    registerJuceTextEditor(state);
     registerKeyPress(state);
     registerThreads(state);               // CriticalSection, ScopedLock, ScopedUnlock, ScopedTryLock, Thread
     registerProgressWindowThreads(state); // JThread, JThreadWithProgressWindow, ThreadWithProgressWindow

@@ -53,3 +53,19 @@ void registerValue(lua_State* state);
 void registerValueTree(lua_State* state);
 void registerXml(lua_State* state);
 void registerZipFile(lua_State* state);
+
+/** The framework's group box, on the main state only, after the program's own classes. */
+void registerGroupComponent(lua_State* state);
+void registerJuceTextEditor(lua_State* state);
+void registerJuceComboBox(lua_State* state);
+void registerAlertWindow(lua_State* state);
+void registerComponentPeer(lua_State* state);
+void registerBubbleMessage(lua_State* state);
+void registerJuceSlider(lua_State* state);
+void registerJuceLabel(lua_State* state);
+void registerPopupMenu(lua_State* state);
+void registerJuceToggleButton(lua_State* state);
+void registerJuceTextButton(lua_State* state);
+void registerJuceButton(lua_State* state);
+void registerMouseCursor(lua_State* state);
+void registerModifierKeys(lua_State* state);

@@ -169,3 +169,6 @@ template <> struct default_converter<const LuaText> : default_converter<LuaText>
 template <> struct default_converter<const LuaText&> : default_converter<LuaText> {};
 // clang-format on
 } // namespace luabind
+
+// Mouse events carry component pointers that a script may outlive.
+#include "lua_bindings/LuaMouseEvent.h"

@@ -74,3 +74,36 @@ TEST(Host, AScriptAsksForTextThatTheUserTypesIntoARealBox)
     EXPECT_TRUE(answered);
     EXPECT_EQ(plugin.getState().getChildWithName(Ids::panel)[Ids::panelAuthorName], juce::var("Brass 1"));
 }
+
+TEST(Host, AScriptRunsAWindowItAssembledAndItsHandlerHearsTheUsersChoice)
+{
+    if (!juce::File("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+
+    auto panel = makeSavedPanel("Synth");
+    addSavedMethod(panel, Ids::luaPanelLoaded, "",
+                   "local w = AlertWindow('Send patch', 'Send it to the synth?', AlertWindow.QuestionIcon) "
+                   "w:addButton('Send', 1, KeyPress(KeyPress.returnKey), KeyPress()) "
+                   "w:addButton('Later', 2, KeyPress(KeyPress.escapeKey), KeyPress()) "
+                   "w:addTextEditor('note', 'Init', 'Note:', false) "
+                   "w:setModalHandler(function(result, shown) "
+                   "  panel:setPropertyString('panelAuthorName', result .. ' ' .. shown:getTextEditorContents('note')) "
+                   "end) "
+                   "w:runModalLoop()");
+
+    bool answered = false;
+    std::thread user(
+        [&]
+        {
+            // Return is the Send button's shortcut.
+            answered = focusWindow("Send patch") && xdotool({"key", "--delay", "100", "Return"});
+            closeIfStillShowing("Send patch");
+        });
+
+    HostedPlugin plugin;
+    plugin.setState({Ids::manager, {}, {panel}});
+    user.join();
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(plugin.getState().getChildWithName(Ids::panel)[Ids::panelAuthorName], juce::var("1 Init"));
+}
