@@ -82,7 +82,9 @@ TEST_F(PanelPictures, ThreeLayersOnAGradientWithTheGridInEditModeOnly)
             // The vertical gradient, seen through the red tint, where nothing else is drawn.
             const auto top = at(snap * 2 + snap / 2, 4), bottom = at(snap * 2 + snap / 2, z > 1.0 ? 190 : 316);
             const auto sum = [](juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); };
-            EXPECT_GT(sum(top), sum(bottom) + 15) << top.toString() << " at the top, " << bottom.toString() << " below";
+            // Zoomed in, only the upper part of the gradient is in view.
+            EXPECT_GT(sum(top), sum(bottom) + (z > 1.0 ? 8 : 15))
+                << top.toString() << " at the top, " << bottom.toString() << " below";
             EXPECT_GT(top.getRed(), top.getGreen() + 10) << "tinted by the middle layer";
 
             // A grid line runs along every multiple of the snap size; between them the gradient shows. Scaled down,
@@ -100,7 +102,9 @@ TEST_F(PanelPictures, ThreeLayersOnAGradientWithTheGridInEditModeOnly)
             {
                 const auto area = (button.toDouble() * z).toNearestInt().reduced(4);
                 if (picture.getBounds().contains(area))
+                {
                     EXPECT_GT(Pictures::shareDiffering(picture, area, background, 12), 0.05f) << button.toString();
+                }
             }
         }
     }
