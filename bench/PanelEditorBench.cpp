@@ -1,5 +1,7 @@
 #include "Floor.h"
 #include "panel/NuvraPanel.h"
+#include "components/NuvraComponent.h"
+#include "midi/NuvraModulator.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraManager.h"
@@ -33,7 +35,8 @@ juce::ValueTree bigPanel()
     return saved;
 }
 
-/** The same number of bare framework components, each in its cell of a plain parent. */
+/** The same number of bare framework knobs (the panel's controls are rotary sliders with a value box below), each
+    in its cell of a plain parent: the same drawing with none of the panel's trees, modulators and MIDI behind it. */
 struct PlainComponents
 {
     PlainComponents()
@@ -41,7 +44,9 @@ struct PlainComponents
         parent.setBounds(canvasArea);
         for (int i = 0; i < numControls; ++i)
         {
-            auto* child = children.add(new juce::Component());
+            auto* child = children.add(
+                new juce::Slider(juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow));
+            child->setRange(0.0, 127.0, 1.0);
             child->setBounds(cellOf(i));
             parent.addAndMakeVisible(child);
         }
@@ -52,7 +57,7 @@ struct PlainComponents
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::grey); }
     } parent;
-    juce::OwnedArray<juce::Component> children;
+    juce::OwnedArray<juce::Slider> children;
 };
 
 void OpenPanelIntoEditor(benchmark::State& state)
@@ -100,4 +105,51 @@ void RepaintWholeCanvas(benchmark::State& state)
         });
 }
 BENCHMARK(RepaintWholeCanvas)->Unit(benchmark::kMicrosecond);
+
+// One step of a mouse drag of 100 selected controls, next to moving 100 bare framework components.
+void DragHundredSelectedControls(benchmark::State& state)
+{
+    NuvraProcessor processor;
+    auto& panel = *processor.getManager().addPanel(bigPanel());
+    auto& editor = *panel.getEditor();
+    auto& canvas = *panel.getCanvas();
+    editor.setProperty(Ids::uiPanelEditMode, true);
+    editor.setProperty(Ids::uiPanelSnapActive, true);
+
+    juce::Array<NuvraComponent*> dragged;
+    for (int i = 0; i < 100; ++i)
+    {
+        auto* component = panel.getModulatorByIndex(i)->getComponent();
+        editor.getSelection().addToSelection(component);
+        dragged.add(component);
+    }
+
+    // Shift held, as a drag of several controls needs, pressed on the first of them.
+    auto* first = dragged.getFirst();
+    const auto mods = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const juce::Time pressed(1000);
+    canvas.mouseDown({juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, mods, 1.0f, 0.0f, 0.0f, 0.0f,
+                      0.0f, first, first, pressed, {4.0f, 4.0f}, pressed, 1, false});
+
+    PlainComponents plain;
+    int step = 0;
+
+    measureAgainstFloor(
+        state,
+        [&]
+        {
+            const float offset = (float) (++step % 2 == 0 ? 16 : 32);
+            canvas.mouseDrag({juce::Desktop::getInstance().getMainMouseSource(), {4.0f + offset, 4.0f + offset},
+                              mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, first, first, juce::Time(2000 + step),
+                              {4.0f, 4.0f}, pressed, 1, true});
+        },
+        [&]
+        {
+            const int offset = step % 2 == 0 ? 16 : 32;
+            for (int i = 0; i < 100; ++i)
+                plain.children[i]->setTopLeftPosition(cellOf(i).getPosition() + juce::Point(offset, offset));
+            ++step;
+        });
+}
+BENCHMARK(DragHundredSelectedControls)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -308,7 +308,12 @@ void NuvraPanelCanvas::deleteWithChildren(NuvraComponent* container)
 
     juce::Array<juce::Component::SafePointer<NuvraComponent>> doomed;
     for (auto* held : container->getOwnedChildren())
+    {
+        // A nested container goes, but not what it holds: that returns to a layer rather than vanish with it.
+        for (auto* inner : held->getOwnedChildren())
+            releaseFromContainer(*inner);
         doomed.add(held);
+    }
     doomed.add(container);
 
     for (auto& component : doomed)

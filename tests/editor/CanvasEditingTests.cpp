@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "components/NuvraGrouppingComponent.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel/NuvraPanelUndoManager.h"
@@ -551,5 +552,88 @@ TEST_F(CanvasEditing, TheFrameOfASelectedControlIsTranslucentOrangeInBothSchemes
         const auto line = picture.getPixelAt(40 + 5, 40 + 25), beside = picture.getPixelAt(40 + 3, 40 + 25);
         EXPECT_GT(line.getRed() - line.getBlue(), beside.getRed() - beside.getBlue()) << "drawn twice on the line";
     }
+}
+} // namespace
+
+namespace
+{
+/** A group on the canvas at that place, holding the given controls at their places inside it. */
+NuvraComponent& groupOf(NuvraPanelCanvas& canvas, juce::Rectangle<int> area,
+                        std::initializer_list<std::pair<NuvraComponent*, juce::Point<int>>> members)
+{
+    auto& group = *canvas.addNewComponentAt(Ids::uiGroup, area.getPosition());
+    group.setSize(area.getWidth(), area.getHeight());
+    for (const auto& [member, position] : members)
+    {
+        dynamic_cast<NuvraGrouppingComponent&>(group).setOwned(member, 0, true);
+        member->setTopLeftPosition(position);
+    }
+    return group;
+}
+
+using CanvasContainers = CanvasEditing;
+
+TEST_F(CanvasContainers, TheLassoTakesAGroupAloneAndItsControlsReturnToALayerWhenItGoesAlone)
+{
+    open({{"Inner knob", "0 0 40 40"}, {"Outer knob", "0 0 40 40"}});
+    auto& inner = groupOf(canvas(), {20, 40, 100, 80}, {{&control("Inner knob"), {8, 8}}});
+    auto& outer = groupOf(canvas(), {100, 100, 240, 160}, {{&inner, {10, 10}}, {&control("Outer knob"), {150, 20}}});
+    const auto innerName = inner.getOwner().getName(), outerName = outer.getOwner().getName();
+    const auto onScreen = [&](NuvraComponent& c)
+    { return canvas().getLocalArea(c.getParentComponent(), c.getBounds()); };
+    const auto innerPlace = onScreen(inner), knobPlace = onScreen(control("Outer knob"));
+
+    press(layer(), {90, 90});
+    drag({60, 60});
+    release();
+    EXPECT_EQ(selectedNames(), juce::StringArray{outerName}) << "not the controls inside it";
+
+    canvas().deleteSelectedComponents();
+    EXPECT_EQ(panel->getModulatorByName(outerName), nullptr);
+    for (auto* left : {&inner, &control("Outer knob")})
+    {
+        EXPECT_EQ(left->getParentComponent(), &layer()) << left->getOwner().getName();
+        EXPECT_TRUE(left->isVisible());
+        EXPECT_FALSE((bool) left->getProperty(Ids::componentGroupped));
+    }
+    EXPECT_EQ(inner.getBounds(), innerPlace) << "where it was shown";
+    EXPECT_EQ(control("Outer knob").getBounds(), knobPlace);
+    EXPECT_EQ(control("Inner knob").getParentComponent()->findParentComponentOfClass<NuvraComponent>(), &inner)
+        << "the inner group keeps its own";
+}
+
+TEST_F(CanvasContainers, WithChildrenAContainerIsDeletedOrCopiedWithWhatItHoldsDirectly)
+{
+    open({{"Inner knob", "0 0 40 40"}, {"Outer knob", "0 0 40 40"}});
+    auto& inner = groupOf(canvas(), {20, 40, 100, 80}, {{&control("Inner knob"), {8, 8}}});
+    auto& outer = groupOf(canvas(), {100, 100, 240, 160}, {{&inner, {10, 10}}, {&control("Outer knob"), {150, 20}}});
+    MenuChoice menu(canvas());
+
+    // The group document: the container with the controls it holds.
+    menu.choose = "Copy with children";
+    press(inner, {50, 2}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE(containsAll(menu.shown, {"Delete with children", "Copy with children"}));
+    const auto document = valueTreeFromXmlString(juce::SystemClipboard::getTextFromClipboard());
+    ASSERT_TRUE(document.hasType(Ids::groupTree));
+    EXPECT_EQ(document.getNumChildren(), 1);
+    EXPECT_FALSE(document.getChild(0).getChildWithName(Ids::modulator).hasProperty(Ids::vstIndex));
+
+    const int before = panel->getNumModulators();
+    canvas().pasteFromClipboard();
+    ASSERT_EQ(panel->getNumModulators(), before + 2);
+    auto* pastedGroup = panel->getModulatorByIndex(before)->getComponent();
+    auto* pastedKnob = panel->getModulatorByIndex(before + 1)->getComponent();
+    EXPECT_EQ(pastedGroup->getBounds(), inner.getBounds().translated(50, 40)) << "half its size away";
+    EXPECT_EQ(pastedKnob->getParentComponent()->findParentComponentOfClass<NuvraComponent>(), pastedGroup);
+    EXPECT_EQ(pastedKnob->getPosition(), juce::Point(8, 8)) << "where it was inside the copied group";
+
+    // The outer group goes with the inner group and its own knob; the inner group's knob stays, on a layer.
+    const auto outerName = outer.getOwner().getName(), innerName = inner.getOwner().getName();
+    canvas().deleteWithChildren(&outer);
+    for (const auto& gone : {outerName, innerName, juce::String("Outer knob")})
+        EXPECT_EQ(panel->getModulatorByName(gone), nullptr) << gone;
+    ASSERT_NE(panel->getModulatorByName("Inner knob"), nullptr);
+    EXPECT_EQ(control("Inner knob").getParentComponent(), &layer());
+    EXPECT_TRUE(control("Inner knob").isVisible());
 }
 } // namespace
