@@ -67,6 +67,9 @@ void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
     if (!popup)
         if (auto* undoManager = getPanel().getUndoManager())
         {
+            // A gesture whose release never came (its control went while the button was down) ends here, or the
+            // panel's changes would go uncounted from then on.
+            endGesture();
             undoManager->setMouseAction(true);
             // The gesture's moves must not join the transaction of an earlier one.
             undoManager->beginNewTransaction();

@@ -150,6 +150,15 @@ TEST_F(CanvasEditing, AClickSelectsOneControlAndADragMovesItOnTheGridAsOneUndoab
 
     EXPECT_TRUE(undo.undoStep());
     EXPECT_EQ(cutoff.getPosition(), juce::Point(13, 21)) << "the whole gesture is undone at once";
+
+    // A gesture whose release never came is ended by the next press, so later edits count again.
+    const int beforeLost = panel->getChangeCount();
+    press(cutoff);
+    drag({8, 8});
+    press(layer(), {300, 300});
+    release();
+    EXPECT_EQ(panel->getChangeCount(), beforeLost + 1);
+    EXPECT_FALSE(undo.isMouseAction());
 }
 
 TEST_F(CanvasEditing, SeveralControlsMoveTogetherOnlyWithShiftAndLockedOnesStay)

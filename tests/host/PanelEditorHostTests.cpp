@@ -57,6 +57,33 @@ std::optional<juce::Point<int>> canvasOnScreen(XInput& input, juce::Component& w
         return std::nullopt;
     return area.getPosition() + *found - juce::Point(1, 1);
 }
+
+/** The plug-in holding the one panel, its window shown at 760 by 420, and a user's mouse and keys. */
+struct ShownPanel
+{
+    explicit ShownPanel(const juce::ValueTree& panel)
+    {
+        plugin.setState({Ids::manager, {{Ids::nuvraEditorBounds, "0 0 760 420"}}, {panel}});
+        opened = std::make_unique<OpenWindow>(plugin);
+    }
+
+    /** False when the window does not come up in time. */
+    bool waitForWindow()
+    {
+        auto& shown = window();
+        if (!waitUntil([&] { return shown.getWidth() == 760; }) || !input.waitForWindow(shown))
+            return false;
+
+        input.settle(300);
+        return true;
+    }
+
+    juce::Component& window() { return *opened->window; }
+
+    HostedPlugin plugin;
+    XInput input;
+    std::unique_ptr<OpenWindow> opened;
+};
 } // namespace
 
 TEST(HostPanelEditor, AMenuAddsAControlToTheTopLayerAndRunModeHidesTheGrid)
@@ -64,14 +91,11 @@ TEST(HostPanelEditor, AMenuAddsAControlToTheTopLayerAndRunModeHidesTheGrid)
     if (!XInput::isAvailable())
         GTEST_SKIP() << "needs a display with XTEST";
 
-    HostedPlugin plugin;
-    plugin.setState({Ids::manager, {{Ids::nuvraEditorBounds, "0 0 760 420"}}, {editedPanel()}});
-    OpenWindow opened(plugin);
-    auto& window = *opened.window;
-    XInput input;
-    ASSERT_TRUE(waitUntil([&] { return window.getWidth() == 760; }));
-    ASSERT_TRUE(input.waitForWindow(window));
-    input.settle(300);
+    ShownPanel shown(editedPanel());
+    ASSERT_TRUE(shown.waitForWindow());
+    auto& plugin = shown.plugin;
+    auto& input = shown.input;
+    auto& window = shown.window();
 
     const auto canvas = canvasOnScreen(input, window, "host-panel-editor-edit");
     ASSERT_TRUE(canvas.has_value()) << Pictures::fileFor("host-panel-editor-edit").getFullPathName();
@@ -212,14 +236,11 @@ TEST(HostPanelEditor, ALassoedSelectionIsDraggedOnTheGridUndoneCopiedAndLockedFr
     if (!XInput::isAvailable())
         GTEST_SKIP() << "needs a display with XTEST";
 
-    HostedPlugin plugin;
-    plugin.setState({Ids::manager, {{Ids::nuvraEditorBounds, "0 0 760 420"}}, {panelToEdit()}});
-    OpenWindow opened(plugin);
-    auto& window = *opened.window;
-    XInput input;
-    ASSERT_TRUE(waitUntil([&] { return window.getWidth() == 760; }));
-    ASSERT_TRUE(input.waitForWindow(window));
-    input.settle(300);
+    ShownPanel shown(panelToEdit());
+    ASSERT_TRUE(shown.waitForWindow());
+    auto& plugin = shown.plugin;
+    auto& input = shown.input;
+    auto& window = shown.window();
 
     const auto found = canvasOnScreen(input, window, "host-canvas-editing-start");
     ASSERT_TRUE(found.has_value());
