@@ -52,8 +52,15 @@ void NuvraPanelUndoManager::setSavedPoint()
     panel.markChangeCountSaved();
 }
 
+void NuvraPanelUndoManager::setMouseAction(bool isMouseAction)
+{
+    // What was recorded before the change of state is counted by the state it was recorded in.
+    dispatchPendingMessages();
+    mouseAction = isMouseAction;
+}
+
 void NuvraPanelUndoManager::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (counting)
+    if (counting && !mouseAction)
         panel.addToChangeCount(1);
 }

@@ -17,6 +17,10 @@ public:
     /** Clears the history; the panel counts as unchanged from here. */
     void setSavedPoint();
 
+    /** While a mouse gesture runs, its recorded moves are not counted one by one: the gesture counts once. */
+    void setMouseAction(bool isMouseAction);
+    bool isMouseAction() const noexcept { return mouseAction; }
+
 private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
 
@@ -24,5 +28,5 @@ private:
     bool runUncounted(Operation&& operation);
 
     NuvraPanel& panel;
-    bool counting = true;
+    bool counting = true, mouseAction = false;
 };

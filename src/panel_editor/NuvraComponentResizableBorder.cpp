@@ -5,6 +5,12 @@
 NuvraComponentResizableBorder::NuvraComponentResizableBorder(NuvraComponent& component)
     : juce::ResizableBorderComponent(&component, nullptr), owner(component)
 {
+    setLookAndFeel(this);
+}
+
+NuvraComponentResizableBorder::~NuvraComponentResizableBorder()
+{
+    setLookAndFeel(nullptr);
 }
 
 void NuvraComponentResizableBorder::paint(juce::Graphics& g)
@@ -12,12 +18,18 @@ void NuvraComponentResizableBorder::paint(juce::Graphics& g)
     if (owner.isRestoring())
         return;
 
-    // Only the edges, so that the control stays visible inside.
-    const auto inside = getBorderThickness().subtractedFrom(getLocalBounds());
-    g.setColour(juce::Colours::black.withAlpha(0.6f));
-    g.drawRect(getLocalBounds(), 1);
-    g.drawRect(inside.expanded(1), 1);
-    g.excludeClipRegion(inside);
-    g.setColour(juce::Colour(0x5542a2c8));
-    g.fillRect(getLocalBounds().reduced(1));
+    getLookAndFeel().drawResizableFrame(g, getWidth(), getHeight(), getBorderThickness());
+}
+
+void NuvraComponentResizableBorder::drawResizableFrame(juce::Graphics& g, int w, int h,
+                                                       const juce::BorderSize<int>& border)
+{
+    const int top = border.getTop(), left = border.getLeft(), bottom = border.getBottom(), right = border.getRight();
+
+    g.setColour(juce::Colour(0xffffa500).withAlpha(0.4f));
+    g.fillRect(0, 0, w, top);
+    g.fillRect(0, 0, left, h);
+    g.fillRect(0, h - bottom, w, bottom);
+    g.fillRect(w - right, 0, right, h);
+    g.drawRect(left - 1, top - 1, w - left - right + 2, h - top - bottom + 2, 1);
 }

@@ -4,13 +4,18 @@
 
 class NuvraComponent;
 
-/** The frame over a selected control: dragging its edges resizes the control, with no limits. */
-class NuvraComponentResizableBorder : public juce::ResizableBorderComponent
+/** The frame over a selected control: dragging its edges resizes the control, with no limits. It is its own look, so
+    that a panel's look cannot hide the frame. */
+class NuvraComponentResizableBorder : public juce::ResizableBorderComponent, public juce::LookAndFeel_V2
 {
 public:
     explicit NuvraComponentResizableBorder(NuvraComponent& owner);
+    ~NuvraComponentResizableBorder() override;
 
     void paint(juce::Graphics& g) override;
+
+    /** Translucent orange edges with a line just outside the inner edge, so that the control stays visible. */
+    void drawResizableFrame(juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
 
 private:
     NuvraComponent& owner;

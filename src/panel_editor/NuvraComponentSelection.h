@@ -11,4 +11,11 @@ class NuvraComponentSelection : public juce::SelectedItemSet<NuvraComponent*>
 public:
     /** A control that goes away leaves the selection and stops listening. */
     void forget(NuvraComponent* component);
+
+    /** Empties the selection with one change message; every control leaves it untransformed. */
+    void deselectAllComponents();
+
+    /** A control that enters or leaves the selection is shown untransformed, where its frame can be dragged. */
+    void itemSelected(NuvraComponent* component) override;
+    void itemDeselected(NuvraComponent* component) override;
 };

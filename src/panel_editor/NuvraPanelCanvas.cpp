@@ -28,11 +28,6 @@ juce::Colour gridColourOver(juce::Colour background)
     const auto brightness = std::sqrt(0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
     return (brightness >= 0.5f ? juce::Colours::black : juce::Colours::white).withAlpha(0.1f);
 }
-
-NuvraPanelCanvasLayer* asLayer(juce::Component* component)
-{
-    return dynamic_cast<NuvraPanelCanvasLayer*>(component);
-}
 } // namespace
 
 NuvraPanelCanvas::ResizeBorder::ResizeBorder(NuvraPanelCanvas& owner)
@@ -256,48 +251,9 @@ void NuvraPanelCanvas::removeComponent(NuvraComponent* component, bool clearSele
 
     if (clearSelection)
     {
-        getSelection().deselectAll();
+        getSelection().deselectAllComponents();
         sendChangeMessage();
     }
-}
-
-void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
-{
-    // Also told of presses on the layers and the controls; a control's menu is its own.
-    if (!event.mods.isPopupMenu() || (event.eventComponent != this && asLayer(event.eventComponent) == nullptr))
-        return;
-
-    const auto position = event.getEventRelativeTo(this).getPosition();
-    const bool editing = getProperty(Ids::uiPanelEditMode);
-    juce::Component::SafePointer<juce::Component> layer(asLayer(event.eventComponent));
-    juce::Component::SafePointer<NuvraPanelCanvas> canvas(this);
-
-    auto menu = NuvraComponentFactory::getAddComponentMenu(editing);
-    menu.setLookAndFeel(&menuLook);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withMousePosition(),
-                       [canvas, layer, position](int chosen)
-                       {
-                           if (const auto* type = NuvraComponentFactory::menuIdToType(chosen);
-                               type != nullptr && canvas != nullptr)
-                               canvas->addNewComponentAt(*type, position, layer.getComponent());
-                       });
-}
-
-// Components cannot be selected yet, so there is nothing to copy or delete, and nothing copied to paste.
-
-void NuvraPanelCanvas::copyToClipboard()
-{
-    logWarning("NuvraPanelCanvas::copyToClipboard is not available in this version");
-}
-
-void NuvraPanelCanvas::pasteFromClipboard()
-{
-    logWarning("NuvraPanelCanvas::pasteFromClipboard is not available in this version");
-}
-
-void NuvraPanelCanvas::deleteSelectedComponents()
-{
-    logWarning("NuvraPanelCanvas::deleteSelectedComponents is not available in this version");
 }
 
 // --- Layers ---
@@ -311,6 +267,7 @@ NuvraPanelCanvasLayer* NuvraPanelCanvas::addLayer(const juce::ValueTree& savedLa
 {
     auto* layer = new NuvraPanelCanvasLayer(*this);
     listenTo(*layer);
+    layer->addKeyListener(this);
     layer->setWantsKeyboardFocus(true);
     layer->setBounds(getLocalBounds());
     layers.add(layer);
@@ -603,10 +560,4 @@ void NuvraPanelCanvas::fileDragExit(const juce::StringArray& files)
 {
     if (isUsable(fileExitMethod))
         getPanel().getMethodManager().call(fileExitMethod, files);
-}
-
-void NuvraPanelCanvas::filesDropped(const juce::StringArray& files, int x, int y)
-{
-    if (isUsable(fileDropMethod))
-        getPanel().getMethodManager().call(fileDropMethod, files, x, y);
 }

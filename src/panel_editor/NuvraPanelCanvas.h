@@ -1,12 +1,13 @@
 #pragma once
 
 #include "dialogs/NuvraChildWindowContent.h"
+#include "lookandfeel/NuvraPopupMenuLook.h"
 #include "lua/NuvraLuaMethodSlot.h"
 #include "panel_editor/NuvraPanelCanvasLayer.h"
-#include "lookandfeel/NuvraPopupMenuLook.h"
 
 class NuvraComponent;
 class NuvraComponentSelection;
+class NuvraModulator;
 class NuvraPanel;
 class NuvraPanelEditor;
 
@@ -14,9 +15,14 @@ class NuvraPanelEditor;
     to their modulators; the canvas only parents them. It paints the panel's background and, in edit mode, the snap
     grid. Message thread only. */
 class NuvraPanelCanvas : public NuvraChildWindowContent,
+                         public juce::KeyListener,
+                         public juce::LassoSource<NuvraComponent*>,
                          public juce::ChangeBroadcaster,
+                         public juce::ChangeListener,
+                         private juce::ValueTree::Listener,
                          public juce::FileDragAndDropTarget,
-                         private juce::ValueTree::Listener
+                         public juce::DragAndDropContainer,
+                         public juce::DragAndDropTarget
 {
 public:
     explicit NuvraPanelCanvas(NuvraPanelEditor& owner);
@@ -46,9 +52,99 @@ public:
     /** Deletes the control with its modulator. */
     void removeComponent(NuvraComponent* component, bool clearSelection);
 
-    void copyToClipboard();
-    void pasteFromClipboard();
+    // --- Editing by mouse and keys (NuvraPanelCanvasEditing.cpp) ---
+
+    enum Direction
+    {
+        up,
+        down,
+        left,
+        right,
+        none
+    };
+
+    enum AlignId
+    {
+        alignTop = 2054,
+        alignLeft = 2055,
+        alignBottom = 2056,
+        alignRight = 2057
+    };
+
+    /** The control of this panel that the event happened on or inside; null for anything else. */
+    NuvraComponent* findComponentForEvent(const juce::MouseEvent& event) const;
+
+    /** Stores every selected control's position, starts the drag and begins one undo transaction for the gesture. */
+    void beginDragSelection();
+
+    /** Moves every unlocked selected control to its drag start plus the offset. */
+    void dragSelection(int dx, int dy, bool snap);
+
+    /** v rounded to the nearest multiple of the step, halves upward; v itself without snapping or a step. */
+    static int snapValue(int value, int step, bool snap);
+
+    /** One pixel, regardless of locks and snapping, and without undo. */
+    void nudgeSelection(Direction direction);
+    void alignSelection(int alignId);
+
+    /** A group or tabs goes alone: the controls it held go back onto a layer. */
     void deleteSelectedComponents();
+    void cutToClipboard();
+
+    // --- Clipboard and component files (NuvraPanelCanvasClipboard.cpp) ---
+
+    /** The selection as a clipboard document, as text. */
+    juce::String getClipboardDocument() const;
+    void copyToClipboard();
+    /** Half a control's size away from where it was copied; the copies become the selection. */
+    void pasteFromClipboard();
+    /** At the position of the menu's click on the canvas, on the clicked layer (the top visible one when the click
+        was not on a layer); the selection stays. */
+    void pasteFromClipboardAt(juce::Point<int> position, juce::Component* clicked);
+    /** Pastes the document, or a group document, at that canvas position, or half the size away without one. */
+    void pasteDocument(const juce::String& document, juce::Point<int> position, juce::Component* layer, bool select);
+    void restoreGroupTree(const juce::ValueTree& document, int x, int y);
+
+    /** Asks for the file, then writes the modulator's tree to it. */
+    void exportComponent(NuvraComponent* component);
+    void exportSelectedComponents();
+    /** Writes the control's modulator tree, false when the file cannot be written. */
+    static bool writeComponentFile(NuvraComponent& component, const juce::File& file);
+    NuvraComponent* importComponentFile(const juce::File& file, juce::Point<int> position);
+    NuvraComponent* importImageFile(const juce::String& path, juce::Point<int> position);
+
+    // --- Menus (NuvraPanelCanvasMenus.cpp) ---
+
+    enum MenuId
+    {
+        exportItem = 512,
+        lockItem = 513,
+        sendToBackItem = 1024,
+        sendToFrontItem = 1025,
+        deleteWithChildrenItem = 1026,
+        copyWithChildrenItem = 1027,
+        copyItem = 2048,
+        pasteItem = 2049,
+        cutItem = 2050,
+        deleteItem = 2051,
+        firstLayerItem = 4096
+    };
+
+    void showCanvasMenu(const juce::MouseEvent& event);
+    void showComponentMenu(const juce::MouseEvent& event);
+    void showMultiSelectionMenu(const juce::MouseEvent& event);
+    void addEditMenu(juce::PopupMenu& menu) const;
+    /** The position is the menu's, on the canvas; the layer the one it was opened on, if any. */
+    void performEditMenuItem(int itemId, juce::Point<int> position, juce::Component* layer);
+    juce::PopupMenu getLayersMenu() const;
+    void sendSelectionToLayer(int itemId);
+    void replaceComponent(NuvraModulator* modulator, const juce::String& type);
+    void deleteWithChildren(NuvraComponent* container);
+    void copyWithChildren(NuvraComponent* container);
+
+    /** Chooses in the user's place, at once: the menu is given, the chosen id (0 for none) returned. */
+    using MenuShower = std::function<int(juce::PopupMenu&)>;
+    void setMenuShowerForTesting(MenuShower shower) { menuShower = std::move(shower); }
 
     // --- Layers, from the back (index 0) to the front ---
 
@@ -98,6 +194,19 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+
+    void findLassoItemsInArea(juce::Array<NuvraComponent*>& found, const juce::Rectangle<int>& area) override;
+    juce::SelectedItemSet<NuvraComponent*>& getLassoSelection() override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override {}
+
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails&) override {}
+    void itemDragExit(const SourceDetails&) override {}
+    void itemDropped(const SourceDetails& details) override;
 
     bool isInterestedInFileDrag(const juce::StringArray&) override { return true; }
     void fileDragEnter(const juce::StringArray& files, int x, int y) override;
@@ -112,6 +221,17 @@ private:
     bool isUsable(const NuvraLuaMethodSlot& slot) const;
     void paintGrid(juce::Graphics& g);
     void removeAllLayers();
+    /** At the mouse; the choice, 0 when dismissed, comes later, and only while the canvas lives. */
+    void showMenu(juce::PopupMenu& menu, std::function<void(int)> chosen);
+    bool isEditing() const;
+    void endGesture();
+    juce::Rectangle<int> getSelectionBounds() const;
+    void takeIntoContainer(NuvraComponent& container, NuvraComponent& held);
+    void releaseFromContainer(NuvraComponent& held);
+    static NuvraPanelCanvasLayer* asLayer(juce::Component* component)
+    {
+        return dynamic_cast<NuvraPanelCanvasLayer*>(component);
+    }
 
     /** While the panel is locked its edges stay where they are. */
     struct ResizeBorder : juce::ResizableBorderComponent
@@ -129,6 +249,9 @@ private:
     std::unique_ptr<ResizeBorder> resizeBorder;
     juce::Image backgroundImage;
     juce::Image gridTile;
+    juce::LassoComponent<NuvraComponent*> lasso;
+    juce::Time lastLeftPress, lastRightPress;
+    MenuShower menuShower;
 
     NuvraLuaMethodSlot paintBackgroundMethod, resizedMethod, fileDropMethod, fileEnterMethod, fileExitMethod;
 

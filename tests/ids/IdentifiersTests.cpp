@@ -7,7 +7,7 @@ TEST(Identifiers, AllAreDistinctAndKeepTheirStoredSpelling)
 #include "ids/NuvraIdentifiers.def"
 #undef NUVRA_ID
 
-    EXPECT_EQ(names.size(), 815u);
+    EXPECT_EQ(names.size(), 817u);
     for (const char* stored :
          {"nuvraRecenetOpenedPanelFiles", "uiCostomGetText", "uiXYSuraceXFlip", "componentGroupped",
           "uiPanelColorScheme", "uiPanelColourScheme", "uiWaveFormVeritcalZoomFactor", "null"})

@@ -245,6 +245,13 @@ void XInput::pressKey(const juce::KeyPress& key)
     sync();
 }
 
+void XInput::holdShift(bool down)
+{
+    auto* display = connection->display;
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), down ? True : False, CurrentTime);
+    sync();
+}
+
 void XInput::typeText(const juce::String& text)
 {
     auto* display = connection->display;

@@ -35,6 +35,9 @@ public:
     /** To the window that holds the focus. Modifiers of the key are held around it. */
     void pressKey(const juce::KeyPress& key);
 
+    /** Holds Shift down, or lets it go, as a user does around a drag. */
+    void holdShift(bool down);
+
     /** Each character as the key (with Shift where the layout needs it) that types it. */
     void typeText(const juce::String& text);
 
