@@ -72,9 +72,12 @@ TEST_F(PanelPictures, ThreeLayersOnAGradientWithTheGridInEditModeOnly)
             editor.setProperty(Ids::uiPanelBackgroundGradientType, 1);
         };
 
-        for (const auto& [scheme, picture] :
+        for (const auto& taken :
              Pictures::renderInSchemes(editor, juce::String("panel-editor-") + shot.name, applyScheme))
         {
+            // A plain reference: lambdas may not capture a structured binding in C++17.
+            const auto& scheme = taken.scheme;
+            const auto& picture = taken.image;
             SCOPED_TRACE(scheme);
             const auto z = shot.zoom;
             const auto at = [&](int x, int y) { return picture.getPixelAt((int) (x * z), (int) (y * z)); };
