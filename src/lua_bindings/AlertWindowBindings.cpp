@@ -152,6 +152,9 @@ bool showNativeDialogBox(const String& title, const String& message, bool isOkCa
 void queryText(int iconType, const String& title, const String& message, const String& initialText, const String& label,
                const String& button1, const String& button2, bool isPassword, const luabind::object& results)
 {
+    // Checked before anything is built: a Lua error raised inside would jump past the destructors.
+    if (luabind::type(results) != LUA_TTABLE)
+        throw std::runtime_error("attempt to index the results: a table is needed");
     requireMessageThread();
 
     NuvraDialogs::TextRequest request;

@@ -13,20 +13,22 @@ int dispatch(lua_State* state)
     if (lua_gettop(state) == numArguments + 1)
     {
         const auto call = reinterpret_cast<Call>(lua_touserdata(state, lua_upvalueindex(3)));
-        std::string error;
-
-        try
         {
-            call(state);
-            return 0;
-        }
-        catch (const std::exception& failure)
-        {
-            error = failure.what();
+            std::string error;
+
+            try
+            {
+                call(state);
+                return 0;
+            }
+            catch (const std::exception& failure)
+            {
+                error = failure.what();
+            }
+            lua_pushstring(state, error.c_str());
         }
 
-        // Raised once the exception and its text are gone from this frame.
-        lua_pushstring(state, error.c_str());
+        // Raised once the exception and its text are gone from this frame: the jump skips destructors.
         return lua_error(state);
     }
 

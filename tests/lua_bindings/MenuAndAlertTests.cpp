@@ -35,17 +35,28 @@ struct RealWindows : ScriptTest, private juce::Timer
         XInput input;
         userAction(input);
 
-        // A user who failed to answer gives up, so that a broken test ends instead of waiting for ever.
-        juce::Timer::callAfterDelay(10000,
-                                    [shown]
-                                    {
-                                        if (shown == nullptr || !shown->isCurrentlyModal(false))
-                                            return;
-                                        ADD_FAILURE() << "the menu or window was still open";
-                                        juce::PopupMenu::dismissAllActiveMenus();
-                                        shown->exitModalState(-1);
-                                    });
+        // A user who failed to answer gives up, so that a broken test ends instead of waiting for ever. The timer
+        // goes with the test, so that none is left behind when the test ends first.
+        giveUp = std::make_unique<GiveUp>();
+        giveUp->shown = shown;
+        giveUp->startTimer(10000);
     }
+
+    struct GiveUp : juce::Timer
+    {
+        juce::Component::SafePointer<juce::Component> shown;
+
+        void timerCallback() override
+        {
+            stopTimer();
+            if (shown == nullptr || !shown->isCurrentlyModal(false))
+                return;
+            ADD_FAILURE() << "the menu or window was still open";
+            juce::PopupMenu::dismissAllActiveMenus();
+            shown->exitModalState(-1);
+        }
+    };
+    std::unique_ptr<GiveUp> giveUp;
 
     juce::AlertWindow& openAlert()
     {

@@ -207,20 +207,22 @@ TEST_F(MethodTreeTest, DroppedMethodsMoveIntoAGroupButAGroupNeverIntoItself)
     openWholeTree();
 
     drop(group, "/LUA/m;");
-    EXPECT_EQ(method.getMethodTree().getParent(), group);
+    // A move makes the method afresh under its new parent: look it up again.
+    ASSERT_NE(methods.getMethodByName("m"), nullptr);
+    EXPECT_EQ(methods.getMethodByName("m")->getMethodTree().getParent(), group);
 
     openWholeTree();
     drop(inner, "/LUA/Sounds;");
     EXPECT_EQ(group.getParent(), root()) << "not into its own subgroup";
 
     drop(root(), "/LUA/Sounds/m;/LUA/nothing;");
-    EXPECT_EQ(method.getMethodTree().getParent(), root());
+    EXPECT_EQ(methods.getMethodByName("m")->getMethodTree().getParent(), root());
 
     // Only the middle of a group takes a drop.
     openWholeTree();
     juce::Component source;
     editor.itemDropped(group, {"/LUA/m;", &source, {}}, 1);
-    EXPECT_EQ(method.getMethodTree().getParent(), root());
+    EXPECT_EQ(methods.getMethodByName("m")->getMethodTree().getParent(), root());
 }
 
 TEST_F(MethodTreeTest, LabelsAndMenusSayWhatEachNodeIs)
