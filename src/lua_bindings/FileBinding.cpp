@@ -67,7 +67,7 @@ bool isExecutable(const File& file)
 
 /** Never through a shell: a program gets its parameters as an argument list, anything else goes to the desktop's
     opener. */
-bool startAsProcess(const File& file, const String& parameters)
+bool runOrOpen(const File& file, const String& parameters)
 {
     if (parameters.isEmpty() || !isExecutable(file))
         return NuvraLauncher::openFile(file);
@@ -232,7 +232,7 @@ void registerFile(lua_State* state)
         .def("replaceWithData", replaceWithBlock)
         .def("appendText", appendText)
         .def("replaceWithText", replaceWithText)
-        .def("startAsProcess", startAsProcess)
+        .def("startAsProcess", runOrOpen)
         .def("revealToUser", revealToUser)
         .def("getSize", getSize)
         .def("appendData", appendData)

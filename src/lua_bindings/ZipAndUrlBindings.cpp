@@ -48,7 +48,8 @@ public:
     }
 };
 
-bool launchInDefaultBrowser(const juce::URL& url)
+// Through our launcher, never the framework's shell-built opener.
+bool openThroughLauncher(const juce::URL& url)
 {
     return NuvraLauncher::openAddress(url.toString(true), NuvraLauncher::Schemes::webAndMail);
 }
@@ -103,7 +104,7 @@ void registerUrl(lua_State* state)
         .def("withPOSTData", withPostText)
         .def("withPOSTData", withPostBlock)
         .def("getPostData", bindable(&URL::getPostData))
-        .def("launchInDefaultBrowser", launchInDefaultBrowser)
+        .def("launchInDefaultBrowser", openThroughLauncher)
         .def("readEntireTextStream", readEntireTextStream)
         .def("readEntireBinaryStream", readEntireBinaryStream)
         .def("isProbablyAWebsiteURL", Statics::website)

@@ -11,7 +11,7 @@
 
 namespace
 {
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* name;
     const char* resource;
@@ -19,7 +19,7 @@ struct ButtonSpec
 };
 
 // In the order they are made; the layout places them left to right by the same index in `placing`.
-const ButtonSpec buttonSpecs[] = {
+const ButtonEntry buttonEntries[] = {
     {"Continue", "play_svg", "run"},
     {"Step Over", "appbar_debug_step_over_png", "over"},
     {"Step Into", "appbar_debug_step_into_png", "step"},
@@ -84,13 +84,13 @@ NuvraLuaMethodDebuggerPrompt::NuvraLuaMethodDebuggerPrompt(NuvraLuaMethodEditor&
     input->addListener(this);
     addAndMakeVisible(*input);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& entry : buttonEntries)
     {
-        auto* button = buttons.add(new juce::ImageButton(spec.name));
-        button->setTooltip(TRANS(spec.name));
+        auto* button = buttons.add(new juce::ImageButton(entry.name));
+        button->setTooltip(TRANS(entry.name));
         button->addListener(this);
         button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-        const auto image = loadIcon(spec.resource);
+        const auto image = loadIcon(entry.resource);
         button->setImages(false, true, true, image, 0.55f, {}, image, 0.85f, {}, image, 1.0f, {}, 0.0f);
         addAndMakeVisible(button);
     }
@@ -268,12 +268,12 @@ void NuvraLuaMethodDebuggerPrompt::textEditorReturnKeyPressed(juce::TextEditor& 
 
 void NuvraLuaMethodDebuggerPrompt::buttonClicked(juce::Button* button)
 {
-    for (const auto& spec : buttonSpecs)
-        if (button->getName() == spec.name)
+    for (const auto& entry : buttonEntries)
+        if (button->getName() == entry.name)
         {
-            if (spec.command != nullptr)
-                sendCommand(spec.command);
-            else if (juce::String(spec.name) == "Clear")
+            if (entry.command != nullptr)
+                sendCommand(entry.command);
+            else if (juce::String(entry.name) == "Clear")
                 outputView->setText({}, true);
             return;
         }
