@@ -1,105 +1,114 @@
 #include "lua/NuvraLuaCallLock.h"
 
-void NuvraLuaCallLock::waitForTurn(std::unique_lock<std::mutex>& guard) const
+static_assert(std::atomic<std::thread::id>::is_always_lock_free);
+
+bool NuvraLuaCallLock::tryTake(std::thread::id self) const noexcept
 {
-    ++waiting;
-    released.wait(guard, [this] { return depth == 0; });
-    --waiting;
+    auto nobody = std::thread::id();
+    return owner.compare_exchange_strong(nobody, self);
+}
+
+void NuvraLuaCallLock::take(std::thread::id self, int heldDepth) const
+{
+    if (!tryTake(self))
+    {
+        // Counted before the last try, so that a release after it sees this thread and wakes it.
+        std::unique_lock guard(mutex);
+        ++waiting;
+        ++sleepers;
+        released.wait(guard, [&] { return tryTake(self); });
+        --sleepers;
+        --waiting;
+    }
+
+    depth = heldDepth;
+}
+
+void NuvraLuaCallLock::release() const
+{
+    owner.store({});
+
+    if (sleepers.load() > 0)
+    {
+        // Through the mutex, so that a sleeper that has counted itself but not yet slept is woken too.
+        {
+            const std::scoped_lock guard(mutex);
+        }
+        released.notify_all();
+    }
 }
 
 void NuvraLuaCallLock::enter() const
 {
-    std::unique_lock guard(mutex);
     const auto self = std::this_thread::get_id();
 
-    if (depth > 0 && owner == self)
-    {
+    if (owner.load(std::memory_order_relaxed) == self)
         ++depth;
-        return;
-    }
-
-    waitForTurn(guard);
-    owner = self;
-    depth = 1;
+    else
+        take(self, 1);
 }
 
 bool NuvraLuaCallLock::tryEnter() const
 {
-    const std::unique_lock guard(mutex, std::try_to_lock);
-
-    if (!guard.owns_lock())
-        return false;
-
     const auto self = std::this_thread::get_id();
 
-    if (depth > 0 && owner != self)
+    if (owner.load(std::memory_order_relaxed) == self)
+    {
+        ++depth;
+        return true;
+    }
+
+    if (!tryTake(self))
         return false;
 
-    owner = self;
-    ++depth;
+    depth = 1;
     return true;
 }
 
 void NuvraLuaCallLock::exit() const
 {
-    std::unique_lock guard(mutex);
-    jassert(depth > 0 && owner == std::this_thread::get_id());
+    jassert(isHeldByCurrentThread() && depth > 0);
 
     if (--depth == 0)
-    {
-        owner = {};
-        guard.unlock();
-        released.notify_all();
-    }
+        release();
 }
 
-bool NuvraLuaCallLock::isHeldByCurrentThread() const
+bool NuvraLuaCallLock::isHeldByCurrentThread() const noexcept
 {
-    const std::scoped_lock guard(mutex);
-    return depth > 0 && owner == std::this_thread::get_id();
+    // Only this thread can have made itself the owner.
+    return owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 int NuvraLuaCallLock::releaseAll() const
 {
-    std::unique_lock guard(mutex);
-
-    if (depth == 0 || owner != std::this_thread::get_id())
+    if (!isHeldByCurrentThread())
         return 0;
 
     const int held = std::exchange(depth, 0);
-    owner = {};
-    guard.unlock();
-    released.notify_all();
+    release();
     return held;
-}
-
-void NuvraLuaCallLock::reacquire(int held) const
-{
-    if (held == 0)
-        return;
-
-    std::unique_lock guard(mutex);
-    waitForTurn(guard);
-    owner = std::this_thread::get_id();
-    depth = held;
 }
 
 void NuvraLuaCallLock::yieldToWaiters() const
 {
-    std::unique_lock guard(mutex);
-
-    if (waiting == 0 || depth == 0 || owner != std::this_thread::get_id())
+    if (waiting.load(std::memory_order_relaxed) == 0 || !isHeldByCurrentThread())
         return;
 
+    const auto self = std::this_thread::get_id();
     const int held = std::exchange(depth, 0);
-    owner = {};
-    released.notify_all();
 
-    // Until one of them has it, or none wants it any more; then queue up behind it.
-    released.wait(guard, [this] { return depth > 0 || waiting == 0; });
-    waitForTurn(guard);
-    owner = std::this_thread::get_id();
-    depth = held;
+    {
+        std::unique_lock guard(mutex);
+        ++sleepers;
+        owner.store({});
+        released.notify_all();
+
+        // Until one of them has it, or none wants it any more; then queue up behind it.
+        released.wait(guard, [this] { return owner.load() != std::thread::id() || waiting.load() == 0; });
+        --sleepers;
+    }
+
+    take(self, held);
 }
 
 NuvraLuaCallLock::ScopedRelease::ScopedRelease(const NuvraLuaCallLock* lockToRelease) : lock(lockToRelease)
@@ -110,6 +119,6 @@ NuvraLuaCallLock::ScopedRelease::ScopedRelease(const NuvraLuaCallLock* lockToRel
 
 NuvraLuaCallLock::ScopedRelease::~ScopedRelease()
 {
-    if (lock != nullptr)
-        lock->reacquire(depth);
+    if (lock != nullptr && depth > 0)
+        lock->take(std::this_thread::get_id(), depth);
 }

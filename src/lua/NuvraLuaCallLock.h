@@ -14,6 +14,9 @@
       fully while it waits and takes it back before it returns, with its former depth;
     - a script thread running Lua gives it up every few thousand instructions when another thread is waiting.
     Usable with juce::GenericScopedLock and juce::GenericScopedTryLock.
+
+    Callbacks come in floods, mostly from one thread at a time: taking and leaving the lock then costs one atomic
+    exchange each, and only a thread that has to wait goes to sleep on the mutex.
 */
 class NuvraLuaCallLock final
 {
@@ -24,7 +27,7 @@ public:
     bool tryEnter() const;
     void exit() const;
 
-    bool isHeldByCurrentThread() const;
+    bool isHeldByCurrentThread() const noexcept;
 
     /** Lets the waiting threads in, if any, then takes the lock back. Call it only while holding it. */
     void yieldToWaiters() const;
@@ -44,14 +47,20 @@ public:
     };
 
 private:
+    bool tryTake(std::thread::id self) const noexcept;
+    void take(std::thread::id self, int heldDepth) const;
+    void release() const;
     int releaseAll() const;
-    void reacquire(int depth) const;
-    void waitForTurn(std::unique_lock<std::mutex>& guard) const;
 
+    // The owner alone reads and writes `depth`; taking and leaving the lock are the exchanges of `owner`.
+    mutable std::atomic<std::thread::id> owner{};
+    mutable int depth = 0;
+
+    // Only for sleeping. `waiting` counts the threads that want the lock, `sleepers` every thread that sleeps on
+    // `released`, a yielding one too: nobody sleeps there while `sleepers` is 0, so a release then wakes nobody.
     mutable std::mutex mutex;
     mutable std::condition_variable released;
-    mutable std::thread::id owner;
-    mutable int depth = 0, waiting = 0;
+    mutable std::atomic<int> waiting{0}, sleepers{0};
 
     JUCE_DECLARE_NON_COPYABLE(NuvraLuaCallLock)
 };

@@ -50,24 +50,6 @@ void pushArgument(lua_State* L, NuvraComponent* component)
     pushArgument(L, guarded(component));
 }
 
-void pushModulatorCache(lua_State* L)
-{
-    static const char key = 0;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &key);
-
-    if (!lua_isnil(L, -1))
-        return;
-
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &key);
-}
-
 /** The binding library gives an instance a table of its own, with a metatable, once a script stores a field in it. */
 bool isInstanceWithoutFields(lua_State* L)
 {
@@ -80,24 +62,72 @@ bool isInstanceWithoutFields(lua_State* L)
     return !hasFields;
 }
 
-/** A modulator's callbacks come in floods, so its instance is reused: they then allocate nothing. */
-void pushArgument(lua_State* L, NuvraModulator* modulator)
+/** Not the modulator's own address, which a new one may get. Its instance keeps this one taken. */
+const void* instanceKeyOf(const NuvraModulator& modulator)
 {
-    // Not the modulator's own address, which a new one may get. The instance keeps this one taken.
-    const void* key = modulator != nullptr ? modulator->getLifetime().get() : nullptr;
+    return modulator.getLifetime().get();
+}
 
-    pushModulatorCache(L);
-    lua_rawgetp(L, -1, key);
+/** Pushes the modulator's instance from an earlier call, if it is still there and the script stored nothing in it.
+    Only raw reads: it cannot raise an error. */
+bool pushKeptInstance(NuvraLuaState& state, const NuvraModulator& modulator)
+{
+    auto* L = state.get();
+    state.pushReusedInstance(instanceKeyOf(modulator));
 
-    if (!isInstanceWithoutFields(L))
+    if (isInstanceWithoutFields(L))
+        return true;
+
+    lua_pop(L, 1);
+    return false;
+}
+
+/** A modulator's callbacks come in floods, so its instance is reused: they then allocate nothing. */
+void pushArgument(NuvraLuaState& state, NuvraModulator* modulator)
+{
+    auto* L = state.get();
+
+    if (modulator == nullptr)
     {
-        lua_pop(L, 1);
-        luabind::detail::convert_to_lua(L, guarded(modulator));
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, -3, key);
+        lua_pushnil(L);
+        return;
     }
 
-    lua_remove(L, -2);
+    if (pushKeptInstance(state, *modulator))
+        return;
+
+    luabind::detail::convert_to_lua(L, guarded(modulator));
+    lua_pushvalue(L, -1);
+    state.keepReusedInstance(instanceKeyOf(*modulator));
+}
+
+template <typename Value>
+void pushArgument(NuvraLuaState& state, const Value& value)
+{
+    pushArgument(state.get(), value);
+}
+
+/** The values that a call may push before its protected call, because that runs no Lua and allocates nothing. */
+template <typename Value>
+constexpr bool isPushedRaw = std::is_same_v<Value, int> || std::is_same_v<Value, NuvraModulator*>;
+
+/** Results read without running Lua. */
+template <typename ResultPointer>
+constexpr bool isReadRaw = std::is_null_pointer_v<ResultPointer> || std::is_same_v<ResultPointer, int*>;
+
+bool pushRaw(NuvraLuaState& state, int value)
+{
+    lua_pushinteger(state.get(), value);
+    return true;
+}
+
+bool pushRaw(NuvraLuaState& state, NuvraModulator* modulator)
+{
+    if (modulator != nullptr)
+        return pushKeptInstance(state, *modulator);
+
+    lua_pushnil(state.get());
+    return true;
 }
 
 template <typename Value>
@@ -111,18 +141,23 @@ void takeBack(lua_State* L, int index, const Lent<Object>&)
     emptyInstance(L, index);
 }
 
-void readResult(lua_State*, std::nullptr_t) {}
+std::optional<std::string> readResult(lua_State*, std::nullptr_t)
+{
+    return {};
+}
 
+/** The text of the error when the method's result does not convert. */
 template <typename Result>
-void readResult(lua_State* L, Result* result)
+std::optional<std::string> readResult(lua_State* L, Result* result)
 {
     const auto converted = luabind::from_lua_nothrow<Result>(L, -1);
 
     if (!converted)
-        throw std::runtime_error(std::string("Cannot convert the method's result (") + luaL_typename(L, -1) + ") to " +
-                                 boost::core::demangle(typeid(Result).name()));
+        return std::string("Cannot convert the method's result (") + luaL_typename(L, -1) + ") to " +
+               boost::core::demangle(typeid(Result).name());
 
     *result = *converted;
+    return {};
 }
 
 /** For the body of NuvraLuaState::protect. */
@@ -134,7 +169,7 @@ void callFunction(NuvraLuaState& state, int function, ResultPointer result, cons
     auto* L = state.get();
 
     // The function gets duplicates, so that the arguments are still at hand after the call.
-    (pushArgument(L, arguments), ...);
+    (pushArgument(state, arguments), ...);
     state.pushErrorHandler();
     lua_rawgeti(L, LUA_REGISTRYINDEX, function);
 
@@ -149,7 +184,85 @@ void callFunction(NuvraLuaState& state, int function, ResultPointer result, cons
     if (failed)
         lua_error(L);
 
-    readResult(L, result);
+    if (const auto error = readResult(L, result))
+        throw std::runtime_error(*error);
+}
+
+enum class DirectCall
+{
+    made,
+    lacksInstance,
+    impossible
+};
+
+/** The common case, in one protected call of the method's own function, with no frame of ours beneath it. Nothing
+    here is lent, so nothing needs emptying after a failure. Does nothing when it returns other than `made`. */
+template <typename ResultPointer, typename... Arguments>
+DirectCall callDirectly(NuvraLuaState& state, int function, std::optional<juce::String>& error, ResultPointer result,
+                        const Arguments&... arguments)
+{
+    constexpr int numArguments = sizeof...(arguments);
+    constexpr int numResults = std::is_null_pointer_v<ResultPointer> ? 0 : 1;
+    auto* L = state.get();
+    const int top = lua_gettop(L);
+
+    // The error handler, the function and its arguments; while an instance is read, three more.
+    if (!lua_checkstack(L, numArguments + 5))
+        return DirectCall::impossible;
+
+    state.pushErrorHandler();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+
+    // Calling anything else fails, with an error that the handler has no frame to place.
+    auto outcome = lua_isfunction(L, -1) ? DirectCall::made : DirectCall::impossible;
+
+    if (outcome == DirectCall::made && !(pushRaw(state, arguments) && ...))
+        outcome = DirectCall::lacksInstance;
+
+    if (outcome == DirectCall::made)
+    {
+        error = state.call(numArguments, numResults);
+
+        if (!error)
+            if (const auto resultError = readResult(L, result))
+                error = juce::String(*resultError);
+    }
+
+    lua_settop(L, top);
+    return outcome;
+}
+
+void keepInstance(NuvraLuaState&, int) {}
+
+void keepInstance(NuvraLuaState& state, NuvraModulator* modulator)
+{
+    pushArgument(state, modulator);
+    lua_pop(state.get(), 1);
+}
+
+template <typename ResultPointer, typename... Arguments>
+std::optional<juce::String> callMethod(NuvraLuaState& state, int function, ResultPointer result,
+                                       const Arguments&... arguments)
+{
+    if constexpr (isReadRaw<ResultPointer> && (isPushedRaw<Arguments> && ...))
+    {
+        std::optional<juce::String> error;
+        auto outcome = callDirectly(state, function, error, result, arguments...);
+
+        // Made first, so that every call of the method looks the same from inside, to the debugger too.
+        if (outcome == DirectCall::lacksInstance)
+        {
+            if (const auto keepError = state.protect([&](lua_State*) { (keepInstance(state, arguments), ...); }))
+                return keepError;
+
+            outcome = callDirectly(state, function, error, result, arguments...);
+        }
+
+        if (outcome == DirectCall::made)
+            return error;
+    }
+
+    return state.protect([&](lua_State*) { callFunction(state, function, result, arguments...); });
 }
 } // namespace
 
@@ -170,10 +283,10 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
     auto& state = *owner.getMainState();
     const int function = handle->function.value_or(LUA_REFNIL);
 
-    if (const auto error = state.protect([&](lua_State*) { callFunction(state, function, result, arguments...); }))
+    if (const auto error = callMethod(state, function, result, arguments...))
         handleCallError(*handle, *error);
 
-    if (!inAudioHook && (pendingWrites.mayHaveWrites() || !pendingFailures.isEmpty()))
+    if (!inAudioHook && (pendingWrites.mayHaveWrites() || failuresPending))
         triggerAsyncUpdate();
 }
 
@@ -200,7 +313,10 @@ void NuvraLuaMethodManager::handleCallError(NuvraLuaMethodHandle& handle, const 
     if (!inAudioHook && isOnMessageThread())
         reportFailure(failure);
     else
+    {
         pendingFailures.add(failure);
+        failuresPending = true;
+    }
 }
 
 void NuvraLuaMethodManager::startPollingAudioHook()
@@ -237,6 +353,8 @@ void NuvraLuaMethodManager::handleAsyncUpdate()
     logAudioCalls();
     applyPendingWrites();
 
+    // Cleared before the swap: a failure added meanwhile is either taken now or sets the flag again.
+    failuresPending = false;
     decltype(pendingFailures) failures;
     failures.swapWith(pendingFailures);
 

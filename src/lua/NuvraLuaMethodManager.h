@@ -189,6 +189,7 @@ private:
     // What other threads leave for the message thread.
     NuvraPendingWrites pendingWrites;
     juce::Array<CallFailure, juce::CriticalSection> pendingFailures;
+    std::atomic<bool> failuresPending{false}; // so that a call asks without the array's lock
     juce::Array<juce::String, juce::CriticalSection> audioCallNames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodManager)

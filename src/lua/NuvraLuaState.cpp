@@ -77,6 +77,17 @@ NuvraLuaState::NuvraLuaState(Kind kind) : state(luaL_newstate())
 
     jobRunner = keepFunction(state, runJob);
     errorHandler = keepFunction(state, add_file_and_line);
+
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushliteral(state, "v");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+    reusedInstances = luaL_ref(state, LUA_REGISTRYINDEX);
+
+    // Never nil, so that the slot stays where it is.
+    lua_pushboolean(state, false);
+    lastReused = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
 NuvraLuaState::~NuvraLuaState()
@@ -87,6 +98,49 @@ NuvraLuaState::~NuvraLuaState()
 void NuvraLuaState::pushErrorHandler()
 {
     lua_rawgeti(state, LUA_REGISTRYINDEX, errorHandler);
+}
+
+void NuvraLuaState::pushReusedInstance(const void* key)
+{
+    if (key == lastReusedKey)
+    {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, lastReused);
+        return;
+    }
+
+    lua_rawgeti(state, LUA_REGISTRYINDEX, reusedInstances);
+    lua_rawgetp(state, -1, key);
+    lua_remove(state, -2);
+
+    if (!lua_isnil(state, -1))
+    {
+        // Into a slot that exists already, which takes no allocation.
+        lua_pushvalue(state, -1);
+        lua_rawseti(state, LUA_REGISTRYINDEX, lastReused);
+        lastReusedKey = key;
+    }
+}
+
+void NuvraLuaState::keepReusedInstance(const void* key)
+{
+    lua_pushvalue(state, -1);
+    lua_rawseti(state, LUA_REGISTRYINDEX, lastReused);
+    lastReusedKey = key;
+
+    lua_rawgeti(state, LUA_REGISTRYINDEX, reusedInstances);
+    lua_insert(state, -2);
+    lua_rawsetp(state, -2, key);
+    lua_pop(state, 1);
+}
+
+std::optional<juce::String> NuvraLuaState::call(int numArguments, int numResults)
+{
+    const int handlerIndex = lua_gettop(state) - numArguments - 1;
+
+    if (lua_pcall(state, numArguments, numResults, handlerIndex) == 0)
+        return {};
+
+    return errorValueAsText(state);
 }
 
 int NuvraLuaState::runJob(lua_State* L)

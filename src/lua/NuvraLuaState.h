@@ -38,6 +38,24 @@ public:
     /** Pushes add_file_and_line without making a new closure for it. */
     void pushErrorHandler();
 
+    /** Calls the function below the top `numArguments` values in protected mode, with the error handler pushed below
+        the function, and returns the error text, if any. The results are left on top after a success; the caller
+        resets the top.
+
+        A shortcut past protect() for callers that pushed all of it by raw reads and plain values only: those run
+        no Lua and allocate nothing, so they cannot raise an error outside a protected call.
+    */
+    std::optional<juce::String> call(int numArguments, int numResults);
+
+    // Instances that calls hand to scripts again and again, under keys of the caller's choosing: kept weakly, and
+    // the last one asked for strongly too, where it is found fastest. A key must stay unique while its instance lives.
+
+    /** Pushes the instance kept under `key`, or nil. Raw reads and writes only: it cannot raise an error. */
+    void pushReusedInstance(const void* key);
+
+    /** Keeps the value on top under `key`, and pops it. */
+    void keepReusedInstance(const void* key);
+
 private:
     struct Job
     {
@@ -50,7 +68,8 @@ private:
     std::optional<juce::String> run(Job job);
 
     lua_State* const state;
-    int jobRunner = 0, errorHandler = 0; // registry references
+    int jobRunner = 0, errorHandler = 0, reusedInstances = 0, lastReused = 0; // registry references
+    const void* lastReusedKey = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaState)
 };

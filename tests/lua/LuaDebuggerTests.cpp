@@ -97,7 +97,7 @@ TEST_F(LuaDebugger, AScriptStopsAtABreakpointShowsItsStackAndLocalsStepsAndGoesO
     ASSERT_EQ(view.waits.size(), 7);
 
     const auto atBreakpoint = view.waits[2].toStdString();
-    EXPECT_THAT(atBreakpoint, HasSubstr("Paused at file tune line 4 (2) (breakpoint)\n"));
+    EXPECT_THAT(atBreakpoint, HasSubstr("Paused at file tune line 4 (1) (breakpoint)\n"));
     EXPECT_THAT(atBreakpoint, HasSubstr("::start dumpvar\nlocals {4\n  modulator {\"userdata\": \"NuvraModulator\"}\n"
                                         "  value {\"number\": 5}\n  gain {\"number\": 10}\n"
                                         "  name {\"string\": \"osc\"}\n}\nupvalues {0\n}\n::end\n"));
@@ -108,12 +108,12 @@ TEST_F(LuaDebugger, AScriptStopsAtABreakpointShowsItsStackAndLocalsStepsAndGoesO
     EXPECT_THAT(view.waits[3].toStdString(), HasSubstr("gain * 3 + #name {\"number\": 33}"));
 
     // Step into, out of the call, and over the rest.
-    EXPECT_THAT(view.waits[4].toStdString(), HasSubstr("Paused at file helper line 2 (3)\n"));
+    EXPECT_THAT(view.waits[4].toStdString(), HasSubstr("Paused at file helper line 2 (2)\n"));
     EXPECT_THAT(view.waits[4].toStdString(),
                 HasSubstr("[1]***\thelper in [string \"helper\"]:2\n[2]\ttune in [string \"tune\"]:4\n"));
-    EXPECT_THAT(view.waits[5].toStdString(), HasSubstr("Paused at file tune line 5 (2)\n"));
+    EXPECT_THAT(view.waits[5].toStdString(), HasSubstr("Paused at file tune line 5 (1)\n"));
     EXPECT_THAT(view.waits[5].toStdString(), HasSubstr("  gain {\"number\": 21}\n"));
-    EXPECT_THAT(view.waits[6].toStdString(), HasSubstr("Paused at file tune line 6 (2)\n"));
+    EXPECT_THAT(view.waits[6].toStdString(), HasSubstr("Paused at file tune line 6 (1)\n"));
 
     // Continued: the call finished and the method is still in service.
     EXPECT_EQ(evalLua(panel, "finished"), "21osc");
@@ -123,7 +123,7 @@ TEST_F(LuaDebugger, AScriptStopsAtABreakpointShowsItsStackAndLocalsStepsAndGoesO
     view.answerWith({"delb 4 tune", "listb", "run"});
     knob.getProcessor().setValue({6, changedByGUI});
     deliverMessages();
-    EXPECT_THAT(view.waits[7].toStdString(), HasSubstr("Paused at file tune line 4 (2) (breakpoint)"));
+    EXPECT_THAT(view.waits[7].toStdString(), HasSubstr("Paused at file tune line 4 (1) (breakpoint)"));
     EXPECT_THAT(view.waits[9].toStdString(), HasSubstr("No breakpoints"));
 
     knob.getProcessor().setValue({7, changedByGUI});

@@ -289,3 +289,17 @@ TEST_F(LuaCallTest, TheAudioHookSkipsTheBlockWhileAnotherThreadIsInLua)
 
     EXPECT_EQ(evalLua(panel, "blocks"), "1");
 }
+
+TEST_F(LuaCallTest, AKeptModulatorOfADeletedControlIsALuaErrorAndANewControlGetsItsOwn)
+{
+    bind("kept = kept or a; seen = a:getName()");
+    auto* doomed = &addModulator("doomed");
+    methods.call(slot, doomed, 0);
+    panel.removeModulator(doomed);
+
+    // Often at the deleted one's address.
+    methods.call(slot, &addModulator("successor"), 0);
+    EXPECT_EQ(evalLua(panel, "seen"), "successor");
+    EXPECT_THAT(evalLua(panel, "kept:getName()").toStdString(), testing::HasSubstr("No matching overload"));
+    EXPECT_TRUE(slot.isCallable());
+}
