@@ -485,16 +485,52 @@ void NuvraPanelCanvas::paint(juce::Graphics& g)
 void NuvraPanelCanvas::paintGrid(juce::Graphics& g)
 {
     const int size = getEditorTree().getProperty(Ids::uiPanelSnapSize, 8);
-    if (size <= 0)
+
+    // A tile of two pixels or less has no line in it.
+    if (size <= 2)
         return;
 
     const auto colour =
         gridColourOver(colourFromText(getEditorTree().getProperty(Ids::uiPanelBackgroundColour1, "ffffffff")));
 
-    gridTile = juce::Image(juce::Image::ARGB, size, size, true);
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+        return paintGridTiles(g, size, colour);
 
-    if (size > 2)
+    // Unscaled, the lines are filled where they fall, each pixel once, as the tile has them: a row along the top of
+    // each cell and a column down its left side below that row. A tiled fill would blend every pixel of the canvas.
+    const auto area = g.getClipBounds();
+    if (area.isEmpty())
+        return;
+
+    // 64 bits: a panel file may give a step near the largest int.
+    const juce::int64 step = size, left = area.getX(), right = area.getRight(), top = area.getY(),
+                      bottom = area.getBottom();
+    const auto lineAtOrBefore = [step](juce::int64 v) { return v - juce::negativeAwareModulo(v, step); };
+    const auto firstColumn = lineAtOrBefore(left) == left ? left : lineAtOrBefore(left) + step;
+
+    g.setColour(colour);
+
+    for (auto row = lineAtOrBefore(top); row < bottom; row += step)
     {
+        if (row >= top)
+            g.fillRect((int) left, (int) row, area.getWidth(), 1);
+
+        const auto from = std::max(row + 1, top), to = std::min(row + step, bottom);
+
+        if (from < to)
+            for (auto column = firstColumn; column < right; column += step)
+                g.fillRect((int) column, (int) from, 1, (int) (to - from));
+    }
+}
+
+void NuvraPanelCanvas::paintGridTiles(juce::Graphics& g, int size, juce::Colour colour)
+{
+    // Scaled, the tile is resampled as it is drawn; it is made again only when its size or colour changes.
+    if (gridTile.getWidth() != size || gridTileColour != colour)
+    {
+        gridTile = juce::Image(juce::Image::ARGB, size, size, true);
+        gridTileColour = colour;
+
         juce::Graphics tile(gridTile);
         tile.setColour(colour);
         tile.drawRect(juce::Rectangle<float>(0.0f, 0.0f, (float) size + 1.0f, (float) size + 1.0f), 1.0f);

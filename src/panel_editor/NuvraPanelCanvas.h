@@ -220,6 +220,7 @@ private:
     void bind(NuvraLuaMethodSlot& slot, const juce::var& methodName);
     bool isUsable(const NuvraLuaMethodSlot& slot) const;
     void paintGrid(juce::Graphics& g);
+    void paintGridTiles(juce::Graphics& g, int size, juce::Colour colour);
     void removeAllLayers();
     /** At the mouse; the choice, 0 when dismissed, comes later, and only while the canvas lives. */
     void showMenu(juce::PopupMenu& menu, std::function<void(int)> chosen);
@@ -249,6 +250,7 @@ private:
     std::unique_ptr<ResizeBorder> resizeBorder;
     juce::Image backgroundImage;
     juce::Image gridTile;
+    juce::Colour gridTileColour;
     juce::LassoComponent<NuvraComponent*> lasso;
     juce::Time lastLeftPress, lastRightPress;
     MenuShower menuShower;

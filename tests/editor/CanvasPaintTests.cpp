@@ -1,0 +1,122 @@
+#include "editor/EditorTest.h"
+
+#include "panel_editor/NuvraPanelCanvas.h"
+
+namespace
+{
+using CanvasPaint = EditorTest;
+
+/** The grid as a tiled fill of one cell: a faint line along its top and down its left side. */
+void paintGridAsTiles(juce::Graphics& g, int size, juce::Colour colour)
+{
+    juce::Image tile(juce::Image::ARGB, size, size, true);
+    {
+        juce::Graphics t(tile);
+        t.setColour(colour);
+        t.drawRect(juce::Rectangle<float>(0.0f, 0.0f, (float) size + 1.0f, (float) size + 1.0f), 1.0f);
+    }
+    g.setTiledImageFill(tile, 0, 0, 1.0f);
+    g.fillAll();
+}
+
+struct Target
+{
+    const char* name;
+    juce::Rectangle<int> clip; // in the canvas's coordinates
+    float scale;
+};
+
+/** The canvas's own paint, without the layers and the frame over it. */
+juce::Image render(juce::Component& canvas, const Target& target, bool withTiles, int size, juce::Colour colour)
+{
+    const auto bounds = (canvas.getLocalBounds().toFloat() * target.scale).getSmallestIntegerContainer();
+    juce::Image image(juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(target.scale));
+    g.reduceClipRegion(target.clip);
+    canvas.paint(g);
+
+    if (withTiles)
+        paintGridAsTiles(g, size, colour);
+
+    return image;
+}
+
+int countDiffering(const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return differing;
+}
+
+TEST_F(CanvasPaint, TheEditGridHasTheSamePixelsAsItsTileRepeatedForEverySizeBackgroundClipAndScale)
+{
+    auto& panel = addPanel("Synth", {{Ids::uiPanelCanvasRectangle, "0 0 203 131"}});
+    auto& editor = *panel.getEditor();
+    auto& canvas = *editor.getCanvas();
+    editor.setProperty(Ids::uiPanelEditMode, true);
+
+    struct Background
+    {
+        const char* colour1;
+        int gradient;
+        juce::Colour grid; // dark over a light colour, light over a dark one
+    };
+    const auto faint = [](juce::Colour colour) { return colour.withAlpha(0.1f); };
+    const Background backgrounds[] = {{"ffeeeeee", 0, faint(juce::Colours::black)},
+                                      {"ff202030", 0, faint(juce::Colours::white)},
+                                      {"ff3070c0", 1, faint(juce::Colours::white)}};
+    const Target targets[] = {{"whole", canvas.getLocalBounds(), 1.0f},
+                              {"a part off the lines", {13, 7, 61, 45}, 1.0f},
+                              {"a part on a line", {16, 24, 40, 1}, 1.0f},
+                              {"zoomed out", canvas.getLocalBounds(), 0.5f},
+                              {"zoomed in", {10, 10, 50, 50}, 2.0f}};
+
+    for (const int size : {3, 7, 8, 16, 250})
+        for (const auto& background : backgrounds)
+        {
+            editor.setProperty(Ids::uiPanelBackgroundColour, background.colour1);
+            editor.setProperty(Ids::uiPanelBackgroundColour1, background.colour1);
+            editor.setProperty(Ids::uiPanelBackgroundColour2, "ff000000");
+            editor.setProperty(Ids::uiPanelBackgroundGradientType, background.gradient);
+
+            for (const auto& target : targets)
+            {
+                SCOPED_TRACE(testing::Message() << "grid " << size << ", " << background.colour1 << ", "
+                                                << target.name);
+                // Without a grid size, edit mode draws all but the grid.
+                editor.setProperty(Ids::uiPanelSnapSize, 0);
+                const auto plain = render(canvas, target, false, size, background.grid);
+                const auto expected = render(canvas, target, true, size, background.grid);
+                editor.setProperty(Ids::uiPanelSnapSize, size);
+                const auto painted = render(canvas, target, false, size, background.grid);
+
+                EXPECT_EQ(countDiffering(painted, expected), 0);
+                if (target.clip == canvas.getLocalBounds())
+                {
+                    EXPECT_GT(countDiffering(painted, plain), 0) << "a grid is drawn";
+                }
+            }
+        }
+}
+
+TEST_F(CanvasPaint, AGridOfTwoPixelsOrLessDrawsNothing)
+{
+    auto& panel = addPanel("Synth", {{Ids::uiPanelCanvasRectangle, "0 0 64 48"}});
+    auto& editor = *panel.getEditor();
+    auto& canvas = *editor.getCanvas();
+    const Target whole{"whole", canvas.getLocalBounds(), 1.0f};
+
+    editor.setProperty(Ids::uiPanelEditMode, true);
+    editor.setProperty(Ids::uiPanelSnapSize, 0);
+    const auto plain = render(canvas, whole, false, 0, {});
+
+    for (const int size : {-4, 1, 2})
+    {
+        editor.setProperty(Ids::uiPanelSnapSize, size);
+        EXPECT_EQ(countDiffering(render(canvas, whole, false, 0, {}), plain), 0) << size;
+    }
+}
+} // namespace
