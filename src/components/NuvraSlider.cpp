@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponentFactory.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "lookandfeel/NuvraLabelLook.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
@@ -137,7 +138,7 @@ void NuvraSlider::applyPanelLook(bool isFixed)
 
     if (editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode))
     {
-        legacyLook = std::make_unique<juce::LookAndFeel_V3>();
+        legacyLook = std::make_unique<NuvraLabelLook<juce::LookAndFeel_V3>>();
         setLookAndFeel(legacyLook.get());
         setProperty(Ids::uiSliderLookAndFeel, "V3");
     }

@@ -1,5 +1,7 @@
 #include "lookandfeel/NuvraColourSchemes.h"
 
+#include "lookandfeel/NuvraLabelLook.h"
+
 // In order: window background, widget background, menu background, outline, default text, default fill,
 // highlighted text, highlighted fill, menu text.
 
@@ -79,20 +81,33 @@ std::optional<NuvraColourScheme> findColourScheme(const juce::String& name)
     return std::nullopt;
 }
 
-std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook)
+namespace
+{
+template <typename Look, typename... Arguments>
+std::unique_ptr<juce::LookAndFeel> makeLook(bool keepsLabelLayouts, const Arguments&... arguments)
+{
+    if (keepsLabelLayouts)
+        return std::make_unique<NuvraLabelLook<Look>>(arguments...);
+
+    return std::make_unique<Look>(arguments...);
+}
+} // namespace
+
+std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook,
+                                                              bool keepsLabelLayouts)
 {
     if (lookName == "V1")
-        return std::make_unique<juce::LookAndFeel_V1>();
+        return makeLook<juce::LookAndFeel_V1>(keepsLabelLayouts);
     if (lookName == "V2")
-        return std::make_unique<juce::LookAndFeel_V2>();
+        return makeLook<juce::LookAndFeel_V2>(keepsLabelLayouts);
     if (lookName == "V3")
-        return std::make_unique<juce::LookAndFeel_V3>();
+        return makeLook<juce::LookAndFeel_V3>(keepsLabelLayouts);
     if (lookName == "V4" && isPanelLook)
-        return std::make_unique<juce::LookAndFeel_V4>(juce::LookAndFeel_V4::getLightColourScheme());
+        return makeLook<juce::LookAndFeel_V4>(keepsLabelLayouts, juce::LookAndFeel_V4::getLightColourScheme());
 
     if (lookName.startsWith("V4 "))
         if (const auto scheme = findColourScheme(lookName.substring(3)))
-            return std::make_unique<juce::LookAndFeel_V4>(*scheme);
+            return makeLook<juce::LookAndFeel_V4>(keepsLabelLayouts, *scheme);
 
     return nullptr;
 }

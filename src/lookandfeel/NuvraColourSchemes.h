@@ -22,5 +22,7 @@ NuvraColourScheme getAiraGreenColourScheme();
 std::optional<NuvraColourScheme> findColourScheme(const juce::String& name);
 
 /** A new look for "V1", "V2", "V3" or "V4 " and a scheme's name; null for any other text.
-    A plain "V4" means the light look for a panel and none for a widget. */
-std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook);
+    A plain "V4" means the light look for a panel and none for a widget. The looks that panels' controls are drawn
+    with keep their labels' layouts (NuvraLabelLook); the others are the framework's own. */
+std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook,
+                                                              bool keepsLabelLayouts = false);

@@ -19,7 +19,7 @@ void NuvraControlLook::lookPropertyChanged(NuvraComponent& control, const juce::
                                            const std::function<void()>& writeColours)
 {
     const auto name = control.getProperty(lookProperty).toString();
-    auto newLook = createLookAndFeelForScheme(name, false);
+    auto newLook = createLookAndFeelForScheme(name, false, true);
 
     // The control is switched to its new look (or to none) before the old one goes.
     control.setLookAndFeel(newLook.get());

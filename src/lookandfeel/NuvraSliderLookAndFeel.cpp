@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "lookandfeel/NuvraLabelLook.h"
 #include "plugin/NuvraFontManager.h"
 
 template <typename Base>
@@ -53,6 +54,12 @@ template <typename Base>
 juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
 {
     return createSliderValueBox(owner, slider);
+}
+
+template <typename Base>
+void NuvraSliderLook<Base>::drawLabel(juce::Graphics& g, juce::Label& label)
+{
+    drawLabelWithKeptLayout(*this, g, label);
 }
 
 template class NuvraSliderLook<juce::LookAndFeel_V2>;

@@ -19,6 +19,8 @@ public:
     int getSliderThumbRadius(juce::Slider& slider) override;
     juce::Button* createSliderButton(juce::Slider& slider, bool isIncrement) override;
     juce::Label* createSliderTextBox(juce::Slider& slider) override;
+    /** The value box keeps its text's layout: every knob shows a value of its own. */
+    void drawLabel(juce::Graphics& g, juce::Label& label) override;
     juce::Font getSliderPopupFont(juce::Slider&) override { return {}; }
     int getSliderPopupPlacement(juce::Slider&) override { return 0; }
 

@@ -363,7 +363,7 @@ void NuvraPanelEditor::panelLookChanged()
 
     // Each old look goes only once nothing uses it any more.
     canvas->setLookAndFeel(nullptr);
-    canvasLook = createLookAndFeelForScheme(scheme, true);
+    canvasLook = createLookAndFeelForScheme(scheme, true, true);
     canvas->setLookAndFeel(canvasLook.get());
 
     auto newEditorLook = createLookAndFeelForScheme(scheme, true);

@@ -84,8 +84,8 @@ TEST_F(CanvasPaint, TheEditGridHasTheSamePixelsAsItsTileRepeatedForEverySizeBack
 
             for (const auto& target : targets)
             {
-                SCOPED_TRACE(testing::Message() << "grid " << size << ", " << background.colour1 << ", "
-                                                << target.name);
+                SCOPED_TRACE(testing::Message()
+                             << "grid " << size << ", " << background.colour1 << ", " << target.name);
                 // Without a grid size, edit mode draws all but the grid.
                 editor.setProperty(Ids::uiPanelSnapSize, 0);
                 const auto plain = render(canvas, target, false, size, background.grid);
