@@ -1,3 +1,4 @@
+#include "lua_bindings/GraphicsFastCalls.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaCheckedConstructor.h"
@@ -191,4 +192,5 @@ void registerGraphics(lua_State* state)
 
     luabind::module(state)[graphics];
     addLongOverload(state, "Graphics", "drawImage", 10, drawImageSection);
+    addGraphicsFastCalls(state);
 }

@@ -1,0 +1,409 @@
+#include "lua_bindings/GraphicsFastCalls.h"
+
+#include "lua_bindings/LuaConverters.h"
+
+#include <luabind/detail/class_rep.hpp>
+#include <luabind/detail/object_rep.hpp>
+#include <luabind/exception_handler.hpp>
+
+#include <utility>
+
+namespace
+{
+using juce::Graphics;
+using luabind::detail::object_rep;
+using luabind::detail::registered_class;
+
+// The binding library gives the instances of every class one metatable, whose __index is a C function: it looks in
+// the instance's own fields, if a script stored any, then in the class table. A Graphics instance without fields
+// changes to a copy of that metatable whose __index is the class table itself, which the VM reads without a call.
+
+enum Upvalue
+{
+    overloadsUpvalue = 1, // what the class table held under the method's name
+    fastMetatableUpvalue,
+    sharedMetatableUpvalue,
+    classTableUpvalue,
+    numUpvalues = classTableUpvalue
+};
+
+int upvalue(Upvalue which)
+{
+    return lua_upvalueindex(which);
+}
+
+/** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
+    it. */
+Graphics* contextAt(lua_State* L, bool changesContext)
+{
+    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
+        return nullptr;
+
+    bool isGraphics = lua_rawequal(L, -1, upvalue(fastMetatableUpvalue)) != 0;
+
+    if (!isGraphics && lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)))
+    {
+        lua_getfenv(L, 1);
+        isGraphics = lua_rawequal(L, -1, upvalue(classTableUpvalue)) != 0;
+        lua_pop(L, 1);
+
+        if (isGraphics)
+        {
+            lua_pushvalue(L, upvalue(fastMetatableUpvalue));
+            lua_setmetatable(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+
+    if (!isGraphics)
+        return nullptr;
+
+    const auto* instance = static_cast<object_rep*>(lua_touserdata(L, 1));
+
+    if (changesContext && instance->is_const())
+        return nullptr;
+
+    const auto [object, score] = instance->get_instance(registered_class<Graphics>::id);
+    return score >= 0 ? static_cast<Graphics*>(object) : nullptr;
+}
+
+/** The first field that a script stores makes the instance a table of its own, which the class table does not show:
+    the instance goes back to the shared metatable for good. */
+int storeField(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_setmetatable(L, 1);
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 0);
+    return 0;
+}
+
+int callOverloads(lua_State* L)
+{
+    lua_pushvalue(L, upvalue(overloadsUpvalue));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+/** Draws and answers true when the arguments after the context have the fast form; touches nothing otherwise. */
+using Draw = bool (*)(lua_State* L, Graphics& g, int numArguments);
+
+template <Draw draw, bool changesContext>
+int fastCall(lua_State* L)
+{
+    if (auto* g = contextAt(L, changesContext))
+    {
+        bool drawn = false, failed = false;
+
+        // Lua jumps over C++ frames: what the framework throws becomes the error the overloads would raise.
+        try
+        {
+            drawn = draw(L, *g, lua_gettop(L) - 1);
+        }
+        catch (...)
+        {
+            luabind::detail::handle_exception_aux(L);
+            failed = true;
+        }
+
+        if (failed)
+            return lua_error(L);
+        if (drawn)
+            return 0;
+    }
+
+    return callOverloads(L);
+}
+
+// --- Arguments, read as the binding library reads them ---
+
+bool areNumbers(lua_State* L, int first, int last)
+{
+    for (int index = first; index <= last; ++index)
+        if (lua_type(L, index) != LUA_TNUMBER)
+            return false;
+
+    return true;
+}
+
+template <typename Number>
+Number numberAt(lua_State* L, int index)
+{
+    if constexpr (std::is_integral_v<Number>)
+        return static_cast<Number>(lua_tointeger(L, index));
+    else
+        return static_cast<Number>(lua_tonumber(L, index));
+}
+
+template <typename... Numbers, typename Method, std::size_t... Indices>
+void callWithNumbers(lua_State* L, const Method& method, std::index_sequence<Indices...>)
+{
+    method(numberAt<Numbers>(L, 2 + static_cast<int>(Indices))...);
+}
+
+/** Calls the method when the arguments after the context are exactly these numbers. */
+template <typename... Numbers, typename Method>
+bool withNumbers(lua_State* L, int numArguments, const Method& method)
+{
+    constexpr int count = sizeof...(Numbers);
+
+    if (numArguments != count || !areNumbers(L, 2, 1 + count))
+        return false;
+
+    callWithNumbers<Numbers...>(L, method, std::index_sequence_for<Numbers...>());
+    return true;
+}
+
+template <typename Object>
+const Object* objectAt(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA)
+        return nullptr;
+
+    const auto* instance = luabind::detail::get_instance(L, index);
+
+    if (instance == nullptr)
+        return nullptr;
+
+    const auto [object, score] = instance->get_instance(registered_class<Object>::id);
+    return score >= 0 ? static_cast<const Object*>(object) : nullptr;
+}
+
+bool isBoolean(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TBOOLEAN;
+}
+
+// --- The calls ---
+
+bool setColour(lua_State* L, Graphics& g, int numArguments)
+{
+    const auto* colour = numArguments == 1 ? objectAt<juce::Colour>(L, 2) : nullptr;
+
+    if (colour != nullptr)
+        g.setColour(*colour);
+
+    return colour != nullptr;
+}
+
+bool setOpacity(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float>(L, numArguments, [&g](float opacity) { g.setOpacity(opacity); });
+}
+
+bool setFont(lua_State* L, Graphics& g, int numArguments)
+{
+    if (withNumbers<float>(L, numArguments, [&g](float height) { g.setFont(height); }))
+        return true;
+
+    const auto* font = numArguments == 1 ? objectAt<juce::Font>(L, 2) : nullptr;
+
+    if (font != nullptr)
+        g.setFont(*font);
+
+    return font != nullptr;
+}
+
+bool fillAll(lua_State* L, Graphics& g, int numArguments)
+{
+    if (numArguments == 0)
+    {
+        g.fillAll();
+        return true;
+    }
+
+    const auto* colour = numArguments == 1 ? objectAt<juce::Colour>(L, 2) : nullptr;
+
+    if (colour != nullptr)
+        g.fillAll(*colour);
+
+    return colour != nullptr;
+}
+
+bool fillRect(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<int, int, int, int>(L, numArguments,
+                                           [&g](int x, int y, int w, int h) { g.fillRect(x, y, w, h); });
+}
+
+bool drawRect(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<int, int, int, int, int>(
+        L, numArguments, [&g](int x, int y, int w, int h, int thickness) { g.drawRect(x, y, w, h, thickness); });
+}
+
+bool fillRoundedRectangle(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float, float, float, float, float>(L, numArguments,
+                                                          [&g](float x, float y, float w, float h, float corner)
+                                                          { g.fillRoundedRectangle(x, y, w, h, corner); });
+}
+
+bool drawRoundedRectangle(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float, float, float, float, float, float>(
+        L, numArguments,
+        [&g](float x, float y, float w, float h, float corner, float thickness)
+        { g.drawRoundedRectangle(x, y, w, h, corner, thickness); });
+}
+
+bool fillEllipse(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float, float, float, float>(
+        L, numArguments, [&g](float x, float y, float w, float h) { g.fillEllipse(x, y, w, h); });
+}
+
+bool drawEllipse(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float, float, float, float, float>(L, numArguments,
+                                                          [&g](float x, float y, float w, float h, float thickness)
+                                                          { g.drawEllipse(x, y, w, h, thickness); });
+}
+
+bool drawLine(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<float, float, float, float>(
+               L, numArguments, [&g](float x1, float y1, float x2, float y2) { g.drawLine(x1, y1, x2, y2); }) ||
+           withNumbers<float, float, float, float, float>(L, numArguments,
+                                                          [&g](float x1, float y1, float x2, float y2, float thickness)
+                                                          { g.drawLine(x1, y1, x2, y2, thickness); });
+}
+
+bool drawHorizontalLine(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<int, float, float>(
+        L, numArguments, [&g](int y, float left, float right) { g.drawHorizontalLine(y, left, right); });
+}
+
+bool drawVerticalLine(lua_State* L, Graphics& g, int numArguments)
+{
+    return withNumbers<int, float, float>(L, numArguments,
+                                          [&g](int x, float top, float bottom) { g.drawVerticalLine(x, top, bottom); });
+}
+
+bool fillPath(lua_State* L, Graphics& g, int numArguments)
+{
+    const auto* path = numArguments == 1 ? objectAt<juce::Path>(L, 2) : nullptr;
+
+    if (path != nullptr)
+        g.fillPath(*path);
+
+    return path != nullptr;
+}
+
+/** Text as a Lua string, then an area of four numbers and a justification. */
+const juce::Justification* textInArea(lua_State* L)
+{
+    return lua_type(L, 2) == LUA_TSTRING && areNumbers(L, 3, 6) ? objectAt<juce::Justification>(L, 7) : nullptr;
+}
+
+bool drawText(lua_State* L, Graphics& g, int numArguments)
+{
+    const auto* justification = numArguments == 7 && isBoolean(L, 8) ? textInArea(L) : nullptr;
+
+    if (justification != nullptr)
+        g.drawText(stringFromLua(L, 2), numberAt<int>(L, 3), numberAt<int>(L, 4), numberAt<int>(L, 5),
+                   numberAt<int>(L, 6), *justification, lua_toboolean(L, 8) == 1);
+
+    return justification != nullptr;
+}
+
+bool drawFittedText(lua_State* L, Graphics& g, int numArguments)
+{
+    const auto* justification = numArguments == 8 && areNumbers(L, 8, 9) ? textInArea(L) : nullptr;
+
+    if (justification != nullptr)
+        g.drawFittedText(stringFromLua(L, 2), numberAt<int>(L, 3), numberAt<int>(L, 4), numberAt<int>(L, 5),
+                         numberAt<int>(L, 6), *justification, numberAt<int>(L, 8), numberAt<float>(L, 9));
+
+    return justification != nullptr;
+}
+
+bool drawImageAt(lua_State* L, Graphics& g, int numArguments)
+{
+    const auto* image =
+        numArguments == 4 && areNumbers(L, 3, 4) && isBoolean(L, 5) ? objectAt<juce::Image>(L, 2) : nullptr;
+
+    if (image != nullptr)
+        g.drawImageAt(*image, numberAt<int>(L, 3), numberAt<int>(L, 4), lua_toboolean(L, 5) == 1);
+
+    return image != nullptr;
+}
+
+struct FastCall
+{
+    const char* name;
+    lua_CFunction call;
+};
+
+const FastCall fastCalls[] = {
+    {"setColour", fastCall<setColour, true>},
+    {"setOpacity", fastCall<setOpacity, true>},
+    {"setFont", fastCall<setFont, true>},
+    {"fillAll", fastCall<fillAll, false>},
+    {"fillRect", fastCall<fillRect, false>},
+    {"drawRect", fastCall<drawRect, false>},
+    {"fillRoundedRectangle", fastCall<fillRoundedRectangle, false>},
+    {"drawRoundedRectangle", fastCall<drawRoundedRectangle, false>},
+    {"fillEllipse", fastCall<fillEllipse, false>},
+    {"drawEllipse", fastCall<drawEllipse, false>},
+    {"drawLine", fastCall<drawLine, false>},
+    {"drawHorizontalLine", fastCall<drawHorizontalLine, false>},
+    {"drawVerticalLine", fastCall<drawVerticalLine, false>},
+    {"fillPath", fastCall<fillPath, false>},
+    {"drawText", fastCall<drawText, false>},
+    {"drawFittedText", fastCall<drawFittedText, false>},
+    {"drawImageAt", fastCall<drawImageAt, false>},
+};
+} // namespace
+
+void addGraphicsFastCalls(lua_State* L)
+{
+    lua_getglobal(L, "Graphics");
+    auto* luaClass = static_cast<luabind::detail::class_rep*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    jassert(luaClass != nullptr);
+
+    luaClass->get_table(L);
+    const int classTable = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, luaClass->metatable_ref());
+    const int sharedMetatable = classTable + 1;
+    lua_newtable(L);
+    const int fastMetatable = classTable + 2;
+
+    // A copy keeps the tag by which the library knows its instances, the collector and the operators.
+    for (lua_pushnil(L); lua_next(L, sharedMetatable) != 0;)
+    {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, fastMetatable);
+    }
+
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, classTable);
+    lua_rawset(L, fastMetatable);
+
+    lua_pushliteral(L, "__newindex");
+    lua_pushvalue(L, sharedMetatable);
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, sharedMetatable);
+    lua_pushcclosure(L, storeField, 2);
+    lua_rawset(L, fastMetatable);
+
+    for (const auto& [name, call] : fastCalls)
+    {
+        lua_pushstring(L, name);
+        lua_pushvalue(L, -1);
+        lua_rawget(L, classTable);
+        jassert(lua_isfunction(L, -1));
+        lua_pushvalue(L, fastMetatable);
+        lua_pushvalue(L, sharedMetatable);
+        lua_pushvalue(L, classTable);
+        lua_pushcclosure(L, call, numUpvalues);
+        lua_rawset(L, classTable);
+    }
+
+    lua_pop(L, 3);
+}
