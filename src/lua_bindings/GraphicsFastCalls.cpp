@@ -8,6 +8,14 @@
 
 #include <utility>
 
+// Lua is built from our own copy of 5.1, whose stack layout does not change: the hottest reads look at the stack
+// slots themselves, where each API call would first resolve its index.
+extern "C"
+{
+#include <lobject.h>
+#include <lstate.h>
+}
+
 namespace
 {
 using juce::Graphics;
@@ -32,39 +40,58 @@ int upvalue(Upvalue which)
     return lua_upvalueindex(which);
 }
 
+/** The argument at a stack index from 1 to lua_gettop. */
+const TValue* slot(lua_State* L, int index)
+{
+    return L->base + (index - 1);
+}
+
+object_rep* instanceOf(const TValue* value)
+{
+    return static_cast<object_rep*>(static_cast<void*>(rawuvalue(value) + 1));
+}
+
+Graphics* heldContext(const object_rep& instance, bool changesContext)
+{
+    if (changesContext && instance.is_const())
+        return nullptr;
+
+    const auto [object, score] = instance.get_instance(registered_class<Graphics>::id);
+    return score >= 0 ? static_cast<Graphics*>(object) : nullptr;
+}
+
 /** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
     it. */
 Graphics* contextAt(lua_State* L, bool changesContext)
 {
-    if (lua_type(L, 1) != LUA_TUSERDATA || !lua_getmetatable(L, 1))
+    if (L->top == L->base)
         return nullptr;
 
-    bool isGraphics = lua_rawequal(L, -1, upvalue(fastMetatableUpvalue)) != 0;
+    const TValue* self = slot(L, 1);
 
-    if (!isGraphics && lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)))
+    if (ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
+        return heldContext(*instanceOf(self), changesContext);
+
+    // Its first call: an instance of the class without fields of its own takes the fast metatable.
+    if (!ttisuserdata(self) || !lua_getmetatable(L, 1))
+        return nullptr;
+
+    bool isGraphics = lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)) != 0;
+    lua_pop(L, 1);
+
+    if (isGraphics)
     {
         lua_getfenv(L, 1);
         isGraphics = lua_rawequal(L, -1, upvalue(classTableUpvalue)) != 0;
         lua_pop(L, 1);
-
-        if (isGraphics)
-        {
-            lua_pushvalue(L, upvalue(fastMetatableUpvalue));
-            lua_setmetatable(L, 1);
-        }
     }
-    lua_pop(L, 1);
 
     if (!isGraphics)
         return nullptr;
 
-    const auto* instance = static_cast<object_rep*>(lua_touserdata(L, 1));
-
-    if (changesContext && instance->is_const())
-        return nullptr;
-
-    const auto [object, score] = instance->get_instance(registered_class<Graphics>::id);
-    return score >= 0 ? static_cast<Graphics*>(object) : nullptr;
+    lua_pushvalue(L, upvalue(fastMetatableUpvalue));
+    lua_setmetatable(L, 1);
+    return heldContext(*instanceOf(self), changesContext);
 }
 
 /** The first field that a script stores makes the instance a table of its own, which the class table does not show:
@@ -117,12 +144,12 @@ int fastCall(lua_State* L)
     return callOverloads(L);
 }
 
-// --- Arguments, read as the binding library reads them ---
+// --- Arguments, read as the binding library reads them; the callers have checked how many there are ---
 
 bool areNumbers(lua_State* L, int first, int last)
 {
     for (int index = first; index <= last; ++index)
-        if (lua_type(L, index) != LUA_TNUMBER)
+        if (!ttisnumber(slot(L, index)))
             return false;
 
     return true;
@@ -131,10 +158,12 @@ bool areNumbers(lua_State* L, int first, int last)
 template <typename Number>
 Number numberAt(lua_State* L, int index)
 {
+    const lua_Number number = nvalue(slot(L, index));
+
     if constexpr (std::is_integral_v<Number>)
-        return static_cast<Number>(lua_tointeger(L, index));
+        return static_cast<Number>(static_cast<lua_Integer>(number));
     else
-        return static_cast<Number>(lua_tonumber(L, index));
+        return static_cast<Number>(number);
 }
 
 template <typename... Numbers, typename Method, std::size_t... Indices>
@@ -173,7 +202,7 @@ const Object* objectAt(lua_State* L, int index)
 
 bool isBoolean(lua_State* L, int index)
 {
-    return lua_type(L, index) == LUA_TBOOLEAN;
+    return ttisboolean(slot(L, index));
 }
 
 // --- The calls ---
@@ -332,6 +361,30 @@ bool drawImageAt(lua_State* L, Graphics& g, int numArguments)
     return image != nullptr;
 }
 
+bool drawImage(lua_State* L, Graphics& g, int numArguments)
+{
+    if (numArguments == 10 && areNumbers(L, 3, 10) && isBoolean(L, 11))
+    {
+        const auto* image = objectAt<juce::Image>(L, 2);
+        const auto integer = [L](int index) { return numberAt<int>(L, index); };
+
+        if (image != nullptr)
+            g.drawImage(*image, integer(3), integer(4), integer(5), integer(6), integer(7), integer(8), integer(9),
+                        integer(10), lua_toboolean(L, 11) == 1);
+
+        return image != nullptr;
+    }
+
+    const auto* image = numArguments == 4 && isBoolean(L, 5) ? objectAt<juce::Image>(L, 2) : nullptr;
+    const auto* area = image != nullptr ? objectAt<juce::Rectangle<float>>(L, 3) : nullptr;
+    const auto* placement = area != nullptr ? objectAt<juce::RectanglePlacement>(L, 4) : nullptr;
+
+    if (placement != nullptr)
+        g.drawImage(*image, *area, *placement, lua_toboolean(L, 5) == 1);
+
+    return placement != nullptr;
+}
+
 struct FastCall
 {
     const char* name;
@@ -356,6 +409,8 @@ const FastCall fastCalls[] = {
     {"drawText", fastCall<drawText, false>},
     {"drawFittedText", fastCall<drawFittedText, false>},
     {"drawImageAt", fastCall<drawImageAt, false>},
+    // The ten-argument form has never taken a const context.
+    {"drawImage", fastCall<drawImage, true>},
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "components/NuvraCustomComponent.h"
 #include "ids/NuvraIdentifiers.h"
+#include "lua/NuvraLuaMethodManager.h"
 #include "lua_bindings/ScriptTable.h"
 #include "midi/NuvraModulator.h"
 #include "support/Pictures.h"
@@ -141,6 +142,15 @@ TEST_F(GraphicsCalls, ScriptsDrawWhatTheSameCallsFromCodeDraw)
              g.fillPath(triangle, juce::AffineTransform::translation(20, 10));
              g.drawImageAt(swatch, 40, 40, false);
          }},
+        {"g:drawImage(swatch, 0, 0, 20, 20, 0, 0, 10, 10, false) "
+         "g:drawImage(swatch, RectangleFloat(30, 30, 30, 10), RectanglePlacement(RectanglePlacement.centred), false)",
+         [&](Graphics& g)
+         {
+             juce::Image swatch(juce::Image::ARGB, 10, 10, true);
+             Graphics(swatch).fillAll(juce::Colour(0xffff00ff));
+             g.drawImage(swatch, 0, 0, 20, 20, 0, 0, 10, 10, false);
+             g.drawImage(swatch, {30, 30, 30, 10}, juce::RectanglePlacement::centred, false);
+         }},
         // The context goes on to other classes' methods, and keeps the fields that a script stores in it.
         {"g:setColour(ink) g:fillRect(0, 0, 8, 8) glyphs:draw(g) g.note = 'kept' g:fillRect(50, 0, 8, 8) "
          "if g.note == 'kept' then g:fillRect(50, 50, 8, 8) end",
@@ -165,6 +175,8 @@ TEST_F(GraphicsCalls, ScriptsDrawWhatTheSameCallsFromCodeDraw)
         EXPECT_EQ(Pictures::countChanged(expected, painted, expected.getBounds(), 0), 0);
         EXPECT_GT(Pictures::shareDiffering(expected, expected.getBounds(), juce::Colours::white), 0.0f);
     }
+
+    EXPECT_EQ(panel.getMethodManager().getLastError().toStdString(), "") << "no paint method failed";
 }
 
 TEST_F(GraphicsCalls, ArgumentsOfNoFormAndAContextKeptAfterPaintGiveTheOverloadsErrors)
@@ -196,6 +208,10 @@ TEST_F(GraphicsCalls, ArgumentsOfNoFormAndAContextKeptAfterPaintGiveTheOverloads
         {"own:drawFittedText('a', 0, 0, 10, 10, centred, 1)", noMatch},
         {"own:drawImageAt(swatch, 1, 2)", noMatch},
         {"own:fillPath(ink)", noMatch},
+        {"own:drawImage(swatch, 0, 0, 20, 20, 0, 0, 10, 10)", noMatch},
+        {"own:drawImage(swatch, 0, 0, 20, 20, 0, 0, 10, '10', false)", "argument 10 is string, not a number"},
+        {"own:drawImage(swatch, Rectangle(0, 0, 4, 4), RectanglePlacement(RectanglePlacement.centred), false)",
+         noMatch},
         {"own.fillRect(1, 2, 3, 4, 5)", noMatch},
         {"own.fillRect(nil, 1, 2, 3, 4)", noMatch},
         {"own.fillRect(ink, 1, 2, 3, 4)", noMatch},
