@@ -72,25 +72,27 @@ Graphics* contextAt(lua_State* L, bool changesContext)
     if (ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
         return heldContext(*instanceOf(self), changesContext);
 
-    // Its first call: an instance of the class without fields of its own takes the fast metatable.
+    // Any other instance of the library's is served as its overloads would serve it; one of this class without
+    // fields of its own takes the fast metatable on the way.
     if (!ttisuserdata(self) || !lua_getmetatable(L, 1))
         return nullptr;
 
-    bool isGraphics = lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)) != 0;
+    const bool isInstance = lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)) != 0;
     lua_pop(L, 1);
 
-    if (isGraphics)
-    {
-        lua_getfenv(L, 1);
-        isGraphics = lua_rawequal(L, -1, upvalue(classTableUpvalue)) != 0;
-        lua_pop(L, 1);
-    }
-
-    if (!isGraphics)
+    if (!isInstance)
         return nullptr;
 
-    lua_pushvalue(L, upvalue(fastMetatableUpvalue));
-    lua_setmetatable(L, 1);
+    lua_getfenv(L, 1);
+    const bool hasNoFields = lua_rawequal(L, -1, upvalue(classTableUpvalue)) != 0;
+    lua_pop(L, 1);
+
+    if (hasNoFields)
+    {
+        lua_pushvalue(L, upvalue(fastMetatableUpvalue));
+        lua_setmetatable(L, 1);
+    }
+
     return heldContext(*instanceOf(self), changesContext);
 }
 
