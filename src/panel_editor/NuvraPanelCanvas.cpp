@@ -505,22 +505,28 @@ void NuvraPanelCanvas::paintGrid(juce::Graphics& g)
     // 64 bits: a panel file may give a step near the largest int.
     const juce::int64 step = size, left = area.getX(), right = area.getRight(), top = area.getY(),
                       bottom = area.getBottom();
-    const auto lineAtOrBefore = [step](juce::int64 v) { return v - juce::negativeAwareModulo(v, step); };
-    const auto firstColumn = lineAtOrBefore(left) == left ? left : lineAtOrBefore(left) + step;
+    const auto firstLineFrom = [step](juce::int64 v)
+    {
+        const auto past = juce::negativeAwareModulo(v, step);
+        return past == 0 ? v : v - past + step;
+    };
+    const auto firstColumn = firstLineFrom(left), firstRow = firstLineFrom(top);
 
     g.setColour(colour);
 
-    for (auto row = lineAtOrBefore(top); row < bottom; row += step)
     {
-        if (row >= top)
-            g.fillRect((int) left, (int) row, area.getWidth(), 1);
+        // The columns run past the rows, whose pixels the clip keeps out: one call a column, not one a cell.
+        const juce::Graphics::ScopedSaveState outsideRows(g);
 
-        const auto from = std::max(row + 1, top), to = std::min(row + step, bottom);
+        for (auto row = firstRow; row < bottom; row += step)
+            g.excludeClipRegion({(int) left, (int) row, area.getWidth(), 1});
 
-        if (from < to)
-            for (auto column = firstColumn; column < right; column += step)
-                g.fillRect((int) column, (int) from, 1, (int) (to - from));
+        for (auto column = firstColumn; column < right; column += step)
+            g.fillRect((int) column, (int) top, 1, area.getHeight());
     }
+
+    for (auto row = firstRow; row < bottom; row += step)
+        g.fillRect((int) left, (int) row, area.getWidth(), 1);
 }
 
 void NuvraPanelCanvas::paintGridTiles(juce::Graphics& g, int size, juce::Colour colour)
