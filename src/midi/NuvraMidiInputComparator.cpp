@@ -2,6 +2,7 @@
 
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "shared/MidiUtilities.h"
 #include "shared/ModulatorMidi.h"
 
 NuvraMidiInputComparator::NuvraMidiInputComparator(NuvraPanel& owner, NuvraMIDIDeviceType deviceType)
@@ -18,11 +19,12 @@ void NuvraMidiInputComparator::clearComparator(bool dontRehash)
 void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
 {
     const NuvraPanel::ScopedModulatorUse use(panel);
+    const auto* thread = juce::Thread::getCurrentThread();
 
     for (const auto& event : events)
     {
         // A backlog that runs through slow scripts must not hold up the panel's deletion.
-        if (juce::Thread::currentThreadShouldExit())
+        if (thread != nullptr && thread->threadShouldExit())
             return;
 
         match(event);
@@ -34,20 +36,13 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
 
 void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
 {
-    singleTargets.clear();
+    refreshTables();
+    const auto singleTargets = single.match(event.data, event.size);
     multiTargets.clear();
-    {
-        const juce::ScopedLock lock(tableLock);
-        refreshTables();
-        single.match(event.data, event.size, singleTargets);
-        multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
-    }
+    multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
 
     if (!singleTargets.empty())
-        singleMessage.initializeFromData(event.data, event.size);
-
-    for (auto* modulator : singleTargets)
-        modulator->getProcessor().setValueFromMIDI(singleMessage, type);
+        moveSingleTargets(event, singleTargets);
 
     for (auto* modulator : multiTargets)
     {
@@ -56,12 +51,50 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
     }
 }
 
+void NuvraMidiInputComparator::moveSingleTargets(const NuvraMidiQueue::Event& event,
+                                                 NuvraMidiInputComparatorSingle::Range targets)
+{
+    const auto messageType = getMidiMessageType(event.data, event.size);
+
+    // Data that a NuvraMidiMessage would not take for SysEx has no element to merge: that road says so.
+    if (messageType == SysEx && event.data[0] != 0xf0)
+    {
+        singleMessage.initializeFromData(event.data, event.size);
+        for (auto* modulator : targets)
+            modulator->getProcessor().setValueFromMIDI(singleMessage, type);
+        return;
+    }
+
+    // The bytes that a NuvraMidiMessage made from the data holds: a note-on of velocity 0 becomes a note-off.
+    juce::MidiMessage normalised;
+    const auto* bytes = event.data;
+    int size = event.size;
+
+    if (messageType != SysEx)
+    {
+        const int number = getMidiMessageNumber(event.data, event.size);
+        const int value = getMidiMessageValue(event.data, event.size);
+        normalised = midiMessageOfType(messageType, value >= 0 ? (event.data[0] & 0x0f) + 1 : 1,
+                                       number >= 0 ? number & 0x7f : 1, std::max(value, 0));
+        bytes = normalised.getRawData();
+        size = normalised.getRawDataSize();
+    }
+
+    for (auto* modulator : targets)
+        modulator->getProcessor().setValueFromMIDI(bytes, size, type);
+}
+
 juce::String NuvraMidiInputComparator::dumpTables()
 {
+    // The matching thread's tables are its own, so the dump reads tables filled for it alone.
     const NuvraPanel::ScopedModulatorUse use(panel);
-    const juce::ScopedLock lock(tableLock);
-    refreshTables();
-    return single.dumpSingleTable() + multi.dumpTable();
+    NuvraMidiInputComparatorSingle singleTable(type);
+    NuvraMidiInputComparatorMulti multiTable(type);
+
+    if (!staysEmpty)
+        fill(singleTable, multiTable);
+
+    return singleTable.dumpSingleTable() + multiTable.dumpTable();
 }
 
 void NuvraMidiInputComparator::refreshTables()
@@ -75,23 +108,21 @@ void NuvraMidiInputComparator::refreshTables()
     multi.clear();
 
     if (!staysEmpty)
-        rehashComparator();
+        fill(single, multi);
 }
 
-void NuvraMidiInputComparator::rehashComparator()
+void NuvraMidiInputComparator::fill(NuvraMidiInputComparatorSingle& singleTable,
+                                    NuvraMidiInputComparatorMulti& multiTable) const
 {
     for (auto* modulator : panel.getModulators())
-        addModulator(*modulator);
-}
+    {
+        // Held throughout, so that the type, the number and the mask come from the same definition.
+        const NuvraMidiMessage::ScopedLock lock(*modulator->getMidiMessagePtr(type));
+        const auto messageType = getModulatorMidiMessageType(modulator, type);
 
-void NuvraMidiInputComparator::addModulator(NuvraModulator& modulator)
-{
-    // Held throughout, so that the type, the number and the mask come from the same definition.
-    const NuvraMidiMessage::ScopedLock lock(*modulator.getMidiMessagePtr(type));
-    const auto messageType = getModulatorMidiMessageType(&modulator, type);
-
-    if (messageType == Multi)
-        multi.addModulator(modulator);
-    else if (messageType >= CC && messageType <= PitchWheel)
-        single.addModulator(modulator);
+        if (messageType == Multi)
+            multiTable.addModulator(*modulator);
+        else if (messageType >= CC && messageType <= PitchWheel)
+            singleTable.addModulator(*modulator);
+    }
 }

@@ -8,8 +8,9 @@ class NuvraPanel;
 
 /** Hands incoming MIDI to the modulators whose message it is, and then to the panel's scripts.
 
-    Changes only mark the tables as stale, and whoever uses them next refills them from the panel. So a thousand changes
-    cost one refill, no change ever waits for a match, and a stale table's modulators are never touched.
+    Changes only mark the tables as stale, and the matching thread refills them from the panel before its next match. So
+    a thousand changes cost one refill, no change ever waits for a match, and a stale table's modulators are never
+    touched. The tables are the matching thread's alone, so matching takes no lock of its own.
 */
 class NuvraMidiInputComparator
 {
@@ -32,20 +33,19 @@ public:
 
 private:
     void match(const NuvraMidiQueue::Event& event);
+    void moveSingleTargets(const NuvraMidiQueue::Event& event, NuvraMidiInputComparatorSingle::Range targets);
     void refreshTables();
-    void rehashComparator();
-    void addModulator(NuvraModulator& modulator);
+    void fill(NuvraMidiInputComparatorSingle& singleTable, NuvraMidiInputComparatorMulti& multiTable) const;
 
     NuvraPanel& panel;
     const NuvraMIDIDeviceType type;
     std::atomic<bool> isStale{false}, staysEmpty{true};
 
-    juce::CriticalSection tableLock;
     NuvraMidiInputComparatorSingle single;
     NuvraMidiInputComparatorMulti multi;
 
     // Kept from one match to the next for their storage.
-    NuvraMidiMaskTable::Targets singleTargets, multiTargets;
+    NuvraMidiMaskTable::Targets multiTargets;
     NuvraMidiMessage singleMessage, multiMessage;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraMidiInputComparator)

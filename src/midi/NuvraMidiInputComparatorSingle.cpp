@@ -7,6 +7,18 @@
 
 namespace
 {
+constexpr int numChannels = 16;
+
+/** Numbers run from -1 (none) to 255, as a byte of any data may hold. */
+constexpr int numNumbers = 257;
+
+constexpr size_t slotsPerRow = numChannels * numNumbers;
+
+size_t slotIn(int channel, int number)
+{
+    return (size_t) (channel - 1) * numNumbers + (size_t) (number + 1);
+}
+
 void dumpEntry(juce::OutputStream& text, const juce::String& index, const NuvraMidiMaskTable::Targets& targets)
 {
     text << "\n\tindex=" << index << " targets=" << (int) targets.size();
@@ -29,32 +41,72 @@ void NuvraMidiInputComparatorSingle::addModulator(NuvraModulator& modulator)
     const auto index = (size_t) (getModulatorMidiMessageNumber(&modulator, type) + 1);
     table.resize(std::max(table.size(), index + 1));
     table[index].push_back({&modulator, message.getChannel()});
+    packed = false;
 }
 
 void NuvraMidiInputComparatorSingle::clear()
 {
     numberTables = {};
     sysExTable.clear();
+    packed = false;
 }
 
-void NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets)
+void NuvraMidiInputComparatorSingle::pack()
+{
+    packed = true;
+    rowOfType.fill(-1);
+    int numRows = 0;
+    for (size_t t = 0; t < numberTables.size(); ++t)
+        if (!numberTables[t].empty())
+            rowOfType[t] = numRows++;
+
+    // Counted first, then placed: each slot's modulators keep their order of addition.
+    std::vector<juce::uint32> counts((size_t) numRows * slotsPerRow + 1);
+    const auto forEachTarget = [this](auto&& visit)
+    {
+        for (size_t t = 0; t < numberTables.size(); ++t)
+            for (size_t index = 0; index < numberTables[t].size(); ++index)
+                for (const auto& target : numberTables[t][index])
+                    if (target.channel >= 1 && target.channel <= numChannels) // no message carries another one
+                        visit((size_t) rowOfType[t] * slotsPerRow + slotIn(target.channel, (int) index - 1),
+                              target.modulator);
+    };
+
+    forEachTarget([&](size_t slot, NuvraModulator*) { ++counts[slot + 1]; });
+    for (size_t slot = 1; slot < counts.size(); ++slot)
+        counts[slot] += counts[slot - 1];
+
+    slotStarts = counts;
+    packedTargets.assign(counts.back(), nullptr);
+    forEachTarget([&](size_t slot, NuvraModulator* modulator) { packedTargets[counts[slot]++] = modulator; });
+}
+
+NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size)
 {
     const auto messageType = getMidiMessageType(data, size);
 
     if (messageType == SysEx)
     {
-        sysExTable.find(data, (size_t) size, targets);
-        return;
+        const auto* found = sysExTable.find(data, (size_t) size);
+        return found != nullptr ? Range{found->data(), found->data() + found->size()} : Range{};
     }
 
-    const auto index = (size_t) (getMidiMessageNumber(data, size) + 1);
-    if (messageType > PitchWheel || index >= numberTables[messageType].size())
-        return;
+    if (!packed)
+        pack();
 
-    const int channel = (data[0] & 0x0f) + 1;
-    for (const auto& target : numberTables[messageType][index])
-        if (target.channel == channel)
-            targets.push_back(target.modulator);
+    if (messageType > PitchWheel || rowOfType[messageType] < 0)
+        return {};
+
+    const size_t slot =
+        (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, getMidiMessageNumber(data, size));
+    const auto* targets = packedTargets.data();
+    return {targets + slotStarts[slot], targets + slotStarts[slot + 1]};
+}
+
+void NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets)
+{
+    const auto found = match(data, size);
+    targets.insert(targets.end(), found.begin(), found.end());
 }
 
 juce::String NuvraMidiInputComparatorSingle::dumpSingleTable() const

@@ -29,9 +29,15 @@ void NuvraMidiMaskTable::add(const juce::MemoryBlock& mask, NuvraModulator& modu
 
 void NuvraMidiMaskTable::find(const void* data, size_t size, Targets& targets)
 {
+    if (const auto* found = find(data, size))
+        targets.insert(targets.end(), found->begin(), found->end());
+}
+
+const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, size_t size)
+{
     const auto layouts = layoutsByLength.find(size);
     if (layouts == layoutsByLength.end())
-        return;
+        return nullptr;
 
     const Entry* best = nullptr;
     probe.resize(size);
@@ -46,8 +52,7 @@ void NuvraMidiMaskTable::find(const void* data, size_t size, Targets& targets)
             best = &*entry;
     }
 
-    if (best != nullptr)
-        targets.insert(targets.end(), best->second.begin(), best->second.end());
+    return best != nullptr ? &best->second : nullptr;
 }
 
 std::vector<const NuvraMidiMaskTable::Entry*> NuvraMidiMaskTable::getSortedEntries() const

@@ -21,7 +21,10 @@ public:
     void add(const juce::MemoryBlock& mask, NuvraModulator& modulator);
     void clear() { layoutsByLength.clear(); }
 
-    /** Appends the modulators of the mask that matches; of several such masks, the first in key order wins. */
+    /** The modulators of the mask that matches, or null; of several such masks, the first in key order wins. */
+    const Targets* find(const void* data, size_t size);
+
+    /** Appends them. */
     void find(const void* data, size_t size, Targets& targets);
 
     /** In key order: shorter masks first, then by their bytes from the last to the first. */

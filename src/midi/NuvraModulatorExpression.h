@@ -15,6 +15,9 @@ public:
     /** Nothing while no expression is set. An error, or a result that is not a number, is logged and gives 0. */
     std::optional<int> evaluate(const juce::Expression::Scope& scope) const;
 
+    /** Lets a caller skip gathering what only an evaluation reads. */
+    bool isInUse() const { return inUse; }
+
 private:
     struct Formula;
 

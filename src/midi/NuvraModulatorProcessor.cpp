@@ -4,6 +4,7 @@
 #include "midi/NuvraEvaluationScopes.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
 #include "shared/MidiUtilities.h"
@@ -47,6 +48,21 @@ private:
     const Scope& base;
     const double midiValue, midiNumber;
 };
+
+/** mergeMidiData for an incoming message of one element. */
+void mergeMidiBytes(const juce::uint8* data, int size, NuvraMidiMessage& target)
+{
+    const auto& elements = target.getElements();
+    if (elements.size() != 1)
+    {
+        logWarning("mergeMidiData two incompatible midi messages passed in (number of sub messages inside)");
+        return;
+    }
+
+    // The element's bytes are the target's own; only their length is fixed.
+    auto& bytes = const_cast<juce::MidiMessage&>(elements.front().message);
+    std::copy_n(data, std::min(size, bytes.getRawDataSize()), writableMidiBytes(bytes));
+}
 } // namespace
 
 NuvraModulatorProcessor::NuvraModulatorProcessor(NuvraModulator& modulator)
@@ -94,8 +110,17 @@ void NuvraModulatorProcessor::sendHostValue()
 void NuvraModulatorProcessor::setValueFromMIDI(const NuvraMidiMessage& incoming, int deviceType)
 {
     auto& target = *getMidiMessagePtr(deviceType);
-    int candidate = mergeIncoming(incoming, target);
+    takeValueFromMidi(target, mergeIncoming(target, [&] { mergeMidiData(incoming, target); }));
+}
 
+void NuvraModulatorProcessor::setValueFromMIDI(const juce::uint8* data, int size, int deviceType)
+{
+    auto& target = *getMidiMessagePtr(deviceType);
+    takeValueFromMidi(target, mergeIncoming(target, [&] { mergeMidiBytes(data, size, target); }));
+}
+
+void NuvraModulatorProcessor::takeValueFromMidi(NuvraMidiMessage& target, int candidate)
+{
     if (usesValueMap)
     {
         const int index = getIndexForMappedValue(candidate);
@@ -108,25 +133,31 @@ void NuvraModulatorProcessor::setValueFromMIDI(const NuvraMidiMessage& incoming,
     if (acceptsFromMidi(candidate) && storeIfChanged({candidate, changedByMidiIn}))
     {
         notifyHost();
-        triggerAsyncUpdate();
+        postUpdate();
     }
 }
 
-int NuvraModulatorProcessor::mergeIncoming(const NuvraMidiMessage& incoming, NuvraMidiMessage& target)
+template <typename Merge>
+int NuvraModulatorProcessor::mergeIncoming(NuvraMidiMessage& target, Merge&& merge)
 {
     int value = 0, number = 0;
+    const bool reverses = reverseExpression.isInUse();
     {
         const juce::ScopedLock scopedLock(lock);
         const int channelInBytes = target.NuvraMidiMessage::getChannel();
-        mergeMidiData(incoming, target);
+        merge();
 
         // The channel may have changed since the message was matched, and later sends must stay on the new one.
         if (target.NuvraMidiMessage::getChannel() != channelInBytes)
             target.setChannel(target.getChannel());
 
         value = target.getValue();
-        number = target.getNumber();
+        if (reverses)
+            number = target.getNumber();
     }
+
+    if (!reverses)
+        return value;
 
     return reverseExpression.evaluate(ReceivedScope(*this, value, number)).value_or(value);
 }
@@ -168,6 +199,13 @@ void NuvraModulatorProcessor::sendMidiMessage()
 
     if (!restoring && !muted)
         owner.getOwnerPanel().sendMidi(mainMessage, sendAtOnce);
+}
+
+void NuvraModulatorProcessor::postUpdate()
+{
+    // A stream of values posts once: the update reads the value when it runs, and reading the flag is no write.
+    if (!isUpdatePending())
+        triggerAsyncUpdate();
 }
 
 int NuvraModulatorProcessor::getValueForMidiMessage(int value)

@@ -35,6 +35,11 @@ public:
 
     void setValueFromMIDI(const NuvraMidiMessage& incoming, int deviceType = inputDevice);
 
+    /** The same for an incoming message of one element, given as the bytes that such a NuvraMidiMessage would hold.
+        The comparators use it, so that nothing is built for a message and each modulator costs one lock.
+    */
+    void setValueFromMIDI(const juce::uint8* data, int size, int deviceType = inputDevice);
+
     /** Writes the current value into the main message and, unless muted or restoring, hands that to the panel. */
     void sendMidiMessage();
 
@@ -101,8 +106,11 @@ private:
     /** False, with the old source kept, when the value is the current one. */
     bool storeIfChanged(NuvraModulatorValue newValue);
     bool acceptsFromMidi(int candidate) const;
-    /** Returns the target's new value, passed through the reverse expression. */
-    int mergeIncoming(const NuvraMidiMessage& incoming, NuvraMidiMessage& target);
+    /** Merges the bytes into the target and returns its new value, passed through the reverse expression. */
+    template <typename Merge>
+    int mergeIncoming(NuvraMidiMessage& target, Merge&& merge);
+    void takeValueFromMidi(NuvraMidiMessage& target, int candidate);
+    void postUpdate();
     void notifyHost() const;
     int getMappedValue(int index) const;
     double readSymbol(const juce::String& symbol) const;
