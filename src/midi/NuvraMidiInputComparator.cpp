@@ -37,12 +37,18 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
 void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
 {
     refreshTables();
-    const auto singleTargets = single.match(event.data, event.size);
+    const auto messageType = getMidiMessageType(event.data, event.size);
+    const auto* sysExTargets = messageType == SysEx ? single.matchSysEx(event.data, event.size) : nullptr;
+    const auto numberedTargets = messageType == SysEx ? NuvraMidiInputComparatorSingle::Range{}
+                                                      : single.matchNumbered(messageType, event.data, event.size);
+
     multiTargets.clear();
     multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
 
-    if (!singleTargets.empty())
-        moveSingleTargets(event, singleTargets);
+    if (sysExTargets != nullptr)
+        moveSysExTargets(event, *sysExTargets);
+    else if (!numberedTargets.empty())
+        moveNumberedTargets(messageType, event, numberedTargets);
 
     for (auto* modulator : multiTargets)
     {
@@ -51,13 +57,11 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
     }
 }
 
-void NuvraMidiInputComparator::moveSingleTargets(const NuvraMidiQueue::Event& event,
-                                                 NuvraMidiInputComparatorSingle::Range targets)
+void NuvraMidiInputComparator::moveSysExTargets(const NuvraMidiQueue::Event& event,
+                                                const NuvraMidiMaskTable::Targets& targets)
 {
-    const auto messageType = getMidiMessageType(event.data, event.size);
-
     // Data that a NuvraMidiMessage would not take for SysEx has no element to merge: that road says so.
-    if (messageType == SysEx && event.data[0] != 0xf0)
+    if (event.data[0] != 0xf0)
     {
         singleMessage.initializeFromData(event.data, event.size);
         for (auto* modulator : targets)
@@ -65,23 +69,28 @@ void NuvraMidiInputComparator::moveSingleTargets(const NuvraMidiQueue::Event& ev
         return;
     }
 
-    // The bytes that a NuvraMidiMessage made from the data holds: a note-on of velocity 0 becomes a note-off.
-    juce::MidiMessage normalised;
-    const auto* bytes = event.data;
-    int size = event.size;
-
-    if (messageType != SysEx)
-    {
-        const int number = getMidiMessageNumber(event.data, event.size);
-        const int value = getMidiMessageValue(event.data, event.size);
-        normalised = midiMessageOfType(messageType, value >= 0 ? (event.data[0] & 0x0f) + 1 : 1,
-                                       number >= 0 ? number & 0x7f : 1, std::max(value, 0));
-        bytes = normalised.getRawData();
-        size = normalised.getRawDataSize();
-    }
-
     for (auto* modulator : targets)
-        modulator->getProcessor().setValueFromMIDI(bytes, size, type);
+        modulator->getProcessor().setValueFromMIDI(event.data, event.size, type);
+}
+
+void NuvraMidiInputComparator::moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,
+                                                   NuvraMidiInputComparatorSingle::Range targets)
+{
+    // The bytes that a NuvraMidiMessage made from the data holds: a note-on of velocity 0 becomes a note-off.
+    const int number = getMidiMessageNumber(event.data, event.size);
+    const int value = getMidiMessageValue(event.data, event.size);
+    const auto normalised = midiMessageOfType(messageType, value >= 0 ? (event.data[0] & 0x0f) + 1 : 1,
+                                              number >= 0 ? number & 0x7f : 1, std::max(value, 0));
+    const auto* bytes = normalised.getRawData();
+    const int size = normalised.getRawDataSize();
+    const int valueInBytes = getMidiMessageValue(bytes, size);
+
+    for (const auto& target : targets)
+    {
+        auto& processor = target.modulator->getProcessor();
+        if (!target.takesBytesWhole || !processor.takeMidiValueDirectly(bytes, size, valueInBytes, type))
+            processor.setValueFromMIDI(bytes, size, type);
+    }
 }
 
 juce::String NuvraMidiInputComparator::dumpTables()

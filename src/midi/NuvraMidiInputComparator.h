@@ -33,7 +33,9 @@ public:
 
 private:
     void match(const NuvraMidiQueue::Event& event);
-    void moveSingleTargets(const NuvraMidiQueue::Event& event, NuvraMidiInputComparatorSingle::Range targets);
+    void moveSysExTargets(const NuvraMidiQueue::Event& event, const NuvraMidiMaskTable::Targets& targets);
+    void moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,
+                             NuvraMidiInputComparatorSingle::Range targets);
     void refreshTables();
     void fill(NuvraMidiInputComparatorSingle& singleTable, NuvraMidiInputComparatorMulti& multiTable) const;
 

@@ -14,6 +14,18 @@ constexpr int numNumbers = 257;
 
 constexpr size_t slotsPerRow = numChannels * numNumbers;
 
+/** Whether the value that the message's bytes hold after a merge is that of the incoming bytes. */
+bool takesBytesWhole(const NuvraMidiMessage& message)
+{
+    if (message.getNumElements() != 1)
+        return false;
+
+    const auto& element = message.getElements().front();
+    return element.valueSplit == NuvraSplitKind::ByteValue &&
+           element.valueOverride == NuvraMidiMessageEx::followParent &&
+           element.message.getRawDataSize() == midiMessageOfType(message.getType(), 1, 0, 0).getRawDataSize();
+}
+
 size_t slotIn(int channel, int number)
 {
     return (size_t) (channel - 1) * numNumbers + (size_t) (number + 1);
@@ -40,7 +52,7 @@ void NuvraMidiInputComparatorSingle::addModulator(NuvraModulator& modulator)
     auto& table = numberTables[message.getType()];
     const auto index = (size_t) (getModulatorMidiMessageNumber(&modulator, type) + 1);
     table.resize(std::max(table.size(), index + 1));
-    table[index].push_back({&modulator, message.getChannel()});
+    table[index].push_back({{&modulator, takesBytesWhole(message)}, message.getChannel()});
     packed = false;
 }
 
@@ -69,28 +81,21 @@ void NuvraMidiInputComparatorSingle::pack()
                 for (const auto& target : numberTables[t][index])
                     if (target.channel >= 1 && target.channel <= numChannels) // no message carries another one
                         visit((size_t) rowOfType[t] * slotsPerRow + slotIn(target.channel, (int) index - 1),
-                              target.modulator);
+                              target.match);
     };
 
-    forEachTarget([&](size_t slot, NuvraModulator*) { ++counts[slot + 1]; });
+    forEachTarget([&](size_t slot, const Match&) { ++counts[slot + 1]; });
     for (size_t slot = 1; slot < counts.size(); ++slot)
         counts[slot] += counts[slot - 1];
 
     slotStarts = counts;
-    packedTargets.assign(counts.back(), nullptr);
-    forEachTarget([&](size_t slot, NuvraModulator* modulator) { packedTargets[counts[slot]++] = modulator; });
+    packedTargets.assign(counts.back(), {});
+    forEachTarget([&](size_t slot, const Match& match) { packedTargets[counts[slot]++] = match; });
 }
 
-NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size)
+NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::matchNumbered(NuvraMidiMessageType messageType,
+                                                                                    const juce::uint8* data, int size)
 {
-    const auto messageType = getMidiMessageType(data, size);
-
-    if (messageType == SysEx)
-    {
-        const auto* found = sysExTable.find(data, (size_t) size);
-        return found != nullptr ? Range{found->data(), found->data() + found->size()} : Range{};
-    }
-
     if (!packed)
         pack();
 
@@ -99,14 +104,27 @@ NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::match(cons
 
     const size_t slot =
         (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, getMidiMessageNumber(data, size));
-    const auto* targets = packedTargets.data();
-    return {targets + slotStarts[slot], targets + slotStarts[slot + 1]};
+    const auto* matches = packedTargets.data();
+    return {matches + slotStarts[slot], matches + slotStarts[slot + 1]};
+}
+
+const NuvraMidiMaskTable::Targets* NuvraMidiInputComparatorSingle::matchSysEx(const juce::uint8* data, int size)
+{
+    return sysExTable.find(data, (size_t) size);
 }
 
 void NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets)
 {
-    const auto found = match(data, size);
-    targets.insert(targets.end(), found.begin(), found.end());
+    const auto messageType = getMidiMessageType(data, size);
+
+    if (messageType == SysEx)
+    {
+        sysExTable.find(data, (size_t) size, targets);
+        return;
+    }
+
+    for (const auto& found : matchNumbered(messageType, data, size))
+        targets.push_back(found.modulator);
 }
 
 juce::String NuvraMidiInputComparatorSingle::dumpSingleTable() const
@@ -130,7 +148,7 @@ juce::String NuvraMidiInputComparatorSingle::dumpNumberTable(NuvraMidiMessageTyp
 
         NuvraMidiMaskTable::Targets modulators;
         for (const auto& target : table[index])
-            modulators.push_back(target.modulator);
+            modulators.push_back(target.match.modulator);
 
         dumpEntry(text, juce::String((int) index - 1), modulators);
         ++numEntries;

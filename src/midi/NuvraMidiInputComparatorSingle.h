@@ -12,14 +12,21 @@
 class NuvraMidiInputComparatorSingle
 {
 public:
-    /** Modulators side by side, valid until the tables next change. */
+    struct Match
+    {
+        NuvraModulator* modulator;
+        /** Its message is one element that takes the incoming bytes whole, and its value is theirs as they are. */
+        bool takesBytesWhole;
+    };
+
+    /** Matches side by side, valid until the tables next change. */
     struct Range
     {
-        NuvraModulator* const* first = nullptr;
-        NuvraModulator* const* last = nullptr;
+        const Match* first = nullptr;
+        const Match* last = nullptr;
 
-        NuvraModulator* const* begin() const { return first; }
-        NuvraModulator* const* end() const { return last; }
+        const Match* begin() const { return first; }
+        const Match* end() const { return last; }
         bool empty() const { return first == last; }
     };
 
@@ -29,10 +36,13 @@ public:
     void addModulator(NuvraModulator& modulator);
     void clear();
 
-    /** The modulators that the message is meant for, in the order in which they were added. */
-    Range match(const juce::uint8* data, int size);
+    /** The modulators that a message of a type other than SysEx is meant for, in the order of their addition. */
+    Range matchNumbered(NuvraMidiMessageType messageType, const juce::uint8* data, int size);
 
-    /** Appends them. */
+    /** Those of a SysEx message, or null. */
+    const NuvraMidiMaskTable::Targets* matchSysEx(const juce::uint8* data, int size);
+
+    /** Appends the modulators that the message is meant for. */
     void match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets);
 
     juce::String dumpSingleTable() const;
@@ -40,7 +50,7 @@ public:
 private:
     struct Target
     {
-        NuvraModulator* modulator;
+        Match match;
         int channel;
     };
 
@@ -60,5 +70,5 @@ private:
     bool packed = false;
     std::array<int, PitchWheel + 1> rowOfType{};
     std::vector<juce::uint32> slotStarts; // one more than there are slots
-    std::vector<NuvraModulator*> packedTargets;
+    std::vector<Match> packedTargets;
 };

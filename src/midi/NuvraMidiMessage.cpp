@@ -45,7 +45,10 @@ void appendBytes(juce::MemoryBlock& block, const juce::MidiMessage& message)
 NuvraMidiMessage::ScopedLock::ScopedLock(const NuvraMidiMessage& message) : lock(message.getLock())
 {
     if (lock != nullptr)
+    {
         lock->enter();
+        message.lockEntered();
+    }
 }
 
 NuvraMidiMessage::ScopedLock::~ScopedLock()

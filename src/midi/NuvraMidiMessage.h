@@ -101,6 +101,8 @@ public:
 
 protected:
     virtual const juce::CriticalSection* getLock() const { return nullptr; }
+    /** Just after the ScopedLock has taken the lock. */
+    virtual void lockEntered() const {}
     virtual void definitionChanged() {}
 
     int getChannelProperty() const { return channelProperty.load(std::memory_order_relaxed); }

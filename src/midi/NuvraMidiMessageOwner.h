@@ -32,6 +32,9 @@ public:
     */
     virtual const juce::CriticalSection* getMessageLock() { return nullptr; }
 
+    /** Called by whoever has just taken the message lock through a message, before it uses the bytes. */
+    virtual void messageLockEntered() {}
+
     /** Called on the message thread, outside the message lock, after a property that decides what
         incoming MIDI the message matches has changed (anything but its value).
     */

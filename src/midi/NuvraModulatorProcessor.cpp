@@ -137,13 +137,54 @@ void NuvraModulatorProcessor::takeValueFromMidi(NuvraMidiMessage& target, int ca
     }
 }
 
+bool NuvraModulatorProcessor::takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType)
+{
+    jassert(size > 0 && size <= 3);
+    if (reverseExpression.isInUse() || usesValueMap || valueFromMidiHook.isCallable())
+        return false;
+
+    juce::uint32 packed = (juce::uint32) size << 24;
+    for (int i = 0; i < size; ++i)
+        packed |= (juce::uint32) data[i] << (8 * i);
+
+    // Released before the value, so that whoever sees the value and takes the lock finds the bytes.
+    waitingBytes[deviceType == controllerDevice ? 1 : 0].store(packed, std::memory_order_release);
+
+    if (minValue <= value && value <= maxValue && storeIfChanged({value, changedByMidiIn}))
+    {
+        notifyHost();
+        postUpdate();
+    }
+    return true;
+}
+
+void NuvraModulatorProcessor::mergeWaitingBytes() const
+{
+    for (size_t i = 0; i < waitingBytes.size(); ++i)
+    {
+        if (waitingBytes[i].load(std::memory_order_relaxed) == 0)
+            continue;
+
+        const auto packed = waitingBytes[i].exchange(0, std::memory_order_acquire);
+        const juce::uint8 bytes[] = {(juce::uint8) packed, (juce::uint8)(packed >> 8), (juce::uint8)(packed >> 16)};
+
+        // A getter of the scripts' expressions is const; the messages are never const themselves.
+        auto& target = const_cast<NuvraOwnedMidiMessage&>(i == 0 ? mainMessage : controllerMessage);
+        const int channelInBytes = target.NuvraMidiMessage::getChannel();
+        mergeMidiBytes(bytes, (int) (packed >> 24), target);
+
+        if (target.NuvraMidiMessage::getChannel() != channelInBytes)
+            target.setChannel(target.getChannel());
+    }
+}
+
 template <typename Merge>
 int NuvraModulatorProcessor::mergeIncoming(NuvraMidiMessage& target, Merge&& merge)
 {
     int value = 0, number = 0;
     const bool reverses = reverseExpression.isInUse();
     {
-        const juce::ScopedLock scopedLock(lock);
+        const ScopedBytesLock scopedLock(*this);
         const int channelInBytes = target.NuvraMidiMessage::getChannel();
         merge();
 
@@ -190,7 +231,7 @@ void NuvraModulatorProcessor::sendMidiMessage()
     const auto ticket = ++nextTicket;
     const int midiValue = getValueForMidiMessage(getValue());
 
-    const juce::ScopedLock scopedLock(lock);
+    const ScopedBytesLock scopedLock(*this);
     if (ticket < lastSentTicket)
         return;
 
@@ -348,7 +389,7 @@ double NuvraModulatorProcessor::readSymbol(const juce::String& symbol) const
     if (symbol == "vstIndex")
         return owner.getVstIndex();
 
-    const juce::ScopedLock scopedLock(lock);
+    const ScopedBytesLock scopedLock(*this);
     if (symbol == "midiValue")
         return mainMessage.getValue();
 

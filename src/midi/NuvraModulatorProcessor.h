@@ -40,6 +40,13 @@ public:
     */
     void setValueFromMIDI(const juce::uint8* data, int size, int deviceType = inputDevice);
 
+    /** The comparators' shortest road, taking no lock: for a message of at most three bytes whose value is the value,
+        and whose bytes the target message takes whole as they are. The bytes wait for whoever takes the message lock
+        next, who merges them before using the message. False, having done nothing, when a reverse expression, a
+        value map or a hook needs the road above.
+    */
+    bool takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType = inputDevice);
+
     /** Writes the current value into the main message and, unless muted or restoring, hands that to the panel. */
     void sendMidiMessage();
 
@@ -100,9 +107,26 @@ public:
     NuvraSysexProcessor* getSysexProcessor() override;
     const NuvraGlobalVariables& getGlobalVariables() override;
     const juce::CriticalSection* getMessageLock() override { return &lock; }
+    void messageLockEntered() override { mergeWaitingBytes(); }
     void messageDefinitionChanged(NuvraMidiMessage&) override;
 
 private:
+    /** The message lock, with the bytes that wait merged into the messages. */
+    class ScopedBytesLock
+    {
+    public:
+        explicit ScopedBytesLock(const NuvraModulatorProcessor& processor) : scopedLock(processor.lock)
+        {
+            processor.mergeWaitingBytes();
+        }
+
+    private:
+        const juce::ScopedLock scopedLock;
+    };
+
+    /** The lock is held. */
+    void mergeWaitingBytes() const;
+
     /** False, with the old source kept, when the value is the current one. */
     bool storeIfChanged(NuvraModulatorValue newValue);
     bool acceptsFromMidi(int candidate) const;
@@ -129,6 +153,11 @@ private:
     std::atomic<NuvraModulatorValue> currentValue{NuvraModulatorValue{}};
     std::atomic<int> maxValue{127}, minValue{0};
     std::atomic<bool> muted{false}, usesValueMap{false};
+
+    /** For the main and the controller message: up to three bytes that a match left to merge, the size above them;
+        0 for none. Newer bytes replace older ones, which the same merge would overwrite.
+    */
+    mutable std::array<std::atomic<juce::uint32>, 2> waitingBytes{};
     int globalIndex = -1;
 
     // Sends are numbered, so that one held up by a hook cannot overtake a newer value.

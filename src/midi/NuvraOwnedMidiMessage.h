@@ -23,6 +23,7 @@ public:
 
 protected:
     const juce::CriticalSection* getLock() const override;
+    void lockEntered() const override { owner.messageLockEntered(); }
     void definitionChanged() override;
 
 private:
