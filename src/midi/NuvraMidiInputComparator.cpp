@@ -5,6 +5,41 @@
 #include "shared/MidiUtilities.h"
 #include "shared/ModulatorMidi.h"
 
+namespace
+{
+/** The bytes of a message of a numbered or channel type as a NuvraMidiMessage made from them holds them (a note-on of
+    velocity 0 becomes a note-off), and the value in them.
+*/
+struct NormalisedMessage
+{
+    NormalisedMessage(NuvraMidiMessageType type, const juce::uint8* data, int size)
+    {
+        const bool valueOnly = type == ChannelPressure || type == ProgramChange;
+        const bool asTheyAre = size == (valueOnly ? 2 : 3) && data[1] < 0x80 && (valueOnly || data[2] < 0x80) &&
+                               !(type == NoteOff && (data[0] & 0xf0) == 0x90);
+
+        if (asTheyAre)
+        {
+            this->size = size;
+            std::copy_n(data, size, bytes);
+            value = valueOnly ? data[1] : type == PitchWheel ? data[2] * 128 + data[1] : data[2];
+            return;
+        }
+
+        const int number = getMidiMessageNumber(data, size);
+        const int valueInData = getMidiMessageValue(data, size);
+        const auto message = midiMessageOfType(type, valueInData >= 0 ? (data[0] & 0x0f) + 1 : 1,
+                                               number >= 0 ? number & 0x7f : 1, std::max(valueInData, 0));
+        this->size = std::min(message.getRawDataSize(), 3);
+        std::copy_n(message.getRawData(), this->size, bytes);
+        value = getMidiMessageValue(bytes, this->size);
+    }
+
+    juce::uint8 bytes[3] = {};
+    int size = 0, value = 0;
+};
+} // namespace
+
 NuvraMidiInputComparator::NuvraMidiInputComparator(NuvraPanel& owner, NuvraMIDIDeviceType deviceType)
     : panel(owner), type(deviceType), single(deviceType), multi(deviceType)
 {
@@ -43,7 +78,8 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
                                                       : single.matchNumbered(messageType, event.data, event.size);
 
     multiTargets.clear();
-    multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
+    if (!multi.isIdle())
+        multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
 
     if (sysExTargets != nullptr)
         moveSysExTargets(event, *sysExTargets);
@@ -76,20 +112,14 @@ void NuvraMidiInputComparator::moveSysExTargets(const NuvraMidiQueue::Event& eve
 void NuvraMidiInputComparator::moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,
                                                    NuvraMidiInputComparatorSingle::Range targets)
 {
-    // The bytes that a NuvraMidiMessage made from the data holds: a note-on of velocity 0 becomes a note-off.
-    const int number = getMidiMessageNumber(event.data, event.size);
-    const int value = getMidiMessageValue(event.data, event.size);
-    const auto normalised = midiMessageOfType(messageType, value >= 0 ? (event.data[0] & 0x0f) + 1 : 1,
-                                              number >= 0 ? number & 0x7f : 1, std::max(value, 0));
-    const auto* bytes = normalised.getRawData();
-    const int size = normalised.getRawDataSize();
-    const int valueInBytes = getMidiMessageValue(bytes, size);
+    const NormalisedMessage incoming(messageType, event.data, event.size);
 
     for (const auto& target : targets)
     {
         auto& processor = target.modulator->getProcessor();
-        if (!target.takesBytesWhole || !processor.takeMidiValueDirectly(bytes, size, valueInBytes, type))
-            processor.setValueFromMIDI(bytes, size, type);
+        if (!target.takesBytesWhole ||
+            !processor.takeMidiValueDirectly(incoming.bytes, incoming.size, incoming.value, type))
+            processor.setValueFromMIDI(incoming.bytes, incoming.size, type);
     }
 }
 

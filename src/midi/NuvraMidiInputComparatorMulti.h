@@ -29,6 +29,9 @@ public:
 
     juce::String dumpTable() const;
 
+    /** Without modulators or parts, a match changes nothing. */
+    bool isIdle() const { return longestLength == 0 && partBytes.empty(); }
+
 private:
     void copyPartsTo(NuvraMidiMessage& message) const;
     void dropParts();

@@ -102,8 +102,10 @@ NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::matchNumbe
     if (messageType > PitchWheel || rowOfType[messageType] < 0)
         return {};
 
-    const size_t slot =
-        (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, getMidiMessageNumber(data, size));
+    const bool numbered =
+        messageType == CC || messageType == Aftertouch || messageType == NoteOn || messageType == NoteOff;
+    const int number = numbered ? midiByteAt(data, size, 1) : -1;
+    const size_t slot = (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, number);
     const auto* matches = packedTargets.data();
     return {matches + slotStarts[slot], matches + slotStarts[slot + 1]};
 }
