@@ -140,7 +140,7 @@ void NuvraModulatorProcessor::takeValueFromMidi(NuvraMidiMessage& target, int ca
 bool NuvraModulatorProcessor::takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType)
 {
     jassert(size > 0 && size <= 3);
-    if (reverseExpression.isInUse() || usesValueMap || valueFromMidiHook.isCallable())
+    if (takesDetours)
         return false;
 
     juce::uint32 packed = (juce::uint32) size << 24;
@@ -244,9 +244,15 @@ void NuvraModulatorProcessor::sendMidiMessage()
 
 void NuvraModulatorProcessor::postUpdate()
 {
-    // A stream of values posts once: the update reads the value when it runs, and reading the flag is no write.
-    if (!isUpdatePending())
+    // A stream of values posts once: the update reads the value when it runs, after it has lowered the flag.
+    if (!updatePosted && !updatePosted.exchange(true))
         triggerAsyncUpdate();
+}
+
+void NuvraModulatorProcessor::noteDetours()
+{
+    // A hook that is bound but no longer callable only costs the long road, which checks again.
+    takesDetours = reverseExpression.isInUse() || usesValueMap || valueFromMidiHook.getMethod() != nullptr;
 }
 
 int NuvraModulatorProcessor::getValueForMidiMessage(int value)
@@ -284,6 +290,8 @@ float NuvraModulatorProcessor::getNormalisedValue() const
 
 void NuvraModulatorProcessor::handleAsyncUpdate()
 {
+    updatePosted = false;
+
     if (owner.isDetached())
         return;
 
@@ -354,6 +362,7 @@ void NuvraModulatorProcessor::setValueMap(const NuvraValueMap& map)
         valueMap.copyFrom(map);
         usesValueMap = true;
     }
+    noteDetours();
 
     owner.setProperty(Ids::modulatorMax, valueMap.getNonMappedMax());
     owner.setProperty(Ids::modulatorMin, 0);

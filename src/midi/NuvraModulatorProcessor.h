@@ -79,7 +79,11 @@ public:
     // Configuration
 
     void setForwardExpression(const juce::String& text) { forwardExpression.setText(text); }
-    void setReverseExpression(const juce::String& text) { reverseExpression.setText(text); }
+    void setReverseExpression(const juce::String& text)
+    {
+        reverseExpression.setText(text);
+        noteDetours();
+    }
     void setMaxValue(int value) { maxValue = value; }
     void setMinValue(int value) { minValue = value; }
     void setMute(bool shouldMute) { muted = shouldMute; }
@@ -91,7 +95,11 @@ public:
 
     void bindValueChangeHook(NuvraLuaMethod* method) { valueChangeHook.bind(method); }
     void bindValueForMidiHook(NuvraLuaMethod* method) { valueForMidiHook.bind(method); }
-    void bindValueFromMidiHook(NuvraLuaMethod* method) { valueFromMidiHook.bind(method); }
+    void bindValueFromMidiHook(NuvraLuaMethod* method)
+    {
+        valueFromMidiHook.bind(method);
+        noteDetours();
+    }
 
     void handleAsyncUpdate() override;
 
@@ -135,6 +143,7 @@ private:
     int mergeIncoming(NuvraMidiMessage& target, Merge&& merge);
     void takeValueFromMidi(NuvraMidiMessage& target, int candidate);
     void postUpdate();
+    void noteDetours();
     void notifyHost() const;
     int getMappedValue(int index) const;
     double readSymbol(const juce::String& symbol) const;
@@ -150,9 +159,16 @@ private:
     */
     juce::CriticalSection lock;
 
-    std::atomic<NuvraModulatorValue> currentValue{NuvraModulatorValue{}};
+    // What a match reads and writes, in one cache line.
+    alignas(64) std::atomic<NuvraModulatorValue> currentValue{NuvraModulatorValue{}};
     std::atomic<int> maxValue{127}, minValue{0};
     std::atomic<bool> muted{false}, usesValueMap{false};
+
+    /** A reverse expression, a value map or a from-MIDI hook is set: what a match does takes the long road. */
+    std::atomic<bool> takesDetours{false};
+
+    /** Raised before this road posts the asynchronous update, lowered when the update starts. */
+    std::atomic<bool> updatePosted{false};
 
     /** For the main and the controller message: up to three bytes that a match left to merge, the size above them;
         0 for none. Newer bytes replace older ones, which the same merge would overwrite.
