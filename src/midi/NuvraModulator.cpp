@@ -78,6 +78,7 @@ void NuvraModulator::detach()
         return;
 
     exported = false;
+    mirrorHostIndex();
     owner.getManager().getVstIndexMap().remove(this);
 
     modulatorTree.removeListener(this);
@@ -163,7 +164,10 @@ void NuvraModulator::reactTo(const juce::Identifier& property)
     else if (property == Ids::modulatorVstExported)
         exportChanged();
     else if (property == Ids::vstIndex)
+    {
         owner.getManager().getVstIndexMap().add(this, vstIndex = (int) value);
+        mirrorHostIndex();
+    }
     else if (property == Ids::modulatorCustomIndex)
         customIndex = (int) value;
     else if (property == Ids::modulatorIsStatic)
@@ -231,6 +235,7 @@ void NuvraModulator::nameChanged()
 void NuvraModulator::exportChanged()
 {
     exported = (bool) getProperty(Ids::modulatorVstExported);
+    mirrorHostIndex();
     auto& parameters = owner.getManager().getVstIndexMap();
 
     if (!exported && !restoring)

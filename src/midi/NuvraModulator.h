@@ -90,6 +90,7 @@ private:
     void nameChanged();
     void valueChanged();
     void exportChanged();
+    void mirrorHostIndex() { processor.setHostIndex(exported ? vstIndex.load() : -1); }
     void staticChanged();
     void refreshVstNameText();
 
@@ -99,11 +100,6 @@ private:
 
     NuvraPanel& owner;
     juce::ValueTree modulatorTree, deferredTree;
-
-    // Beside the processor, since a match reads these too.
-    std::atomic<int> vstIndex{0}, customIndex{0};
-    std::atomic<bool> staticFlag{false}, exported{false}, restoring{false}, detached{false};
-
     NuvraModulatorProcessor processor{*this};
     NuvraModulatorLinks links{*this};
     std::unique_ptr<NuvraComponent> component;
@@ -112,6 +108,8 @@ private:
     juce::CriticalSection textLock;
     std::optional<juce::String> name;
     juce::String vstNameText;
+    std::atomic<int> vstIndex{0}, customIndex{0};
+    std::atomic<bool> staticFlag{false}, exported{false}, restoring{false}, detached{false};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraModulator)
     JUCE_DECLARE_NON_COPYABLE(NuvraModulator)

@@ -66,7 +66,8 @@ void mergeMidiBytes(const juce::uint8* data, int size, NuvraMidiMessage& target)
 } // namespace
 
 NuvraModulatorProcessor::NuvraModulatorProcessor(NuvraModulator& modulator)
-    : owner(modulator), mainMessage(*this), controllerMessage(*this, Ids::controllerMIDI)
+    : owner(modulator), host(modulator.getOwnerPanel().getManager().getProcessor()), mainMessage(*this),
+      controllerMessage(*this, Ids::controllerMIDI)
 {
 }
 
@@ -277,9 +278,8 @@ int NuvraModulatorProcessor::evaluateReverse(int value)
 
 void NuvraModulatorProcessor::notifyHost() const
 {
-    const int index = owner.getVstIndex();
-    if (index >= 0 && owner.isExportedToVst())
-        owner.getOwnerPanel().getManager().getProcessor().notifyHostOfParameter(index, getNormalisedValue());
+    if (const int index = hostIndex; index >= 0)
+        host.notifyHostOfParameter(index, getNormalisedValue());
 }
 
 float NuvraModulatorProcessor::getNormalisedValue() const

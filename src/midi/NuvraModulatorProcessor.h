@@ -9,6 +9,7 @@
 
 class NuvraLuaMethodManager;
 class NuvraModulator;
+class NuvraProcessor;
 
 /** A modulator's value engine. Every change of the value ends here, becomes MIDI, reaches the host, and is written into
     the modulator's tree by the asynchronous update.
@@ -89,6 +90,9 @@ public:
     void setMute(bool shouldMute) { muted = shouldMute; }
     void setLinkedToGlobal(bool linked, int index) { globalIndex = linked ? index : -1; }
 
+    /** The modulator's host parameter while it is exported, else -1. */
+    void setHostIndex(int index) { hostIndex = index; }
+
     /** From now on the value is an index into the map. Sets modulatorMax and modulatorMin. */
     void setValueMap(const NuvraValueMap& map);
     const NuvraValueMap& setValueMap(const juce::String& text);
@@ -166,6 +170,10 @@ private:
 
     /** A reverse expression, a value map or a from-MIDI hook is set: what a match does takes the long road. */
     std::atomic<bool> takesDetours{false};
+
+    /** The host parameter to tell of changes, or -1; the modulator keeps it up to date. */
+    std::atomic<int> hostIndex{-1};
+    NuvraProcessor& host;
 
     /** Raised before this road posts the asynchronous update, lowered when the update starts. */
     std::atomic<bool> updatePosted{false};
