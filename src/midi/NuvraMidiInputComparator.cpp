@@ -56,13 +56,16 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
     const NuvraPanel::ScopedModulatorUse use(panel);
     const auto* thread = juce::Thread::getCurrentThread();
 
-    for (const auto& event : events)
+    for (size_t i = 0; i < events.size(); ++i)
     {
         // A backlog that runs through slow scripts must not hold up the panel's deletion.
         if (thread != nullptr && thread->threadShouldExit())
             return;
 
-        match(event);
+        if (i + 1 < events.size())
+            prefetchTargetsOf(events[i + 1]);
+
+        match(events[i]);
     }
 
     for (const auto& event : events)
@@ -93,6 +96,17 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
     }
 }
 
+void NuvraMidiInputComparator::prefetchTargetsOf(const NuvraMidiQueue::Event& event)
+{
+    // While one message is matched, the values of the next one's modulators come nearer.
+    const auto messageType = getMidiMessageType(event.data, event.size);
+    if (isStale || messageType == SysEx)
+        return;
+
+    for (const auto& target : single.matchNumbered(messageType, event.data, event.size))
+        target.modulator->getProcessor().prefetchForMatch();
+}
+
 void NuvraMidiInputComparator::moveSysExTargets(const NuvraMidiQueue::Event& event,
                                                 const NuvraMidiMaskTable::Targets& targets)
 {
@@ -113,6 +127,10 @@ void NuvraMidiInputComparator::moveNumberedTargets(NuvraMidiMessageType messageT
                                                    NuvraMidiInputComparatorSingle::Range targets)
 {
     const NormalisedMessage incoming(messageType, event.data, event.size);
+
+    // Each value is changed with a locked instruction, which waits for the memory before it: ask for all at once.
+    for (const auto& target : targets)
+        target.modulator->getProcessor().prefetchForMatch();
 
     for (const auto& target : targets)
     {

@@ -48,6 +48,9 @@ public:
     */
     bool takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType = inputDevice);
 
+    /** Asks the processor for the memory that takeMidiValueDirectly uses, so that several targets' arrive together. */
+    void prefetchForMatch() const { __builtin_prefetch(&currentValue, 1); }
+
     /** Writes the current value into the main message and, unless muted or restoring, hands that to the panel. */
     void sendMidiMessage();
 
