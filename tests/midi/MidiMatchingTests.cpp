@@ -1,0 +1,224 @@
+#include "midi/NuvraMidiInputComparator.h"
+#include "midi/NuvraModulator.h"
+#include "midi/NuvraPanelMIDIInputThread.h"
+#include "support/LuaSupport.h"
+#include "support/ModulatorRig.h"
+
+#include <thread>
+
+using Texts = juce::StringArray;
+
+namespace
+{
+/** Matches on the panel's comparators from the test's own thread, as the input threads do with what arrives. */
+struct MidiMatching : testing::Test, ModulatorRig, juce::AudioProcessorListener
+{
+    MidiMatching()
+    {
+        panel.setEditMode(false);
+        processor.addListener(this);
+    }
+
+    ~MidiMatching() override { processor.removeListener(this); }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override { toldHost.add(index); }
+
+    static void match(NuvraMidiInputComparator& comparator, const Texts& hexTexts)
+    {
+        std::vector<juce::MidiMessage> messages;
+        for (const auto& text : hexTexts)
+            messages.push_back(midi(text));
+
+        NuvraMidiInputComparator::Events events;
+        for (const auto& message : messages)
+            events.push_back({message.getRawData(), message.getRawDataSize(), (double) events.size() * 0.001});
+        comparator.matchMidiBuffer(events);
+    }
+
+    void match(const Texts& hexTexts) { match(panel.getInputComparator(), hexTexts); }
+
+    /** The bytes as anyone who uses them sees them: under the message lock. */
+    static juce::String bytesOf(NuvraModulator& modulator, int deviceType = inputDevice)
+    {
+        auto& message = *modulator.getMidiMessage(deviceType);
+        const NuvraMidiMessage::ScopedLock lock(message);
+        return message.toString();
+    }
+
+    juce::Array<int> toldHost;
+};
+} // namespace
+
+TEST_F(MidiMatching, EveryKindOfMessageLeavesTheBytesThatAMessageMadeOfItWouldHold)
+{
+    addModulator("bend", PitchWheel).setProperty(Ids::modulatorMax, 16383);
+    const struct
+    {
+        NuvraModulator& modulator;
+        const char* incoming;
+        int value;
+        juce::String bytes;
+    } cases[] = {
+        {addModulator("volume", CC, 7), "b0 07 10", 16, "b0 07 10"},
+        {addModulator("on", NoteOn, 60), "90 3c 40", 64, "90 3c 40"},
+        {addModulator("off", NoteOff, 60), "90 3c 00", 0, "80 3c 00"},
+        {addModulator("touch", Aftertouch, 7), "a0 07 22", 34, "a0 07 22"},
+        {addModulator("pressure", ChannelPressure), "d0 23", 35, "d0 23"},
+        {addModulator("program", ProgramChange), "c0 24", 36, "c0 24"},
+        {*panel.getModulatorByName("bend"), "e0 2c 02", 300, "e0 2c 02"},
+        {addModulator("loud", CC, 8), "b0 08 90", 127, "b0 08 7f"},
+        {addSysEx("level", "F0 41 10 42 12 40 00 04 xx z4 F7"), "f0 41 10 42 12 40 00 04 64 58 f7", 100,
+         "f0 41 10 42 12 40 00 04 64 58 f7"},
+    };
+
+    for (const auto& [modulator, incoming, value, bytes] : cases)
+    {
+        match({incoming});
+        EXPECT_EQ(modulator.getModulatorValue(), value) << incoming;
+        EXPECT_EQ(bytesOf(modulator), bytes) << incoming;
+    }
+}
+
+TEST_F(MidiMatching, BytesLeftByAMatchAreMergedBeforeTheyAreReadOrSent)
+{
+    auto& volume = addModulator("volume", CC, 7);
+    auto& cutoff = addModulator("cutoff", CC, 74);
+    cutoff.getMidiMessage(controllerDevice)->setProperty(Ids::midiMessageType, CC);
+    cutoff.getMidiMessage(controllerDevice)->setProperty(Ids::midiMessageNuvraNumber, 20);
+
+    match({"b0 07 10"});
+    EXPECT_EQ(evalLua(panel, "panel:getModulatorByName('volume'):getMidiMessage():getValue()"), "16");
+
+    // Sent after the match, the value must not be overwritten by the incoming bytes that waited.
+    match({"b0 07 11"});
+    move(volume, 5);
+    EXPECT_EQ(sent(), "b0 07 05");
+    EXPECT_EQ(bytesOf(volume), "b0 07 05");
+
+    match(panel.getMidiInputThread(controllerDevice).getInputComparator(), {"b0 14 21"});
+    EXPECT_EQ(cutoff.getModulatorValue(), 33);
+    EXPECT_EQ(bytesOf(cutoff, controllerDevice), "b0 14 21");
+    EXPECT_EQ(bytesOf(cutoff), "b0 4a 00") << "the main message is another one";
+}
+
+TEST_F(MidiMatching, DetoursApplyWhileSetAndTheValueComesStraightOnceTheyAreGone)
+{
+    auto& volume = addModulator("volume", CC, 7);
+    addLuaMethod(panel, "plusOne", "function plusOne(mod, message, value) return value + 1 end");
+
+    const struct
+    {
+        const char* detour;
+        std::function<void(bool)> set;
+        int valueWith;
+    } cases[] = {
+        {"reverse expression",
+         [&](bool on) { volume.setProperty(Ids::modulatorValueExpressionReverse, on ? "midiValue * 2" : "midiValue"); },
+         32},
+        {"hook", [&](bool on) { volume.setProperty(Ids::luaModulatorGetValueFromMIDI, on ? "plusOne" : "-- None"); },
+         17},
+    };
+
+    for (const auto& [detour, set, valueWith] : cases)
+    {
+        set(true);
+        match({"b0 07 10"});
+        EXPECT_EQ(volume.getModulatorValue(), valueWith) << detour;
+
+        set(false);
+        match({"b0 07 0c"});
+        EXPECT_EQ(volume.getModulatorValue(), 12) << detour;
+        EXPECT_EQ(bytesOf(volume), "b0 07 0c") << detour;
+    }
+
+    volume.getProcessor().setValueMap("Low=10\nMid=100\nHigh=50");
+    match({"b0 07 64"});
+    EXPECT_EQ(volume.getModulatorValue(), 1) << "a mapped number gives its position";
+}
+
+TEST_F(MidiMatching, EveryValueReachesTheTreeAndTheHostOfItsCurrentParameter)
+{
+    auto& volume = addModulator("volume", CC, 7);
+    addLuaMethod(panel, "changed", "function changed(mod, value, source) seen = (seen or '') .. value .. ';' end");
+    volume.setProperty(Ids::luaModulatorValueChange, "changed");
+    volume.setProperty(Ids::vstIndex, 3);
+
+    for (const auto* incoming : {"b0 07 0a", "b0 07 0b"})
+    {
+        match({incoming});
+        deliverMessages();
+    }
+    EXPECT_EQ(volume.getProperty(Ids::modulatorValue), juce::var(11)) << "the second update was posted too";
+    EXPECT_EQ(evalLua(panel, "seen"), "10;11;");
+
+    volume.setProperty(Ids::vstIndex, 5);
+    match({"b0 07 0c"});
+    volume.setProperty(Ids::modulatorVstExported, false);
+    match({"b0 07 0d"});
+    EXPECT_EQ(toldHost, juce::Array<int>({3, 3, 5}));
+}
+
+TEST_F(MidiMatching, TablesFollowModulatorsThatChangeWhileAnotherThreadMatches)
+{
+    // Every message matches some modulator at some time; the thread keeps matching while they come and go.
+    Texts stream;
+    for (int number = 0; number < 16; ++number)
+        stream.add(hex(juce::MidiMessage::controllerEvent(1 + number % 2, number, number + 1)));
+    stream.add("f0 41 10 42 12 40 00 04 64 58 f7");
+
+    std::atomic<bool> stop{false};
+    std::thread matcher(
+        [&]
+        {
+            while (!stop)
+                match(stream);
+        });
+
+    juce::Array<NuvraModulator*> added;
+    for (int round = 0; round < 60; ++round)
+    {
+        auto& knob = addModulator("knob" + juce::String(round), CC, round % 16);
+        added.add(&knob);
+        move(knob, round);
+        bytesOf(knob);
+
+        knob.getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, (round + 5) % 16);
+        knob.getMainMidiMessage().setProperty(Ids::midiMessageChannelOverride, round % 3 == 0);
+        knob.getMainMidiMessage().setProperty(Ids::midiMessageChannel, 2);
+        if (round % 10 == 0)
+            addSysEx("level" + juce::String(round), "F0 41 10 42 12 40 00 04 xx z4 F7");
+        if (round % 4 == 3)
+            panel.removeModulator(added.removeAndReturn(0));
+        deliverMessages();
+    }
+
+    stop = true;
+    matcher.join();
+    deliverMessages();
+
+    // Afterwards a message moves exactly the modulators that are on its number and channel now.
+    const std::map<juce::String, int> before = [&]
+    {
+        std::map<juce::String, int> values;
+        for (auto* modulator : panel.getModulators())
+            values[modulator->getName()] = modulator->getModulatorValue();
+        return values;
+    }();
+
+    match({"b1 05 63"});
+    Texts moved, expected;
+    for (auto* modulator : panel.getModulators())
+    {
+        if (modulator->getModulatorValue() != before.at(modulator->getName()))
+            moved.add(modulator->getName());
+
+        const NuvraMidiMessage::ScopedLock lock(modulator->getMainMidiMessage());
+        const auto& message = modulator->getMainMidiMessage();
+        if (message.getType() == CC && message.getNumber() == 5 && message.getChannel() == 2 &&
+            before.at(modulator->getName()) != 99)
+            expected.add(modulator->getName());
+    }
+    EXPECT_EQ(moved, expected);
+    EXPECT_FALSE(expected.isEmpty());
+}
