@@ -252,6 +252,12 @@ void NuvraSlider::mouseUp(const juce::MouseEvent& event)
         innerSlider->setValue(getProperty(Ids::uiSliderSpringValue), juce::sendNotificationSync);
 }
 
+void NuvraSlider::restoreState(const juce::ValueTree& savedState)
+{
+    NuvraComponent::restoreState(savedState);
+    innerSlider->remakeOutOfDateParts();
+}
+
 void NuvraSlider::resized()
 {
     if (isRestoring())

@@ -24,6 +24,7 @@ public:
     int getComponentMidiValue() override;
     juce::String getComponentText() override { return juce::String(getComponentValue()); }
     void customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel) override;
+    void restoreState(const juce::ValueTree& savedState) override;
     void reloadResources(const juce::Array<NuvraPanelResource*>& changedResources) override;
 
     void sliderValueChanged(juce::Slider* slider) override;

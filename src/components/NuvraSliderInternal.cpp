@@ -22,3 +22,27 @@ juce::String NuvraSliderInternal::getTextFromValue(double value)
 {
     return owner.getTextForValue(value);
 }
+
+void NuvraSliderInternal::lookAndFeelChanged()
+{
+    if (owner.isRestoring())
+    {
+        partsOutOfDate = true;
+        return;
+    }
+
+    partsOutOfDate = false;
+    juce::Slider::lookAndFeelChanged();
+}
+
+void NuvraSliderInternal::colourChanged()
+{
+    // The framework's own reaction to a colour is to make the parts anew as well.
+    lookAndFeelChanged();
+}
+
+void NuvraSliderInternal::remakeOutOfDateParts()
+{
+    if (partsOutOfDate)
+        lookAndFeelChanged();
+}

@@ -5,7 +5,12 @@
 class NuvraComponent;
 
 /** The framework slider inside every slider widget: the wheel steps by the widget's own interval, and every text
-    the slider shows (value box, bubble) is the widget's text for the value. */
+    the slider shows (value box, bubble) is the widget's text for the value.
+
+    The framework makes the value box and the buttons anew for every change of look, colour or style, and a widget
+    sets dozens of those while it is made and restored. Until its widget has restored, the slider only notes that
+    they are out of date; remakeOutOfDateParts makes them once, from the final state.
+*/
 class NuvraSliderInternal final : public juce::Slider
 {
 public:
@@ -14,6 +19,15 @@ public:
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     juce::String getTextFromValue(double value) override;
 
+    void lookAndFeelChanged() override;
+    void colourChanged() override;
+
+    /** Makes the value box and buttons anew if a change was held back while the widget restored. */
+    void remakeOutOfDateParts();
+
+    bool hasOutOfDateParts() const noexcept { return partsOutOfDate; }
+
 private:
     NuvraComponent& owner;
+    bool partsOutOfDate = false;
 };
