@@ -31,8 +31,6 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
 {
     if (drawsFilmStrip)
         imageLook = std::make_unique<NuvraImageSliderLF>(*this);
-    else if (ownRange)
-        v4Look = std::make_unique<NuvraSliderLookAndFeel_V4>(*this, componentTree);
 
     innerSlider = std::make_unique<NuvraSliderInternal>(*this);
 
@@ -73,6 +71,7 @@ NuvraSlider::~NuvraSlider()
     innerSlider->setLookAndFeel(nullptr);
     innerSlider.reset();
     v4Look.reset();
+    v2Look.reset();
     imageLook.reset();
 
     look.release(*this);
@@ -138,9 +137,15 @@ void NuvraSlider::applyPanelLook(bool isFixed)
 
     if (editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode))
     {
-        legacyLook = std::make_unique<NuvraLabelLook<juce::LookAndFeel_V3>>();
-        setLookAndFeel(legacyLook.get());
+        // The look property gives the control a look of that name; one of its own is needed only when the property
+        // held the name already.
         setProperty(Ids::uiSliderLookAndFeel, "V3");
+
+        if (look.get() == nullptr)
+        {
+            legacyLook = std::make_unique<NuvraLabelLook<juce::LookAndFeel_V3>>();
+            setLookAndFeel(legacyLook.get());
+        }
     }
 
     const auto panelLook = editor != nullptr ? editor->getProperty(Ids::uiPanelLookAndFeel).toString() : juce::String();
@@ -283,9 +288,25 @@ void NuvraSlider::customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel)
     }
 
     innerSlider->setLookAndFeel(nullptr);
-    juce::LookAndFeel* own = hasLegacyLookName() ? static_cast<juce::LookAndFeel*>(&v2Look) : v4Look.get();
+    juce::LookAndFeel* own = hasLegacyLookName() ? &getV2Look() : &getV4Look();
     if (&innerSlider->getLookAndFeel() != own)
         innerSlider->setLookAndFeel(own);
+}
+
+juce::LookAndFeel& NuvraSlider::getV2Look()
+{
+    if (v2Look == nullptr)
+        v2Look = std::make_unique<NuvraSliderLookAndFeel_V2>(*this, componentTree);
+
+    return *v2Look;
+}
+
+juce::LookAndFeel& NuvraSlider::getV4Look()
+{
+    if (v4Look == nullptr)
+        v4Look = std::make_unique<NuvraSliderLookAndFeel_V4>(*this, componentTree);
+
+    return *v4Look;
 }
 
 void NuvraSlider::refreshLook()
@@ -295,7 +316,7 @@ void NuvraSlider::refreshLook()
         return;
 
     innerSlider->setLookAndFeel(nullptr);
-    innerSlider->setLookAndFeel(&v2Look);
+    innerSlider->setLookAndFeel(&getV2Look());
 }
 
 void NuvraSlider::writeSchemeColours()

@@ -65,7 +65,11 @@ protected:
     void refreshLook();
     bool isInEditMode() const;
 
-    NuvraSliderLookAndFeel_V2 v2Look{*this, componentTree};
+    /** The inner slider's own looks, made when it first takes one: a panel uses one of the two at most. */
+    juce::LookAndFeel& getV2Look();
+    juce::LookAndFeel& getV4Look();
+
+    std::unique_ptr<NuvraSliderLookAndFeel_V2> v2Look;
     std::unique_ptr<NuvraSliderLookAndFeel_V4> v4Look;
     std::unique_ptr<NuvraImageSliderLF> imageLook; // made before the inner slider, deleted after it
     std::unique_ptr<NuvraSliderInternal> innerSlider;

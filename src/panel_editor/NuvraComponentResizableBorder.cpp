@@ -5,7 +5,7 @@
 NuvraComponentResizableBorder::NuvraComponentResizableBorder(NuvraComponent& component)
     : juce::ResizableBorderComponent(&component, nullptr), owner(component)
 {
-    setLookAndFeel(this);
+    setLookAndFeel(&frameLook.get());
 }
 
 NuvraComponentResizableBorder::~NuvraComponentResizableBorder()
@@ -21,8 +21,8 @@ void NuvraComponentResizableBorder::paint(juce::Graphics& g)
     getLookAndFeel().drawResizableFrame(g, getWidth(), getHeight(), getBorderThickness());
 }
 
-void NuvraComponentResizableBorder::drawResizableFrame(juce::Graphics& g, int w, int h,
-                                                       const juce::BorderSize<int>& border)
+void NuvraComponentResizableBorder::FrameLook::drawResizableFrame(juce::Graphics& g, int w, int h,
+                                                                  const juce::BorderSize<int>& border)
 {
     const int top = border.getTop(), left = border.getLeft(), bottom = border.getBottom(), right = border.getRight();
 

@@ -4,9 +4,9 @@
 
 class NuvraComponent;
 
-/** The frame over a selected control: dragging its edges resizes the control, with no limits. It is its own look, so
-    that a panel's look cannot hide the frame. */
-class NuvraComponentResizableBorder : public juce::ResizableBorderComponent, public juce::LookAndFeel_V2
+/** The frame over a selected control: dragging its edges resizes the control, with no limits. It has a look of its
+    own, so that a panel's look cannot hide the frame; every frame shares the one look. */
+class NuvraComponentResizableBorder : public juce::ResizableBorderComponent
 {
 public:
     explicit NuvraComponentResizableBorder(NuvraComponent& owner);
@@ -15,8 +15,12 @@ public:
     void paint(juce::Graphics& g) override;
 
     /** Translucent orange edges with a line just outside the inner edge, so that the control stays visible. */
-    void drawResizableFrame(juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
+    struct FrameLook : juce::LookAndFeel_V2
+    {
+        void drawResizableFrame(juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
+    };
 
 private:
     NuvraComponent& owner;
+    juce::SharedResourcePointer<FrameLook> frameLook;
 };
