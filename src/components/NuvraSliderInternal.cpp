@@ -41,6 +41,14 @@ void NuvraSliderInternal::colourChanged()
     lookAndFeelChanged();
 }
 
+void NuvraSliderInternal::resized()
+{
+    if (!partsOutOfDate)
+        juce::Slider::resized();
+    else if (!owner.isRestoring())
+        lookAndFeelChanged(); // lays the new parts out
+}
+
 void NuvraSliderInternal::remakeOutOfDateParts()
 {
     if (partsOutOfDate)

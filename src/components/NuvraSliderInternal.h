@@ -21,6 +21,9 @@ public:
 
     void lookAndFeelChanged() override;
     void colourChanged() override;
+    /** Parts that are out of date may not match the style (no buttons for IncDecButtons yet): they are laid out once
+        made. */
+    void resized() override;
 
     /** Makes the value box and buttons anew if a change was held back while the widget restored. */
     void remakeOutOfDateParts();

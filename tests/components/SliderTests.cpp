@@ -371,6 +371,95 @@ TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
     EXPECT_TRUE(buttons[0]->getButtonText() == "+" || buttons[1]->getButtonText() == "+");
 }
 
+TEST_F(Slider, ARestoredKnobMakesItsValueBoxOnceFromWhatItWasGiven)
+{
+    editor().setProperty(Ids::uiPanelLegacyMode, true);
+
+    struct Case
+    {
+        const char* attributes;
+        float fontHeight;
+        juce::Justification justification;
+        juce::Colour text, background;
+        int buttons;
+    };
+    const Case cases[] = {
+        {"uiSliderValueFont='20.0' uiSliderValueTextColour='ff112233' uiSliderValueBgColour='ff445566'", 20.0f,
+         juce::Justification::centred, juce::Colour(0xff112233), juce::Colour(0xff445566), 0},
+        {"uiSliderValueTextJustification='centredLeft' uiSliderValueFont='9.0' uiSliderStyle='IncDecButtons' "
+         "uiSliderIncDecButtonColour='ff00ff00' uiSliderValueOutlineColour='ff000000'",
+         9.0f,
+         juce::Justification::centredLeft,
+         {},
+         {},
+         2},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        auto& knob = create(c.attributes);
+        auto& inner = knob.getOwnedSlider();
+
+        const auto parts = [&]
+        {
+            juce::Array<juce::Component*> found;
+            for (auto* child : inner.getChildren())
+                if (dynamic_cast<juce::Label*>(child) != nullptr || dynamic_cast<juce::Button*>(child) != nullptr)
+                    found.add(child);
+            return found;
+        };
+        const auto check = [&]
+        {
+            juce::Label* box = nullptr;
+            int buttons = 0;
+            for (auto* part : parts())
+            {
+                if (auto* label = dynamic_cast<juce::Label*>(part))
+                    box = label;
+                else
+                    ++buttons;
+            }
+
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->getFont().getHeight(), c.fontHeight);
+            EXPECT_EQ(box->getJustificationType(), c.justification);
+            if (!c.text.isTransparent())
+            {
+                EXPECT_EQ(box->findColour(juce::Label::textColourId), c.text);
+            }
+            if (!c.background.isTransparent())
+            {
+                EXPECT_EQ(box->findColour(juce::Label::backgroundColourId), c.background);
+            }
+            EXPECT_EQ(buttons, c.buttons);
+        };
+        check();
+
+        // Restoring the same state again sets every property once more: the parts are made anew once, at the end.
+        struct ChildChanges : juce::ComponentListener
+        {
+            void componentChildrenChanged(juce::Component&) override { ++count; }
+            int count = 0;
+        } changes;
+        inner.addComponentListener(&changes);
+        knob.restoreState(knob.getObjectTree().createCopy());
+        inner.removeComponentListener(&changes);
+
+        EXPECT_LE(changes.count, 2 * (1 + c.buttons)) << "each part taken away and added once";
+        check();
+
+        // Once restored, a change shows at once.
+        knob.setProperty(Ids::uiSliderValueFont, "14.0");
+        juce::Label* box = nullptr;
+        for (auto* part : parts())
+            if (auto* label = dynamic_cast<juce::Label*>(part))
+                box = label;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getFont().getHeight(), 14.0f);
+    }
+}
+
 TEST_F(Slider, UnderTheDefaultLookAFontChangeOnlyMarksTheColoursCustom)
 {
     auto& knob = create();
