@@ -66,6 +66,7 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
 
 NuvraSlider::~NuvraSlider()
 {
+    innerSlider->stopRemakingParts();
     componentTree.removeListener(this);
     innerSlider->removeListener(this);
     innerSlider->setLookAndFeel(nullptr);

@@ -25,6 +25,9 @@ juce::String NuvraSliderInternal::getTextFromValue(double value)
 
 void NuvraSliderInternal::lookAndFeelChanged()
 {
+    if (dismantling)
+        return;
+
     if (owner.isRestoring())
     {
         partsOutOfDate = true;

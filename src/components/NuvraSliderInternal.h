@@ -30,7 +30,10 @@ public:
 
     bool hasOutOfDateParts() const noexcept { return partsOutOfDate; }
 
+    /** For the widget's destructor: the looks it drops on the way out make nothing anew. */
+    void stopRemakingParts() noexcept { dismantling = true; }
+
 private:
     NuvraComponent& owner;
-    bool partsOutOfDate = false;
+    bool partsOutOfDate = false, dismantling = false;
 };

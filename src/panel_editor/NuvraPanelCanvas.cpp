@@ -71,13 +71,14 @@ NuvraPanelCanvas::~NuvraPanelCanvas()
     // The controls stay with their modulators, which the panel deletes right after its editor.
     getEditorTree().removeListener(this);
     resizeBorder.reset();
-    setLookAndFeel(nullptr);
 
     for (auto* layer : layers)
         for (auto* child : layer->getChildren())
             child->removeMouseListener(this);
 
+    // The layers go first, so that dropping the look does not have every control make its parts anew.
     layers.clear();
+    setLookAndFeel(nullptr);
     masterReference.clear();
 
     for (auto* slot : {&paintBackgroundMethod, &resizedMethod, &fileDropMethod, &fileEnterMethod, &fileExitMethod})
