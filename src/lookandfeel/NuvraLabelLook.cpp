@@ -1,5 +1,7 @@
 #include "lookandfeel/NuvraLabelLook.h"
 
+#include <optional>
+
 namespace
 {
 /** What the text was laid out for, and the layout. */
@@ -59,8 +61,11 @@ void drawFittedText(juce::Graphics& g, juce::Label& label, const juce::String& t
 
 void drawLabelWithKeptLayout(juce::Label::LookAndFeelMethods& look, juce::Graphics& g, juce::Label& label)
 {
-    // Step for step the framework's drawing, which the picture tests compare it with.
+    // The framework's drawing, pixel for pixel: only the layout is kept, and an invisible outline left out.
     g.fillAll(label.findColour(juce::Label::backgroundColourId));
+
+    // Unknown only while a disabled label is edited: the outline is then in whatever colour is current.
+    std::optional<juce::Colour> outline;
 
     if (!label.isBeingEdited())
     {
@@ -76,12 +81,17 @@ void drawLabelWithKeptLayout(juce::Label::LookAndFeelMethods& look, juce::Graphi
                        juce::jmax(1, (int) ((float) textArea.getHeight() / font.getHeight())),
                        label.getMinimumHorizontalScale());
 
-        g.setColour(label.findColour(juce::Label::outlineColourId).withMultipliedAlpha(alpha));
+        outline = label.findColour(juce::Label::outlineColourId).withMultipliedAlpha(alpha);
     }
     else if (label.isEnabled())
     {
-        g.setColour(label.findColour(juce::Label::outlineColourId));
+        outline = label.findColour(juce::Label::outlineColourId);
     }
 
-    g.drawRect(label.getLocalBounds());
+    if (outline.has_value())
+        g.setColour(*outline);
+
+    // The usual outline is transparent and changes no pixel; drawn, it would cost more than the text.
+    if (!outline.has_value() || !outline->isTransparent())
+        g.drawRect(label.getLocalBounds());
 }

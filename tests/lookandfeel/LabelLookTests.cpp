@@ -62,6 +62,9 @@ TEST(LabelLook, DrawsEveryLabelAsTheFrameworkDoesAndLaysItOutAgainAfterEachChang
              l.setColour(juce::Label::backgroundColourId, juce::Colours::navy);
              l.setColour(juce::Label::outlineColourId, juce::Colours::red);
          }},
+        {"enabled again", [](juce::Label& l) { l.setEnabled(true); }},
+        {"a faint outline",
+         [](juce::Label& l) { l.setColour(juce::Label::outlineColourId, juce::Colour(0x30ffffff)); }},
     };
 
     juce::Label label;
