@@ -9,7 +9,8 @@ class NuvraModulator;
 /** Finds modulators by input masks: byte patterns in which 0xFF matches anything.
 
     A panel's masks have few different layouts of wildcards, so a search costs one hash look-up for each layout of the
-    data's length, however many masks there are.
+    data's length, however many masks there are. The look-ups go through flat copies of the maps, made again after
+    a change: the data is hashed with each layout's wildcards laid over it, with no copy of it made.
 */
 class NuvraMidiMaskTable
 {
@@ -19,7 +20,11 @@ public:
     using Entry = std::pair<const Bytes, Targets>;
 
     void add(const juce::MemoryBlock& mask, NuvraModulator& modulator);
-    void clear() { layoutsByLength.clear(); }
+    void clear()
+    {
+        layoutsByLength.clear();
+        isFlat = false;
+    }
 
     /** The modulators of the mask that matches, or null; of several such masks, the first in key order wins. */
     const Targets* find(const void* data, size_t size);
@@ -38,6 +43,24 @@ private:
     /** Keyed by the bytes that are 0xFF at the wildcards and 0 elsewhere. */
     using Layouts = std::map<Bytes, Masks>;
 
+    /** One layout's masks in open addressing: a power of two of slots, each empty or an entry with its hash. */
+    struct FlatLayout
+    {
+        Bytes wildcards;
+        std::vector<juce::uint64> hashes;
+        std::vector<const Entry*> entries;
+    };
+
+    struct FlatLength
+    {
+        size_t length;
+        std::vector<FlatLayout> layouts;
+    };
+
+    void flatten();
+    static const Entry* findIn(const FlatLayout& layout, const juce::uint8* data, size_t size);
+
     std::map<size_t, Layouts> layoutsByLength;
-    Bytes probe;
+    std::vector<FlatLength> flatLengths;
+    bool isFlat = false;
 };
