@@ -4,12 +4,34 @@
 
 namespace
 {
-/** FNV-1a of the bytes, with 0xFF wherever the wildcards have it. */
-juce::uint64 hashMasked(const juce::uint8* data, const char* wildcards, size_t size)
+size_t wordsFor(size_t size)
+{
+    return (size + 7) / 8;
+}
+
+/** The bytes in words of eight, the last one filled up with zeros. */
+void loadWords(const void* data, size_t size, juce::uint64* words)
+{
+    const auto* bytes = static_cast<const juce::uint8*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        std::memcpy(words++, bytes + i, 8);
+
+    if (i < size)
+    {
+        *words = 0;
+        std::memcpy(words, bytes + i, size - i);
+    }
+}
+
+juce::uint64 hashWords(const juce::uint64* words, size_t numWords)
 {
     juce::uint64 hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ (juce::uint8)(data[i] | (juce::uint8) wildcards[i])) * 1099511628211ull;
+    for (size_t i = 0; i < numWords; ++i)
+    {
+        hash = (hash ^ words[i]) * 1099511628211ull;
+        hash ^= hash >> 29;
+    }
     return hash;
 }
 
@@ -42,50 +64,54 @@ void NuvraMidiMaskTable::flatten()
     isFlat = true;
     flatLengths.clear();
 
+    size_t mostWords = 0;
     for (const auto& [length, layouts] : layoutsByLength)
     {
+        const size_t numWords = wordsFor(length);
+        mostWords = std::max(mostWords, numWords);
         auto& flatLength = flatLengths.emplace_back(FlatLength{length, {}});
+
         for (const auto& [wildcards, masks] : layouts)
         {
-            auto& flat = flatLength.layouts.emplace_back(FlatLayout{wildcards, {}, {}});
-            const size_t slots = juce::nextPowerOfTwo((int) masks.size() * 2 + 1);
-            flat.hashes.assign(slots, 0);
+            auto& flat = flatLength.layouts.emplace_back();
+            flat.wildcards.resize(numWords);
+            loadWords(wildcards.data(), length, flat.wildcards.data());
+
+            const size_t slots = (size_t) juce::nextPowerOfTwo((int) masks.size() * 2 + 1);
+            flat.keys.assign(slots * numWords, 0);
             flat.entries.assign(slots, nullptr);
 
-            // A key has 0xFF at the wildcards already, so its hash is that of any data that it matches.
+            // A key has 0xFF at the wildcards already, so it hashes as any data that it matches does once masked.
+            std::vector<juce::uint64> key(numWords);
             for (const auto& entry : masks)
             {
-                const auto* key = reinterpret_cast<const juce::uint8*>(entry.first.data());
-                const auto hash = hashMasked(key, wildcards.data(), length);
-                auto slot = (size_t) hash & (slots - 1);
+                loadWords(entry.first.data(), length, key.data());
+                auto slot = (size_t) hashWords(key.data(), numWords) & (slots - 1);
                 while (flat.entries[slot] != nullptr)
                     slot = (slot + 1) & (slots - 1);
 
-                flat.hashes[slot] = hash;
+                std::copy(key.begin(), key.end(), flat.keys.begin() + (std::ptrdiff_t)(slot * numWords));
                 flat.entries[slot] = &entry;
             }
         }
     }
+
+    dataWords.resize(mostWords);
+    maskedWords.resize(mostWords);
 }
 
-const NuvraMidiMaskTable::Entry* NuvraMidiMaskTable::findIn(const FlatLayout& layout, const juce::uint8* data,
-                                                            size_t size)
+const NuvraMidiMaskTable::Entry* NuvraMidiMaskTable::findIn(const FlatLayout& layout, size_t numWords)
 {
-    const auto hash = hashMasked(data, layout.wildcards.data(), size);
+    for (size_t i = 0; i < numWords; ++i)
+        maskedWords[i] = dataWords[i] | layout.wildcards[i];
+
     const size_t last = layout.entries.size() - 1;
-
-    for (auto slot = (size_t) hash & last; layout.entries[slot] != nullptr; slot = (slot + 1) & last)
-    {
-        if (layout.hashes[slot] != hash)
-            continue;
-
-        const auto& key = layout.entries[slot]->first;
-        bool same = true;
-        for (size_t i = 0; i < size && same; ++i)
-            same = (juce::uint8) key[i] == (juce::uint8)(data[i] | (juce::uint8) layout.wildcards[i]);
-        if (same)
+    for (auto slot = (size_t) hashWords(maskedWords.data(), numWords) & last; layout.entries[slot] != nullptr;
+         slot = (slot + 1) & last)
+        if (std::equal(maskedWords.begin(), maskedWords.begin() + (std::ptrdiff_t) numWords,
+                       layout.keys.begin() + (std::ptrdiff_t)(slot * numWords)))
             return layout.entries[slot];
-    }
+
     return nullptr;
 }
 
@@ -105,9 +131,12 @@ const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, si
     if (length == flatLengths.end())
         return nullptr;
 
+    const size_t numWords = wordsFor(size);
+    loadWords(data, size, dataWords.data());
+
     const Entry* best = nullptr;
     for (const auto& layout : length->layouts)
-        if (const auto* entry = findIn(layout, static_cast<const juce::uint8*>(data), size);
+        if (const auto* entry = findIn(layout, numWords);
             entry != nullptr && (best == nullptr || comesBefore(entry, best)))
             best = entry;
 

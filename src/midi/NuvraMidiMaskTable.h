@@ -43,11 +43,13 @@ private:
     /** Keyed by the bytes that are 0xFF at the wildcards and 0 elsewhere. */
     using Layouts = std::map<Bytes, Masks>;
 
-    /** One layout's masks in open addressing: a power of two of slots, each empty or an entry with its hash. */
+    /** One layout's masks in open addressing: a power of two of slots, each empty or an entry with its key. Bytes are
+        held in words of eight, the last one filled up with zeros.
+    */
     struct FlatLayout
     {
-        Bytes wildcards;
-        std::vector<juce::uint64> hashes;
+        std::vector<juce::uint64> wildcards;
+        std::vector<juce::uint64> keys; // the words of each slot's key, one slot after the other
         std::vector<const Entry*> entries;
     };
 
@@ -58,9 +60,10 @@ private:
     };
 
     void flatten();
-    static const Entry* findIn(const FlatLayout& layout, const juce::uint8* data, size_t size);
+    const Entry* findIn(const FlatLayout& layout, size_t numWords);
 
     std::map<size_t, Layouts> layoutsByLength;
     std::vector<FlatLength> flatLengths;
     bool isFlat = false;
+    std::vector<juce::uint64> dataWords, maskedWords;
 };
