@@ -252,8 +252,8 @@ void NuvraModulatorProcessor::postUpdate()
 
 void NuvraModulatorProcessor::noteDetours()
 {
-    // A hook that is bound but no longer callable only costs the long road, which checks again.
-    takesDetours = reverseExpression.isInUse() || usesValueMap || valueFromMidiHook.getMethod() != nullptr;
+    // Any thread may set a value map. A bound hook that cannot be called yet only costs the long road, which checks.
+    takesDetours = reverseExpression.isInUse() || usesValueMap || fromMidiHookBound;
 }
 
 int NuvraModulatorProcessor::getValueForMidiMessage(int value)

@@ -105,6 +105,7 @@ public:
     void bindValueFromMidiHook(NuvraLuaMethod* method)
     {
         valueFromMidiHook.bind(method);
+        fromMidiHookBound = method != nullptr;
         noteDetours();
     }
 
@@ -172,7 +173,7 @@ private:
     std::atomic<bool> muted{false}, usesValueMap{false};
 
     /** A reverse expression, a value map or a from-MIDI hook is set: what a match does takes the long road. */
-    std::atomic<bool> takesDetours{false};
+    std::atomic<bool> takesDetours{false}, fromMidiHookBound{false};
 
     /** The host parameter to tell of changes, or -1; the modulator keeps it up to date. */
     std::atomic<int> hostIndex{-1};
