@@ -99,20 +99,25 @@ void NuvraLuaMethod::fetchFunction()
 {
     // Stays nil when a metatable on the globals refuses to read an undefined name.
     int function = LUA_REFNIL;
+    bool isFunction = false;
 
     owner.getOwner().getMainState()->protect(
         [&](lua_State* L)
         {
             lua_getglobal(L, handle->name.toRawUTF8());
+            isFunction = lua_isfunction(L, -1);
             function = luaL_ref(L, LUA_REGISTRYINDEX);
         });
 
     releaseFunction();
     handle->function = function;
+    handle->holdsFunction = isFunction;
 }
 
 void NuvraLuaMethod::releaseFunction()
 {
+    handle->holdsFunction = false;
+
     if (const auto function = std::exchange(handle->function, std::nullopt))
         owner.getOwner().getMainState()->protect([&](lua_State* L) { luaL_unref(L, LUA_REGISTRYINDEX, *function); });
 }

@@ -50,16 +50,14 @@ void pushArgument(lua_State* L, NuvraComponent* component)
     pushArgument(L, guarded(component));
 }
 
-/** The binding library gives an instance a table of its own, with a metatable, once a script stores a field in it. */
-bool isInstanceWithoutFields(lua_State* L)
+/** The binding library gives an instance a table of its own, with a metatable, once a script stores a field in it.
+    For the instance on top. */
+bool hasFields(lua_State* L)
 {
-    if (!lua_isuserdata(L, -1))
-        return false;
-
     lua_getfenv(L, -1);
-    const bool hasFields = lua_getmetatable(L, -1) != 0;
-    lua_pop(L, hasFields ? 2 : 1);
-    return !hasFields;
+    const bool found = lua_getmetatable(L, -1) != 0;
+    lua_pop(L, found ? 2 : 1);
+    return found;
 }
 
 /** Not the modulator's own address, which a new one may get. Its instance keeps this one taken. */
@@ -73,9 +71,7 @@ const void* instanceKeyOf(const NuvraModulator& modulator)
 bool pushKeptInstance(NuvraLuaState& state, const NuvraModulator& modulator)
 {
     auto* L = state.get();
-    state.pushReusedInstance(instanceKeyOf(modulator));
-
-    if (isInstanceWithoutFields(L))
+    if (state.pushReusedInstance(instanceKeyOf(modulator)) && !hasFields(L))
         return true;
 
     lua_pop(L, 1);
@@ -198,26 +194,26 @@ enum class DirectCall
 /** The common case, in one protected call of the method's own function, with no frame of ours beneath it. Nothing
     here is lent, so nothing needs emptying after a failure. Does nothing when it returns other than `made`. */
 template <typename ResultPointer, typename... Arguments>
-DirectCall callDirectly(NuvraLuaState& state, int function, std::optional<juce::String>& error, ResultPointer result,
-                        const Arguments&... arguments)
+DirectCall callDirectly(NuvraLuaState& state, const NuvraLuaMethodHandle& method, std::optional<juce::String>& error,
+                        ResultPointer result, const Arguments&... arguments)
 {
     constexpr int numArguments = sizeof...(arguments);
     constexpr int numResults = std::is_null_pointer_v<ResultPointer> ? 0 : 1;
     auto* L = state.get();
-    const int top = lua_gettop(L);
+
+    // Calling anything else fails, with an error that the handler has no frame to place.
+    if (!method.holdsFunction)
+        return DirectCall::impossible;
 
     // The error handler, the function and its arguments; while an instance is read, three more.
     if (!lua_checkstack(L, numArguments + 5))
         return DirectCall::impossible;
 
+    const int top = lua_gettop(L);
+
     state.pushErrorHandler();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, function);
-
-    // Calling anything else fails, with an error that the handler has no frame to place.
-    auto outcome = lua_isfunction(L, -1) ? DirectCall::made : DirectCall::impossible;
-
-    if (outcome == DirectCall::made && !(pushRaw(state, arguments) && ...))
-        outcome = DirectCall::lacksInstance;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, *method.function);
+    auto outcome = (pushRaw(state, arguments) && ...) ? DirectCall::made : DirectCall::lacksInstance;
 
     if (outcome == DirectCall::made)
     {
@@ -241,13 +237,15 @@ void keepInstance(NuvraLuaState& state, NuvraModulator* modulator)
 }
 
 template <typename ResultPointer, typename... Arguments>
-std::optional<juce::String> callMethod(NuvraLuaState& state, int function, ResultPointer result,
+std::optional<juce::String> callMethod(NuvraLuaState& state, const NuvraLuaMethodHandle& method, ResultPointer result,
                                        const Arguments&... arguments)
 {
+    const int function = method.function.value_or(LUA_REFNIL);
+
     if constexpr (isReadRaw<ResultPointer> && (isPushedRaw<Arguments> && ...))
     {
         std::optional<juce::String> error;
-        auto outcome = callDirectly(state, function, error, result, arguments...);
+        auto outcome = callDirectly(state, method, error, result, arguments...);
 
         // Made first, so that every call of the method looks the same from inside, to the debugger too.
         if (outcome == DirectCall::lacksInstance)
@@ -255,7 +253,7 @@ std::optional<juce::String> callMethod(NuvraLuaState& state, int function, Resul
             if (const auto keepError = state.protect([&](lua_State*) { (keepInstance(state, arguments), ...); }))
                 return keepError;
 
-            outcome = callDirectly(state, function, error, result, arguments...);
+            outcome = callDirectly(state, method, error, result, arguments...);
         }
 
         if (outcome == DirectCall::made)
@@ -269,8 +267,8 @@ std::optional<juce::String> callMethod(NuvraLuaState& state, int function, Resul
 template <typename ResultPointer, typename... Arguments>
 void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer result, const Arguments&... arguments)
 {
-    // A reference of our own: the script may delete the method, and the slot's holder too.
-    const NuvraLuaMethodHandle::Ptr handle = slot.getHandle();
+    // One of ours, which we keep, although the script may delete the method and the slot's holder too.
+    auto* const handle = slot.getHandle();
 
     if (handle == nullptr)
         return;
@@ -280,10 +278,7 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
     if (!admitCall(*handle))
         return;
 
-    auto& state = *owner.getMainState();
-    const int function = handle->function.value_or(LUA_REFNIL);
-
-    if (const auto error = callMethod(state, function, result, arguments...))
+    if (const auto error = callMethod(*owner.getMainState(), *handle, result, arguments...))
         handleCallError(*handle, *error);
 
     if (!inAudioHook && (pendingWrites.mayHaveWrites() || failuresPending))

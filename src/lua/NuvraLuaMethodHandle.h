@@ -21,4 +21,7 @@ struct NuvraLuaMethodHandle final : juce::ReferenceCountedObject
 
     /** Registry reference of the compiled function; empty until the first successful compile. */
     std::optional<int> function;
+
+    /** The reference holds a function, and not some other value that the script gave the method's name. */
+    bool holdsFunction = false;
 };

@@ -7,6 +7,7 @@
 #include "lua/NuvraLuaMethodTemplates.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
 #include "shared/LuaUtilities.h"
 
 namespace
@@ -84,7 +85,7 @@ juce::Array<juce::ValueTree> collectMethodNodes(const juce::ValueTree& node)
 } // namespace
 
 NuvraLuaMethodManager::NuvraLuaMethodManager(NuvraLuaManager& luaManager)
-    : owner(luaManager), methodsTree(Ids::luaManagerMethods)
+    : owner(luaManager), manager(luaManager.getOwner().getManager()), methodsTree(Ids::luaManagerMethods)
 {
     methodsTree.addListener(this);
 }
@@ -105,7 +106,7 @@ void NuvraLuaMethodManager::releaseMethods()
 
 bool NuvraLuaMethodManager::isLuaDisabled() const
 {
-    return owner.isLuaDisabled();
+    return manager.isLuaDisabled();
 }
 
 template <typename Predicate>
@@ -218,7 +219,7 @@ void NuvraLuaMethodManager::removeNode(juce::ValueTree node)
 void NuvraLuaMethodManager::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child)
 {
     if (child.hasType(Ids::luaMethod))
-        methods.add(std::make_unique<NuvraLuaMethod>(*this, child));
+        everMadeHandles.add(&methods.add(std::make_unique<NuvraLuaMethod>(*this, child))->getHandle());
 }
 
 void NuvraLuaMethodManager::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int)

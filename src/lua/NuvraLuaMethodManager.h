@@ -7,6 +7,7 @@
 struct DragAndDropSourceDetails;
 class NuvraComponent;
 class NuvraLuaManager;
+class NuvraManager;
 class NuvraLuaMethodEditor;
 class NuvraMidiMessage;
 class NuvraModulator;
@@ -177,11 +178,16 @@ private:
     void reportFailure(const CallFailure& failure);
 
     NuvraLuaManager& owner;
+    const NuvraManager& manager; // asked at every call, so reached directly
     NuvraLuaCallLock callLock;
     std::atomic<bool> debug{false};
     juce::String lastError;
     juce::ValueTree methodsTree;
     juce::OwnedArray<NuvraLuaMethod> methods;
+
+    // Kept to the end, although the method may go: then a call needs no reference of its own while its script
+    // deletes the method, or the slot's holder.
+    juce::ReferenceCountedArray<NuvraLuaMethodHandle> everMadeHandles;
     juce::Component::SafePointer<NuvraLuaMethodEditor> methodEditor;
 
     bool inAudioHook = false; // under the call lock

@@ -100,25 +100,26 @@ void NuvraLuaState::pushErrorHandler()
     lua_rawgeti(state, LUA_REGISTRYINDEX, errorHandler);
 }
 
-void NuvraLuaState::pushReusedInstance(const void* key)
+bool NuvraLuaState::pushReusedInstance(const void* key)
 {
     if (key == lastReusedKey)
     {
         lua_rawgeti(state, LUA_REGISTRYINDEX, lastReused);
-        return;
+        return true;
     }
 
     lua_rawgeti(state, LUA_REGISTRYINDEX, reusedInstances);
     lua_rawgetp(state, -1, key);
     lua_remove(state, -2);
 
-    if (!lua_isnil(state, -1))
-    {
-        // Into a slot that exists already, which takes no allocation.
-        lua_pushvalue(state, -1);
-        lua_rawseti(state, LUA_REGISTRYINDEX, lastReused);
-        lastReusedKey = key;
-    }
+    if (lua_isnil(state, -1))
+        return false;
+
+    // Into a slot that exists already, which takes no allocation.
+    lua_pushvalue(state, -1);
+    lua_rawseti(state, LUA_REGISTRYINDEX, lastReused);
+    lastReusedKey = key;
+    return true;
 }
 
 void NuvraLuaState::keepReusedInstance(const void* key)

@@ -50,8 +50,9 @@ public:
     // Instances that calls hand to scripts again and again, under keys of the caller's choosing: kept weakly, and
     // the last one asked for strongly too, where it is found fastest. A key must stay unique while its instance lives.
 
-    /** Pushes the instance kept under `key`, or nil. Raw reads and writes only: it cannot raise an error. */
-    void pushReusedInstance(const void* key);
+    /** Pushes the instance kept under `key`, or nil and returns false. Raw reads and writes only: it cannot raise an
+        error. */
+    bool pushReusedInstance(const void* key);
 
     /** Keeps the value on top under `key`, and pops it. */
     void keepReusedInstance(const void* key);
