@@ -71,6 +71,7 @@ const void* instanceKeyOf(const NuvraModulator& modulator)
 bool pushKeptInstance(NuvraLuaState& state, const NuvraModulator& modulator)
 {
     auto* L = state.get();
+
     if (state.pushReusedInstance(instanceKeyOf(modulator)) && !hasFields(L))
         return true;
 
