@@ -14,6 +14,7 @@
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "plugin/NuvraLog.h"
+#include "plugin/NuvraManager.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/Threading.h"
 
@@ -288,16 +289,22 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
 
 bool NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& handle)
 {
-    if (debug && handle.method != nullptr)
-    {
-        if (!inAudioHook)
-            logCall(handle.name);
-        else if (audioCallNames.size() < maxAudioCallNames)
-            audioCallNames.add(handle.name);
-    }
+    if (debug)
+        logCallOf(handle);
 
     // luaMethodValid can be set from outside, even in a panel that has no Lua state.
-    return handle.valid && !isLuaDisabled() && owner.getMainState() != nullptr;
+    return handle.valid && !manager.isLuaDisabled() && owner.getMainState() != nullptr;
+}
+
+void NuvraLuaMethodManager::logCallOf(const NuvraLuaMethodHandle& handle)
+{
+    if (handle.method == nullptr)
+        return;
+
+    if (!inAudioHook)
+        logCall(handle.name);
+    else if (audioCallNames.size() < maxAudioCallNames)
+        audioCallNames.add(handle.name);
 }
 
 void NuvraLuaMethodManager::handleCallError(NuvraLuaMethodHandle& handle, const juce::String& error)

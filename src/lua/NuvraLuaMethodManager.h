@@ -173,6 +173,7 @@ private:
     void invoke(const NuvraLuaMethodSlot& slot, ResultPointer result, const Arguments&... arguments);
 
     bool admitCall(const NuvraLuaMethodHandle& handle);
+    void logCallOf(const NuvraLuaMethodHandle& handle);
     void logAudioCalls();
     void handleCallError(NuvraLuaMethodHandle& handle, const juce::String& error);
     void reportFailure(const CallFailure& failure);
