@@ -56,9 +56,8 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), co
 {
     shareWithScriptsOf(owner.getOwnerPanel());
 
-    if (owner.getObjectTree().isValid())
-        owner.getObjectTree().appendChild(componentTree, nullptr);
-
+    // The tree joins its modulator's once restored (restoreState): until then the dozens of defaults and saved
+    // properties reach only the control's own listeners, not every listener of the modulator and the panel.
     componentTree.addListener(this);
 
     resizableFrame = std::make_unique<NuvraComponentResizableBorder>(*this);
@@ -194,6 +193,9 @@ void NuvraComponent::restoreState(const juce::ValueTree& savedState)
 
     for (const auto& child : savedState)
         componentTree.appendChild(child.createCopy(), nullptr);
+
+    if (!componentTree.getParent().isValid() && owner.getObjectTree().isValid())
+        owner.getObjectTree().appendChild(componentTree, nullptr);
 
     restoring = false;
     resized();
