@@ -46,7 +46,7 @@ struct MidiMatching : testing::Test, ModulatorRig, juce::AudioProcessorListener
         return message.toString();
     }
 
-    juce::Array<int> toldHost;
+    juce::Array<int, juce::CriticalSection> toldHost; // the matching thread tells the host too
 };
 } // namespace
 
