@@ -68,8 +68,7 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
         match(events[i]);
     }
 
-    for (const auto& event : events)
-        panel.queueMidiMessage(event.data, event.size);
+    panel.queueMidiMessages(events);
 }
 
 void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)

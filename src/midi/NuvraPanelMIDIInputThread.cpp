@@ -11,6 +11,12 @@
 namespace
 {
 constexpr double idleWaitMs = 500.0;
+
+// Waking a thread is a system call that costs the audio thread microseconds, once per panel and block. So while the
+// host's blocks bring MIDI the thread looks at its queue this often by itself, and only after a quiet spell does it
+// ask to be woken again.
+constexpr double hostPollMs = 2.0;
+constexpr double hostQuietMs = 100.0;
 constexpr size_t smallQueueBytes = 8192;
 constexpr size_t hostQueueBytes = 512 * 1024; // the audio thread cannot make room
 
@@ -105,15 +111,33 @@ void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffe
         numOverflowed += refused;
 
     // Once, at the end: woken earlier, the thread would compete with the audio thread for the queue.
-    wakeSignal.signal();
+    if (waitsForHostSignal.load())
+        wakeSignal.signal();
 }
 
 void NuvraPanelMIDIInputThread::run()
 {
+    double lastHostMidiMs = -hostQuietMs;
+
     while (!threadShouldExit())
     {
         processInput();
-        wakeSignal.wait(idleWaitMs);
+
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (!hostEvents.empty())
+            lastHostMidiMs = now;
+
+        if (now - lastHostMidiMs < hostQuietMs)
+        {
+            wakeSignal.wait(hostPollMs);
+            continue;
+        }
+
+        // Raised before the queue is looked at: what the audio thread queues from then on comes with a signal.
+        waitsForHostSignal = true;
+        if (!hostQueue.hasWaiting())
+            wakeSignal.wait(idleWaitMs);
+        waitsForHostSignal = false;
     }
     logWarning("NuvraPanelMIDIInputThread::run stopping");
 }

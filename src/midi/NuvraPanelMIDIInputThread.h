@@ -68,6 +68,7 @@ private:
     NuvraMidiQueue hostQueue;
     std::atomic<int> numOverflowed{0};
     NuvraWakeSignal wakeSignal;
+    std::atomic<bool> waitsForHostSignal{true}; // false while the thread looks at the host queue by itself
 
     Events deviceEvents, hostEvents; // those of the pass in progress
 

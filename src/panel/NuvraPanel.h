@@ -5,6 +5,7 @@
 #include "lua/NuvraLuaObject.h"
 #include "midi/NuvraMidiMessageOwner.h"
 #include "midi/NuvraMidiTypes.h"
+#include "shared/NuvraMidiQueue.h"
 
 #include <deque>
 
@@ -180,6 +181,7 @@ public:
     /** Received MIDI, for Lua and the listeners. */
     void queueMidiBuffer(const juce::MidiBuffer& buffer);
     void queueMidiMessage(const juce::uint8* data, int size);
+    void queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& events); // under one lock, with one update
     void queueMultiMidiMessage(const NuvraMidiMessage& message);
 
     void sendPanelProgramChange(); // message thread

@@ -120,6 +120,20 @@ void NuvraPanel::queueMidiMessage(const juce::uint8* data, int size)
     triggerAsyncUpdate();
 }
 
+void NuvraPanel::queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& events)
+{
+    if (events.empty())
+        return;
+
+    const double now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    {
+        const juce::ScopedLock lock(receivedLock);
+        for (const auto& event : events)
+            receivedMessages.emplace_back(event.data, event.size, now);
+    }
+    triggerAsyncUpdate();
+}
+
 void NuvraPanel::queueMultiMidiMessage(const NuvraMidiMessage& message)
 {
     if (!methods[midiMultiReceivedMethod].isCallable())

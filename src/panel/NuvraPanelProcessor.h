@@ -4,7 +4,6 @@
 #include "midi/NuvraMidiTypes.h"
 #include "shared/Juce.h"
 
-class NuvraMidiInserter;
 class NuvraPanel;
 
 /** A panel's share of the audio callback. It takes part only while one of the panel's host options is on. */
@@ -14,7 +13,9 @@ public:
     explicit NuvraPanelProcessor(NuvraPanel& owner) : panel(owner) {}
     ~NuvraPanelProcessor() override;
 
-    /** Appends what the panel passes on to the host to passThrough, in the order of the host's events. */
+    /** Appends what the panel passes on to the host to passThrough, after what it holds, in the order of the host's
+        events.
+    */
     void processBlock(juce::MidiBuffer& hostMidi, juce::MidiBuffer& passThrough,
                       const juce::AudioPlayHead::CurrentPositionInfo& position);
 
@@ -24,7 +25,10 @@ public:
     NuvraLuaMethodSlot& getAudioHook() { return audioHook; }
 
 private:
-    void route(const juce::MidiMessageMetadata& event, NuvraMidiInserter& passThrough);
+    /** Sends the event on to the device as the options say, and returns the status byte that it has on its way back
+        to the host, or -1 when it does not go there.
+    */
+    int route(const juce::MidiMessageMetadata& event);
 
     NuvraPanel& panel;
     NuvraLuaMethodSlot audioHook;

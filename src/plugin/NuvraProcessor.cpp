@@ -162,7 +162,7 @@ const juce::String NuvraProcessor::getName() const
 void NuvraProcessor::prepareToPlay(double sampleRate, int)
 {
     hostOutput.prepare(sampleRate);
-    for (auto* buffer : {&passThrough, &panelOutput, &merged})
+    for (auto* buffer : {&passThrough, &merged})
         buffer->ensureSize(NuvraHostMidiOutput::reservedBytes);
     spareStorage.clear();
     spareStorage.ensureSize(NuvraHostMidiOutput::reservedBytes);
@@ -199,7 +199,11 @@ void NuvraProcessor::processPanelProcessors(juce::MidiBuffer& midi)
         hostPlayHead->getCurrentPosition(position);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+    // Each panel appends its share to passThrough, and the shares are merged once at the end.
     passThrough.clear();
+    std::array<int, maxShares + 1> shareStarts{};
+    int numShares = 0;
+
     for (;;)
     {
         const juce::ScopedLock turn(panelTurnLock);
@@ -207,20 +211,31 @@ void NuvraProcessor::processPanelProcessors(juce::MidiBuffer& midi)
         if (panelProcessor == nullptr)
             break;
 
-        panelOutput.clear();
-        panelProcessor->processBlock(midi, panelOutput, position);
-
-        if (passThrough.isEmpty())
-            passThrough.swapWith(panelOutput);
-        else if (!panelOutput.isEmpty())
+        if (numShares == maxShares)
         {
-            mergeMidiBuffers(passThrough, panelOutput, merged);
+            shareStarts[(size_t) numShares] = passThrough.data.size();
+            mergeShares(shareStarts.data(), numShares, merged);
             passThrough.swapWith(merged);
+            shareStarts[0] = 0;
+            numShares = 1;
         }
+
+        shareStarts[(size_t) numShares++] = passThrough.data.size();
+        panelProcessor->processBlock(midi, passThrough, position);
     }
 
-    midi.clear();
-    midi.data.addArray(passThrough.data.begin(), passThrough.data.size()); // one copy, not one add per byte
+    shareStarts[(size_t) numShares] = passThrough.data.size();
+    mergeShares(shareStarts.data(), numShares, midi);
+}
+
+void NuvraProcessor::mergeShares(const int* starts, int numShares, juce::MidiBuffer& destination)
+{
+    std::array<NuvraMidiRun, maxShares> runs{};
+    const auto* bytes = passThrough.data.begin();
+    for (int i = 0; i < numShares; ++i)
+        runs[(size_t) i] = {bytes + starts[i], bytes + starts[i + 1]};
+
+    mergeMidiRuns(runs.data(), numShares, destination);
 }
 
 NuvraPanelProcessor* NuvraProcessor::takeNextPanelProcessor()

@@ -74,6 +74,7 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void restoreState(const juce::XmlElement& state);
     void processPanelProcessors(juce::MidiBuffer& midi);
+    void mergeShares(const int* starts, int numShares, juce::MidiBuffer& destination);
     NuvraPanelProcessor* takeNextPanelProcessor();
 
     const int hostType;
@@ -84,8 +85,9 @@ private:
     int hostParameterCount = 0;
 
     NuvraHostMidiOutput hostOutput;
-    // passThrough collects every panel's output, merged with each next one's by way of merged.
-    juce::MidiBuffer passThrough, panelOutput, merged, spareStorage;
+    // passThrough collects the panels' outputs one after the other; merged takes them in one when they are many.
+    static constexpr int maxShares = 16;
+    juce::MidiBuffer passThrough, merged, spareStorage;
     bool hasSpareStorage = false;
 
     juce::CriticalSection panelProcessorsLock;

@@ -43,36 +43,55 @@ void NuvraMidiInserter::add(const juce::uint8* data, int size, int samplePositio
     std::memcpy(event + headerSize, data, (size_t) size);
 }
 
-void mergeMidiBuffers(const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& destination)
+void mergeMidiRuns(const NuvraMidiRun* runs, int numRuns, juce::MidiBuffer& destination)
 {
-    auto& out = destination.data;
-    out.clearQuick();
-    out.ensureStorageAllocated(first.data.size() + second.data.size());
+    // Few runs, usually one per panel: a look at each head per step costs less than a heap.
+    constexpr int maxRuns = 64;
+    jassert(numRuns <= maxRuns);
+    numRuns = juce::jmin(numRuns, maxRuns);
 
-    const auto* a = first.data.begin();
-    const auto* const aEnd = first.data.end();
-    const auto* b = second.data.begin();
-    const auto* const bEnd = second.data.end();
-
-    const auto copy = [&out](const juce::uint8* from, const juce::uint8* to) { out.addArray(from, (int) (to - from)); };
-
-    while (a < aEnd && b < bEnd)
+    std::array<const juce::uint8*, maxRuns> heads{};
+    size_t total = 0;
+    for (int i = 0; i < numRuns; ++i)
     {
-        // At the same time, the first buffer's events come first.
-        const auto bPosition = positionAt(b);
-        const auto* aRun = endOfRun(a, aEnd, [bPosition](Position p) { return p <= bPosition; });
-        copy(a, aRun);
-        a = aRun;
-
-        if (a == aEnd)
-            break;
-
-        const auto aPosition = positionAt(a);
-        const auto* bRun = endOfRun(b, bEnd, [aPosition](Position p) { return p < aPosition; });
-        copy(b, bRun);
-        b = bRun;
+        heads[(size_t) i] = runs[i].begin;
+        total += (size_t) (runs[i].end - runs[i].begin);
     }
 
-    copy(a, aEnd);
-    copy(b, bEnd);
+    auto& out = destination.data;
+    out.clearQuick();
+    out.resize((int) total); // within the storage that it has, writes nothing but zeros
+    auto* write = out.begin();
+
+    for (;;)
+    {
+        // The earliest time among the runs' next events; with none left, the merge is done.
+        bool any = false;
+        Position earliest = 0;
+        for (int i = 0; i < numRuns; ++i)
+            if (heads[(size_t) i] < runs[i].end && (!any || positionAt(heads[(size_t) i]) < earliest))
+            {
+                earliest = positionAt(heads[(size_t) i]);
+                any = true;
+            }
+
+        if (!any)
+            break;
+
+        // Each run's events at that time, run after run.
+        for (int i = 0; i < numRuns; ++i)
+        {
+            auto*& head = heads[(size_t) i];
+            const auto* runEnd = endOfRun(head, runs[i].end, [earliest](Position p) { return p <= earliest; });
+            std::memcpy(write, head, (size_t) (runEnd - head));
+            write += runEnd - head;
+            head = runEnd;
+        }
+    }
+}
+
+void mergeMidiBuffers(const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& destination)
+{
+    const NuvraMidiRun runs[] = {{first.data.begin(), first.data.end()}, {second.data.begin(), second.data.end()}};
+    mergeMidiRuns(runs, 2, destination);
 }

@@ -20,8 +20,18 @@ private:
     int offset = 0;
 };
 
-/** The destination becomes both buffers in one, as if the second's events had been added after the first's: in one
-    pass, where inserting them one by one would move the first's later events for each. Allocates only where the
-    destination's storage is too small.
+/** Bytes of a MidiBuffer's storage: whole events, in rising order of time. */
+struct NuvraMidiRun
+{
+    const juce::uint8* begin;
+    const juce::uint8* end;
+};
+
+/** The destination becomes the runs in one, as if each run's events had been added after those of the runs before
+    it: in one pass that copies every event once, where adding them one by one would move the later events for each.
+    The destination's storage must not hold a run. Allocates only where that storage is too small.
 */
+void mergeMidiRuns(const NuvraMidiRun* runs, int numRuns, juce::MidiBuffer& destination);
+
+/** The same for two whole buffers. */
 void mergeMidiBuffers(const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& destination);

@@ -74,6 +74,15 @@ bool NuvraMidiQueue::pushGrowing(const Event& event)
     return true;
 }
 
+bool NuvraMidiQueue::hasWaiting()
+{
+    if (readOffset < reading.size())
+        return true;
+
+    const juce::ScopedLock scopedLock(lock);
+    return !writing.empty();
+}
+
 void NuvraMidiQueue::clear()
 {
     const juce::ScopedLock scopedLock(lock);

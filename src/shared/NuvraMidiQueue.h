@@ -64,6 +64,9 @@ public:
         }
     }
 
+    /** For the reader: true when a drain would find an event. */
+    bool hasWaiting();
+
     void clear();
 
 private:

@@ -289,6 +289,53 @@ TEST_F(PanelMidi, ThruOfManyPanelsComesInTimeOrderAndInPanelOrderAtEachTime)
               Texts({"90 3c 64", "9f 3c 64", "91 3c 64", "b0 07 10", "bf 07 10", "b1 07 10", "f8", "f8", "f8"}));
 }
 
+TEST_F(PanelMidi, ThruOfMorePanelsThanAreMergedAtOnceKeepsTimeAndPanelOrder)
+{
+    // Panel i passes the host's events back unchanged, on its own host channel, on the channel that it gives the
+    // device copy (which the host copy keeps), or not at all.
+    std::vector<NuvraPanel*> panels{&panel};
+    while (panels.size() < 40)
+        panels.push_back(&addPanel());
+
+    const Texts events{"90 3c 64", "f8", "b0 07 10", "b0 07 11", "c0 05"};
+    const int positions[] = {0, 0, 3, 7, 7};
+    juce::MidiBuffer block, expected;
+    for (size_t e = 0; e < (size_t) events.size(); ++e)
+        block.addEvent(midi(events[(int) e]), positions[e]);
+
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        auto& each = *panels[i];
+        const int channel = (int) i % 16 + 1;
+        const int kind = (int) i % 4;
+        switchOn(each, {kind == 3 ? Ids::panelMidiInputFromHost : Ids::panelMidiThruH2H});
+        if (kind == 1)
+        {
+            switchOn(each, {Ids::panelMidiThruH2HChannelize});
+            each.setProperty(Ids::panelMidiOutputChannelHost, channel);
+        }
+        else if (kind == 2)
+        {
+            switchOn(each, {Ids::panelMidiThruH2D, Ids::panelMidiThruH2DChannelize});
+            each.setProperty(Ids::panelMidiOutputChannelDevice, channel);
+        }
+
+        for (const auto event : block)
+        {
+            auto message = event.getMessage();
+            if (kind != 0 && message.getChannel() > 0)
+                message.setChannel(channel);
+            if (kind != 3)
+                expected.addEvent(message, event.samplePosition);
+        }
+    }
+
+    juce::AudioBuffer<float> audio(2, 64);
+    processor.processBlock(audio, block);
+    EXPECT_EQ(hex(block), hex(expected));
+    EXPECT_TRUE(block.data == expected.data) << "the same times";
+}
+
 TEST_F(PanelMidi, HostControllerMovesAModulatorOnlyOnceThePanelTakesPart)
 {
     auto& ignored = addModulator("ignored", CC, 1);
@@ -302,6 +349,27 @@ TEST_F(PanelMidi, HostControllerMovesAModulatorOnlyOnceThePanelTakesPart)
     EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == 100; }));
     EXPECT_EQ(ignored.getModulatorValue(), -1);
     EXPECT_EQ(sentToDevice(), Texts("b0 07 64"));
+}
+
+TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
+{
+    auto& volume = addModulator("volume", CC, 7);
+    switchOn(panel, {Ids::panelMidiInputFromHost, Ids::panelMidiInputFromHostCompare});
+
+    // After 150 ms without host MIDI the input thread waits to be woken; a lost wake-up leaves the block until the
+    // thread's idle time-out, half a second later.
+    int value = 0;
+    for (const int pauseMs : {0, 0, 0, 150, 150, 150})
+    {
+        SCOPED_TRACE(value);
+        juce::Thread::sleep(pauseMs);
+        ++value;
+
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        processBlock({"b0 07 0" + juce::String(value)});
+        EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == value; }));
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+    }
 }
 
 TEST_F(PanelMidi, ReceivedMidiReachesLuaAndListenersInOrderUnlessPaused)

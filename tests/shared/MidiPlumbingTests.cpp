@@ -90,6 +90,45 @@ TEST(MidiInserter, MergingEqualsAddingTheSecondBuffersEventsAfterTheFirsts)
     }
 }
 
+TEST(MidiInserter, MergingRunsEqualsAddingEachRunsEventsAfterThoseOfTheRunsBefore)
+{
+    using Run = std::vector<std::pair<const char*, int>>;
+    const std::vector<std::vector<Run>> cases = {
+        {},
+        {{}, {}, {}},
+        {{{"f8", 4}}, {}, {{"fa", 1}, {"fb", 4}}},
+        {{{"90 3c 64", 0}, {"f8", 0}}, {{"91 3c 64", 0}}, {{"92 3c 64", 0}, {"fc", 0}}},
+        {{{"b0 01 01", 1}, {"b0 01 02", 9}}, {{"b1 01 01", 2}, {"f0 7d 01 02 f7", 9}}, {{"fe", 5}}, {{"b3 01 01", 1}}},
+    };
+
+    for (const auto& runs : cases)
+    {
+        // The runs lie one after the other in one buffer's storage, as the panels leave them.
+        juce::MidiBuffer storage, expected;
+        std::vector<std::pair<int, int>> bounds;
+        for (const auto& run : runs)
+        {
+            juce::MidiBuffer alone;
+            for (const auto& [bytes, position] : run)
+            {
+                alone.addEvent(midi(bytes), position);
+                expected.addEvent(midi(bytes), position);
+            }
+            bounds.emplace_back(storage.data.size(), storage.data.size() + alone.data.size());
+            storage.data.addArray(alone.data);
+        }
+
+        std::vector<NuvraMidiRun> ranges;
+        for (const auto& [start, end] : bounds)
+            ranges.push_back({storage.data.begin() + start, storage.data.begin() + end});
+
+        juce::MidiBuffer merged;
+        merged.addEvent(midi("fe"), 0); // left from before: the merge replaces it
+        mergeMidiRuns(ranges.data(), (int) ranges.size(), merged);
+        EXPECT_TRUE(merged.data == expected.data) << hex(merged).joinIntoString(", ");
+    }
+}
+
 TEST(MidiQueue, TakesABlockAtOnceWithoutItsEventsBeforeTheStartOrBeyondTheRoom)
 {
     NuvraMidiQueue queue(3 * (sizeof(NuvraMidiQueue::Event) + 3));
