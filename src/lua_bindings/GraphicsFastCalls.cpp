@@ -53,6 +53,13 @@ object_rep* instanceOf(const TValue* value)
 
 Graphics* heldContext(const object_rep& instance, bool changesContext)
 {
+    // A context lent to a paint method is held as a plain pointer, which its holder hands out at once when asked
+    // for the pointer itself; any other holder, or an emptied instance, takes the library's search between classes.
+    if (const auto [held, score] = instance.get_instance(registered_class<Graphics*>::id);
+        score == 0 && held != nullptr)
+        if (auto* context = *static_cast<Graphics* const*>(held))
+            return context;
+
     if (changesContext && instance.is_const())
         return nullptr;
 
