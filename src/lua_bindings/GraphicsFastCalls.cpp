@@ -51,15 +51,9 @@ object_rep* instanceOf(const TValue* value)
     return static_cast<object_rep*>(static_cast<void*>(rawuvalue(value) + 1));
 }
 
-Graphics* heldContext(const object_rep& instance, bool changesContext)
+/** The context found through the library's search between classes, which any holder answers. */
+[[gnu::noinline]] Graphics* searchedContext(const object_rep& instance, bool changesContext)
 {
-    // A context lent to a paint method is held as a plain pointer, which its holder hands out at once when asked
-    // for the pointer itself; any other holder, or an emptied instance, takes the library's search between classes.
-    if (const auto [held, score] = instance.get_instance(registered_class<Graphics*>::id);
-        score == 0 && held != nullptr)
-        if (auto* context = *static_cast<Graphics* const*>(held))
-            return context;
-
     if (changesContext && instance.is_const())
         return nullptr;
 
@@ -67,21 +61,23 @@ Graphics* heldContext(const object_rep& instance, bool changesContext)
     return score >= 0 ? static_cast<Graphics*>(object) : nullptr;
 }
 
-/** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
-    it. */
-Graphics* contextAt(lua_State* L, bool changesContext)
+Graphics* heldContext(const object_rep& instance, bool changesContext)
 {
-    if (L->top == L->base)
-        return nullptr;
+    // A context lent to a paint method is held as a plain pointer, which its holder hands out at once when asked
+    // for the pointer itself; any other holder, or an emptied instance, takes the search.
+    if (const auto [held, score] = instance.get_instance(registered_class<Graphics*>::id);
+        score == 0 && held != nullptr)
+        if (auto* context = *static_cast<Graphics* const*>(held))
+            return context;
 
-    const TValue* self = slot(L, 1);
+    return searchedContext(instance, changesContext);
+}
 
-    if (ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
-        return heldContext(*instanceOf(self), changesContext);
-
-    // Any other instance of the library's is served as its overloads would serve it; one of this class without
-    // fields of its own takes the fast metatable on the way.
-    if (!ttisuserdata(self) || !lua_getmetatable(L, 1))
+/** Any value at index 1 but an instance on the fast metatable. An instance of the library's is served as its
+    overloads would serve it; one of this class without fields of its own takes the fast metatable on the way. */
+[[gnu::noinline]] Graphics* contextOfOtherValue(lua_State* L, bool changesContext)
+{
+    if (L->top == L->base || !ttisuserdata(slot(L, 1)) || !lua_getmetatable(L, 1))
         return nullptr;
 
     const bool isInstance = lua_rawequal(L, -1, upvalue(sharedMetatableUpvalue)) != 0;
@@ -100,7 +96,25 @@ Graphics* contextAt(lua_State* L, bool changesContext)
         lua_setmetatable(L, 1);
     }
 
-    return heldContext(*instanceOf(self), changesContext);
+    return heldContext(*instanceOf(slot(L, 1)), changesContext);
+}
+
+/** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
+    it. */
+Graphics* contextAt(lua_State* L, bool changesContext)
+{
+    if (L->top != L->base)
+        if (const TValue* self = slot(L, 1);
+            ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
+            return heldContext(*instanceOf(self), changesContext);
+
+    return contextOfOtherValue(L, changesContext);
+}
+
+/** lua_gettop, without resolving an index. */
+int numValues(lua_State* L)
+{
+    return static_cast<int>(L->top - L->base);
 }
 
 /** The first field that a script stores makes the instance a table of its own, which the class table does not show:
@@ -136,7 +150,7 @@ int fastCall(lua_State* L)
         // Lua jumps over C++ frames: what the framework throws becomes the error the overloads would raise.
         try
         {
-            drawn = draw(L, *g, lua_gettop(L) - 1);
+            drawn = draw(L, *g, numValues(L) - 1);
         }
         catch (...)
         {
