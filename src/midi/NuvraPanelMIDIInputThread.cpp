@@ -23,10 +23,33 @@ constexpr size_t hostQueueBytes = 512 * 1024; // the audio thread cannot make ro
 /** A MidiBuffer searches from its start for every event that is added, and refuses events of 64 KB. */
 constexpr int forwardingBufferBytes = 2048;
 
+/** Marks a host block queued as a MidiBuffer's storage. */
+constexpr int hostBlockTag = 1;
+
 void takeEvents(NuvraMidiQueue& queue, std::vector<NuvraMidiQueue::Event>& events)
 {
     events.clear();
-    queue.drain([&events](const NuvraMidiQueue::Event& event) { events.push_back(event); });
+    queue.drain(
+        [&events](const NuvraMidiQueue::Event& event)
+        {
+            if (event.tag != hostBlockTag)
+            {
+                events.push_back(event);
+                return;
+            }
+
+            // Each event of the block is its position, its size and its bytes; those before the block's start are
+            // left out.
+            constexpr int headerSize = sizeof(juce::int32) + sizeof(juce::uint16);
+            for (const auto* at = event.data; at < event.data + event.size;)
+            {
+                const auto position = juce::readUnaligned<juce::int32>(at);
+                const int size = juce::readUnaligned<juce::uint16>(at + sizeof(juce::int32));
+                if (position >= 0 && size > 0)
+                    events.push_back({at + headerSize, size, event.time});
+                at += headerSize + size;
+            }
+        });
 }
 } // namespace
 
@@ -107,7 +130,8 @@ void NuvraPanelMIDIInputThread::handleMIDIFromDevice(const juce::MidiMessage& me
 
 void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffer)
 {
-    if (const int refused = hostQueue.pushBlock(buffer, juce::Time::getMillisecondCounter() * 0.001); refused > 0)
+    if (const int refused = hostQueue.pushStorage(buffer, juce::Time::getMillisecondCounter() * 0.001, hostBlockTag);
+        refused > 0)
         numOverflowed += refused;
 
     // Once, at the end: woken earlier, the thread would compete with the audio thread for the queue.

@@ -37,6 +37,19 @@ int NuvraMidiQueue::pushBlock(const juce::MidiBuffer& buffer, double time)
     return numRefused;
 }
 
+int NuvraMidiQueue::pushStorage(const juce::MidiBuffer& buffer, double time, int tag)
+{
+    if (buffer.data.isEmpty())
+        return 0;
+
+    {
+        const juce::ScopedLock scopedLock(lock);
+        if (append({buffer.data.begin(), buffer.data.size(), time, tag}))
+            return 0;
+    }
+    return pushBlock(buffer, time);
+}
+
 bool NuvraMidiQueue::append(const Event& event)
 {
     if (writing.size() + storedSize(event) > writing.capacity())

@@ -28,6 +28,12 @@ public:
     */
     int pushBlock(const juce::MidiBuffer& buffer, double time);
 
+    /** The same, but with the buffer's storage as it is (positions, sizes and bytes) in one event of this tag, which
+        takes a third of the room and of the audio thread's time, when it fits whole. Never allocates; returns how
+        many events did not fit.
+    */
+    int pushStorage(const juce::MidiBuffer& buffer, double time, int tag);
+
     /** Makes room when needed, so not for the audio thread. False only when the reader has stalled for megabytes. */
     bool pushGrowing(const Event& event);
 

@@ -1,5 +1,6 @@
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraMIDIDeviceManager.h"
+#include "midi/NuvraPanelMIDIInputThread.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
@@ -370,6 +371,23 @@ TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
         EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == value; }));
         EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 250.0);
     }
+}
+
+TEST_F(PanelMidi, HostEventsBeforeTheBlocksStartAreNotMatched)
+{
+    auto& early = addModulator("early", CC, 1);
+    auto& onTime = addModulator("onTime", CC, 2);
+    const int untouched = early.getModulatorValue();
+    switchOn(panel, {Ids::panelMidiInputFromHostCompare});
+
+    juce::MidiBuffer block;
+    block.addEvent(midi("b0 01 05"), -1);
+    block.addEvent(midi("b0 02 06"), 0);
+    block.addEvent(midi("b0 01 07"), -2);
+    panel.getMidiInputThread().handleMIDIFromHost(block);
+
+    EXPECT_TRUE(waitUntil([&] { return onTime.getModulatorValue() == 6; }));
+    EXPECT_EQ(early.getModulatorValue(), untouched);
 }
 
 TEST_F(PanelMidi, ReceivedMidiReachesLuaAndListenersInOrderUnlessPaused)

@@ -149,6 +149,39 @@ TEST(MidiQueue, TakesABlockAtOnceWithoutItsEventsBeforeTheStartOrBeyondTheRoom)
     EXPECT_EQ(read, juce::StringArray({"b0 07 02", "b0 07 03", "b0 07 04"}));
 }
 
+TEST(MidiQueue, TakesABlocksStorageAsOneEventWhenItFitsAndItsEventsOtherwise)
+{
+    juce::MidiBuffer block;
+    block.addEvent(midi("b0 07 01"), -1);
+    for (int i = 0; i < 5; ++i)
+        block.addEvent(midi("b0 07 0" + juce::String(i + 2)), i);
+
+    // The storage takes 6 events of 9 bytes after one header; apart, two events fit where it does not.
+    NuvraMidiQueue roomy(1024), tight(2 * (sizeof(NuvraMidiQueue::Event) + 3) + 10);
+    EXPECT_EQ(roomy.pushStorage(block, 1.5, 7), 0);
+    EXPECT_EQ(tight.pushStorage(block, 1.5, 7), 3);
+
+    int numRead = 0;
+    roomy.drain(
+        [&](const auto& event)
+        {
+            ++numRead;
+            EXPECT_EQ(event.tag, 7);
+            EXPECT_EQ(event.time, 1.5);
+            EXPECT_TRUE(std::equal(event.data, event.data + event.size, block.data.begin(), block.data.end()));
+        });
+    EXPECT_EQ(numRead, 1);
+
+    juce::StringArray read;
+    tight.drain(
+        [&](const auto& event)
+        {
+            EXPECT_EQ(event.tag, 0);
+            read.add(hex(juce::MidiMessage(event.data, event.size)));
+        });
+    EXPECT_EQ(read, juce::StringArray({"b0 07 02", "b0 07 03"}));
+}
+
 TEST(MidiQueue, RefusesWhatDoesNotFitUnlessAllowedToGrow)
 {
     NuvraMidiQueue queue(64);
