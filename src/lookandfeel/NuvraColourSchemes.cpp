@@ -2,6 +2,8 @@
 
 #include "lookandfeel/NuvraLabelLook.h"
 
+#include <map>
+
 // In order: window background, widget background, menu background, outline, default text, default fill,
 // highlighted text, highlighted fill, menu text.
 
@@ -110,4 +112,24 @@ std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String
             return makeLook<juce::LookAndFeel_V4>(keepsLabelLayouts, *scheme);
 
     return nullptr;
+}
+
+std::shared_ptr<juce::LookAndFeel> shareControlLookForScheme(const juce::String& lookName)
+{
+    // A look costs as much to make as a small control; a panel has a thousand controls and a handful of names.
+    static std::map<juce::String, std::weak_ptr<juce::LookAndFeel>> shared;
+
+    auto& slot = shared[lookName];
+    if (auto look = slot.lock())
+        return look;
+
+    std::shared_ptr<juce::LookAndFeel> look = createLookAndFeelForScheme(lookName, false, true);
+    if (look == nullptr)
+    {
+        shared.erase(lookName);
+        return nullptr;
+    }
+
+    slot = look;
+    return look;
 }

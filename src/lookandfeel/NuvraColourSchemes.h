@@ -26,3 +26,7 @@ std::optional<NuvraColourScheme> findColourScheme(const juce::String& name);
     with keep their labels' layouts (NuvraLabelLook); the others are the framework's own. */
 std::unique_ptr<juce::LookAndFeel> createLookAndFeelForScheme(const juce::String& lookName, bool isPanelLook,
                                                               bool keepsLabelLayouts = false);
+
+/** The look with labels' layouts kept that controls of this name share, as createLookAndFeelForScheme makes for a
+    widget. It lives while any control holds it; controls draw with it and never change it. Message thread only. */
+std::shared_ptr<juce::LookAndFeel> shareControlLookForScheme(const juce::String& lookName);

@@ -19,7 +19,7 @@ void NuvraControlLook::lookPropertyChanged(NuvraComponent& control, const juce::
                                            const std::function<void()>& writeColours)
 {
     const auto name = control.getProperty(lookProperty).toString();
-    auto newLook = createLookAndFeelForScheme(name, false, true);
+    auto newLook = shareControlLookForScheme(name);
 
     // The control is switched to its new look (or to none) before the old one goes.
     control.setLookAndFeel(newLook.get());
@@ -49,6 +49,7 @@ void NuvraControlLook::release(juce::Component& control)
     if (look != nullptr && &control.getLookAndFeel() == look.get())
         control.setLookAndFeel(nullptr);
 
+    // Other controls may still draw with it; it goes with the last of them.
     look.reset();
     lookedAfter = nullptr;
 }

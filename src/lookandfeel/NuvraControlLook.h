@@ -3,6 +3,7 @@
 #include "shared/Juce.h"
 
 #include <functional>
+#include <memory>
 
 class NuvraComponent;
 
@@ -10,8 +11,9 @@ class NuvraComponent;
     look's colours into the control's colour properties while the user has not customised them. "Default" and names
     without a look leave the control to follow its parent, the panel's look.
 
-    The control owns the look through this. A replaced look is released only once the control is off it, and the
-    control's destructor must call release() before its inner controls go.
+    Controls of the same look name share one look (shareControlLookForScheme); each holds it through this. A replaced
+   look is released only once the control is off it, and the control's destructor must call release() before its inner
+   controls go.
 */
 class NuvraControlLook
 {
@@ -29,13 +31,13 @@ public:
     static void applySchemeColours(NuvraComponent& control, const juce::Identifier& customFlag,
                                    const std::function<void()>& writeColours);
 
-    /** Takes the control off its look, then deletes the look. */
+    /** Takes the control off its look, then lets go of the look. */
     void release(juce::Component& control);
 
     juce::LookAndFeel* get() const noexcept { return look.get(); }
 
 private:
-    std::unique_ptr<juce::LookAndFeel> look;
+    std::shared_ptr<juce::LookAndFeel> look;
     juce::Component::SafePointer<juce::Component> lookedAfter;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraControlLook)

@@ -321,6 +321,34 @@ TEST_F(Slider, AOwnLookIsChosenByNameAndItsColoursCopiedUnlessCustom)
     EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour), juce::var("ff123456")) << "custom colours stay";
 }
 
+TEST_F(Slider, ControlsOfOneLookNameShareOneLookThatLivesWhileAnyOfThemHoldsIt)
+{
+    auto& first = onCanvas();
+    auto& second = onCanvas();
+    auto& other = onCanvas();
+    first.setProperty(Ids::uiSliderLookAndFeel, "V4 Dark");
+    second.setProperty(Ids::uiSliderLookAndFeel, "V4 Dark");
+    other.setProperty(Ids::uiSliderLookAndFeel, "V4 Grey");
+
+    const juce::WeakReference<juce::LookAndFeel> dark = &second.getLookAndFeel();
+    EXPECT_EQ(&first.getLookAndFeel(), dark.get());
+    EXPECT_NE(&other.getLookAndFeel(), dark.get());
+
+    first.setProperty(Ids::uiSliderLookAndFeel, "Default");
+    ASSERT_NE(dark.get(), nullptr) << "the other control still draws with it";
+    EXPECT_EQ(&second.getLookAndFeel(), dark.get());
+    EXPECT_EQ(second.getLookAndFeel().findColour(juce::Slider::rotarySliderFillColourId),
+              juce::LookAndFeel_V4(juce::LookAndFeel_V4::getDarkColourScheme())
+                  .findColour(juce::Slider::rotarySliderFillColourId));
+
+    first.setProperty(Ids::uiSliderLookAndFeel, "V4 Dark");
+    EXPECT_EQ(&first.getLookAndFeel(), dark.get());
+
+    first.setProperty(Ids::uiSliderLookAndFeel, "Default");
+    second.setProperty(Ids::uiSliderLookAndFeel, "Default");
+    EXPECT_EQ(dark.get(), nullptr) << "it goes with the last control";
+}
+
 TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
 {
     editor().setProperty(Ids::uiPanelLegacyMode, true);
