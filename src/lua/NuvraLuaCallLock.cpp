@@ -2,12 +2,6 @@
 
 static_assert(std::atomic<std::thread::id>::is_always_lock_free);
 
-bool NuvraLuaCallLock::tryTake(std::thread::id self) const noexcept
-{
-    auto nobody = std::thread::id();
-    return owner.compare_exchange_strong(nobody, self);
-}
-
 void NuvraLuaCallLock::take(std::thread::id self, int heldDepth) const
 {
     if (!tryTake(self))
@@ -24,28 +18,13 @@ void NuvraLuaCallLock::take(std::thread::id self, int heldDepth) const
     depth = heldDepth;
 }
 
-void NuvraLuaCallLock::release() const
+void NuvraLuaCallLock::wakeSleepers() const
 {
-    owner.store({});
-
-    if (sleepers.load() > 0)
+    // Through the mutex, so that a sleeper that has counted itself but not yet slept is woken too.
     {
-        // Through the mutex, so that a sleeper that has counted itself but not yet slept is woken too.
-        {
-            const std::scoped_lock guard(mutex);
-        }
-        released.notify_all();
+        const std::scoped_lock guard(mutex);
     }
-}
-
-void NuvraLuaCallLock::enter() const
-{
-    const auto self = std::this_thread::get_id();
-
-    if (owner.load(std::memory_order_relaxed) == self)
-        ++depth;
-    else
-        take(self, 1);
+    released.notify_all();
 }
 
 bool NuvraLuaCallLock::tryEnter() const
@@ -63,14 +42,6 @@ bool NuvraLuaCallLock::tryEnter() const
 
     depth = 1;
     return true;
-}
-
-void NuvraLuaCallLock::exit() const
-{
-    jassert(isHeldByCurrentThread() && depth > 0);
-
-    if (--depth == 0)
-        release();
 }
 
 bool NuvraLuaCallLock::isHeldByCurrentThread() const noexcept

@@ -23,9 +23,28 @@ class NuvraLuaCallLock final
 public:
     NuvraLuaCallLock() = default;
 
-    void enter() const;
+    /** Inline, because every callback passes here: one exchange when the lock is free. */
+    void enter() const
+    {
+        const auto self = std::this_thread::get_id();
+
+        if (owner.load(std::memory_order_relaxed) == self)
+            ++depth;
+        else if (tryTake(self))
+            depth = 1;
+        else
+            take(self, 1);
+    }
+
     bool tryEnter() const;
-    void exit() const;
+
+    void exit() const
+    {
+        jassert(isHeldByCurrentThread() && depth > 0);
+
+        if (--depth == 0)
+            release();
+    }
 
     bool isHeldByCurrentThread() const noexcept;
 
@@ -47,9 +66,23 @@ public:
     };
 
 private:
-    bool tryTake(std::thread::id self) const noexcept;
+    bool tryTake(std::thread::id self) const noexcept
+    {
+        auto nobody = std::thread::id();
+        return owner.compare_exchange_strong(nobody, self);
+    }
+
     void take(std::thread::id self, int heldDepth) const;
-    void release() const;
+
+    void release() const
+    {
+        owner.store({});
+
+        if (sleepers.load() > 0)
+            wakeSleepers();
+    }
+
+    void wakeSleepers() const;
     int releaseAll() const;
 
     // The owner alone reads and writes `depth`; taking and leaving the lock are the exchanges of `owner`.

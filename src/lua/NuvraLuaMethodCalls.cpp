@@ -207,11 +207,13 @@ DirectCall callDirectly(NuvraLuaState& state, const NuvraLuaMethodHandle& method
     if (!method.holdsFunction)
         return DirectCall::impossible;
 
-    // The error handler, the function and its arguments; while an instance is read, three more.
-    if (!lua_checkstack(L, numArguments + 5))
-        return DirectCall::impossible;
-
+    // The error handler, the function and its arguments; while an instance is read, three more. Lua keeps
+    // LUA_MINSTACK slots above the base of every frame, so a shallow stack needs no asking.
+    constexpr int needed = numArguments + 5;
     const int top = lua_gettop(L);
+
+    if (top + needed > LUA_MINSTACK && !lua_checkstack(L, needed))
+        return DirectCall::impossible;
 
     state.pushErrorHandler();
     lua_rawgeti(L, LUA_REGISTRYINDEX, *method.function);
@@ -277,23 +279,25 @@ void NuvraLuaMethodManager::invoke(const NuvraLuaMethodSlot& slot, ResultPointer
 
     const ScopedLuaLock lock(callLock);
 
-    if (!admitCall(*handle))
+    auto* const state = admitCall(*handle);
+
+    if (state == nullptr)
         return;
 
-    if (const auto error = callMethod(*owner.getMainState(), *handle, result, arguments...))
+    if (const auto error = callMethod(*state, *handle, result, arguments...))
         handleCallError(*handle, *error);
 
     if (!inAudioHook && (pendingWrites.mayHaveWrites() || failuresPending))
         triggerAsyncUpdate();
 }
 
-bool NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& handle)
+NuvraLuaState* NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& handle)
 {
     if (debug)
         logCallOf(handle);
 
     // luaMethodValid can be set from outside, even in a panel that has no Lua state.
-    return handle.valid && !manager.isLuaDisabled() && owner.getMainState() != nullptr;
+    return handle.valid && !manager.isLuaDisabled() ? owner.getMainState() : nullptr;
 }
 
 void NuvraLuaMethodManager::logCallOf(const NuvraLuaMethodHandle& handle)

@@ -7,6 +7,7 @@
 struct DragAndDropSourceDetails;
 class NuvraComponent;
 class NuvraLuaManager;
+class NuvraLuaState;
 class NuvraManager;
 class NuvraLuaMethodEditor;
 class NuvraMidiMessage;
@@ -172,7 +173,8 @@ private:
     template <typename ResultPointer, typename... Arguments>
     void invoke(const NuvraLuaMethodSlot& slot, ResultPointer result, const Arguments&... arguments);
 
-    bool admitCall(const NuvraLuaMethodHandle& handle);
+    /** The state to call in, or null when the call is not to be made. */
+    NuvraLuaState* admitCall(const NuvraLuaMethodHandle& handle);
     void logCallOf(const NuvraLuaMethodHandle& handle);
     void logAudioCalls();
     void handleCallError(NuvraLuaMethodHandle& handle, const juce::String& error);
