@@ -83,6 +83,8 @@ void mergeMidiRuns(const NuvraMidiRun* runs, int numRuns, juce::MidiBuffer& dest
         {
             auto*& head = heads[(size_t) i];
             const auto* runEnd = endOfRun(head, runs[i].end, [earliest](Position p) { return p <= earliest; });
+            if (runEnd == head)
+                continue; // an empty buffer's storage may be null, which memcpy must never see
             std::memcpy(write, head, (size_t) (runEnd - head));
             write += runEnd - head;
             head = runEnd;
