@@ -7,6 +7,7 @@
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
 #include "shared/MidiUtilities.h"
+#include "shared/NuvraMidiInserter.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ void takeEvents(NuvraMidiQueue& queue, std::vector<NuvraMidiQueue::Event>& event
 
             // Each event of the block is its position, its size and its bytes; those before the block's start are
             // left out.
-            constexpr int headerSize = sizeof(juce::int32) + sizeof(juce::uint16);
+            constexpr int headerSize = midiBufferHeaderSize;
             for (const auto* at = event.data; at < event.data + event.size;)
             {
                 const auto position = juce::readUnaligned<juce::int32>(at);

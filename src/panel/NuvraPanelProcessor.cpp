@@ -6,13 +6,13 @@
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "shared/NuvraMidiInserter.h"
 
 namespace
 {
 constexpr int hostOptions = panelMidiInputFromHost | panelMidiOutputToHost | panelMidiThruH2H | panelMidiThruH2D;
 
-// A MidiBuffer stores each event after its position and its size.
-constexpr int headerSize = sizeof(juce::int32) + sizeof(juce::uint16);
+constexpr int headerSize = midiBufferHeaderSize;
 
 // Channel messages fit on the stack.
 constexpr int maxChannelMessageSize = 3;

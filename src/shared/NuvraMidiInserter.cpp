@@ -2,10 +2,9 @@
 
 namespace
 {
-// A MidiBuffer stores each event as its position, its size and its bytes.
 using Position = juce::int32;
 using Size = juce::uint16;
-constexpr int headerSize = sizeof(Position) + sizeof(Size);
+constexpr int headerSize = midiBufferHeaderSize;
 
 Position positionAt(const juce::uint8* event)
 {

@@ -2,6 +2,9 @@
 
 #include "shared/Juce.h"
 
+/** A MidiBuffer stores each event as its position (int32), its size (uint16) and its bytes. */
+constexpr int midiBufferHeaderSize = sizeof(juce::int32) + sizeof(juce::uint16);
+
 /** Adds events to a MidiBuffer in rising order of time, each after those already there at its time.
 
     MidiBuffer::addEvent searches from the start for every event, which takes the audio thread milliseconds for a few
