@@ -151,7 +151,7 @@ bool NuvraModulatorProcessor::takeMidiValueDirectly(const juce::uint8* data, int
     // Released before the value, so that whoever sees the value and takes the lock finds the bytes.
     waitingBytes[deviceType == controllerDevice ? 1 : 0].store(packed, std::memory_order_release);
 
-    if (minValue <= value && value <= maxValue && storeIfChanged({value, changedByMidiIn}))
+    if (acceptsFromMidi(value) && storeIfChanged({value, changedByMidiIn}))
     {
         notifyHost();
         postUpdate();
