@@ -1,6 +1,7 @@
 #include "editor/EditorTest.h"
 
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -40,15 +41,6 @@ juce::Image render(juce::Component& canvas, const Target& target, bool withTiles
         paintGridAsTiles(g, size, colour);
 
     return image;
-}
-
-int countDiffering(const juce::Image& a, const juce::Image& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
-    return differing;
 }
 
 TEST_F(CanvasPaint, TheEditGridHasTheSamePixelsAsItsTileRepeatedForEverySizeBackgroundClipAndScale)
@@ -93,10 +85,10 @@ TEST_F(CanvasPaint, TheEditGridHasTheSamePixelsAsItsTileRepeatedForEverySizeBack
                 editor.setProperty(Ids::uiPanelSnapSize, size);
                 const auto painted = render(canvas, target, false, size, background.grid);
 
-                EXPECT_EQ(countDiffering(painted, expected), 0);
+                EXPECT_EQ(Pictures::countDiffering(painted, expected), 0);
                 if (target.clip == canvas.getLocalBounds())
                 {
-                    EXPECT_GT(countDiffering(painted, plain), 0) << "a grid is drawn";
+                    EXPECT_GT(Pictures::countDiffering(painted, plain), 0) << "a grid is drawn";
                 }
             }
         }
@@ -116,7 +108,7 @@ TEST_F(CanvasPaint, AGridOfTwoPixelsOrLessDrawsNothing)
     for (const int size : {-4, 1, 2})
     {
         editor.setProperty(Ids::uiPanelSnapSize, size);
-        EXPECT_EQ(countDiffering(render(canvas, whole, false, 0, {}), plain), 0) << size;
+        EXPECT_EQ(Pictures::countDiffering(render(canvas, whole, false, 0, {}), plain), 0) << size;
     }
 }
 } // namespace

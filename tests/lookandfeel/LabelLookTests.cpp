@@ -1,4 +1,5 @@
 #include "lookandfeel/NuvraLabelLook.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ juce::Image paintWith(juce::LookAndFeel& look, juce::Label& label)
     label.paintEntireComponent(g, false);
     label.setLookAndFeel(nullptr);
     return picture;
-}
-
-int countDiffering(const juce::Image& a, const juce::Image& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
-    return differing;
 }
 
 /** One change to the label after its first paint. */
@@ -76,7 +68,7 @@ TEST(LabelLook, DrawsEveryLabelAsTheFrameworkDoesAndLaysItOutAgainAfterEachChang
         SCOPED_TRACE(step.name);
         step.apply(label);
         const auto expected = paintWith(framework, label);
-        EXPECT_EQ(countDiffering(paintWith(keeping, label), expected), 0);
+        EXPECT_EQ(Pictures::countDiffering(paintWith(keeping, label), expected), 0);
     }
 }
 
@@ -95,6 +87,6 @@ TEST(LabelLook, TwoLabelsOfOneLookKeepTheirOwnLayouts)
         for (auto* label : {&a, &b})
         {
             SCOPED_TRACE(label->getText() + " " + juce::String(round));
-            EXPECT_EQ(countDiffering(paintWith(keeping, *label), paintWith(framework, *label)), 0);
+            EXPECT_EQ(Pictures::countDiffering(paintWith(keeping, *label), paintWith(framework, *label)), 0);
         }
 }

@@ -109,6 +109,15 @@ int countChanged(const juce::Image& before, const juce::Image& after, juce::Rect
     return count;
 }
 
+int countDiffering(const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return differing;
+}
+
 std::optional<juce::Point<int>> find(const juce::Image& image, juce::Colour colour, int tolerance)
 {
     for (int y = 0; y < image.getHeight(); ++y)

@@ -51,6 +51,9 @@ float shareDiffering(const juce::Image& image, juce::Rectangle<int> area, juce::
 /** How many pixels of the area differ between two pictures by more than the tolerance. */
 int countChanged(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area, int tolerance = 6);
 
+/** How many pixels of the first picture differ from the second's in any of alpha, red, green and blue. */
+int countDiffering(const juce::Image& a, const juce::Image& b);
+
 /** Where a colour first appears, scanning rows from the top; none when it does not. */
 std::optional<juce::Point<int>> find(const juce::Image& image, juce::Colour colour, int tolerance = 6);
 } // namespace Pictures
