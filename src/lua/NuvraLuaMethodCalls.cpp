@@ -7,6 +7,7 @@
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaState.h"
 #include "lua/bindings/LuaGuardedPointer.h"
+#include "lua_bindings/GraphicsFastCalls.h"
 #include "lua_bindings/LuaConverters.h"
 #include "method_editor/NuvraLuaMethodEditor.h"
 #include "midi/NuvraMidiMessage.h"
@@ -46,11 +47,6 @@ void pushArgument(lua_State* L, const Lent<Object>& lent)
     pushArgument(L, lent.object);
 }
 
-void pushArgument(lua_State* L, NuvraComponent* component)
-{
-    pushArgument(L, guarded(component));
-}
-
 /** The binding library gives an instance a table of its own, with a metatable, once a script stores a field in it.
     For the instance on top. */
 bool hasFields(lua_State* L)
@@ -61,42 +57,84 @@ bool hasFields(lua_State* L)
     return found;
 }
 
-/** Not the modulator's own address, which a new one may get. Its instance keeps this one taken. */
-const void* instanceKeyOf(const NuvraModulator& modulator)
+/** Not the object's own address, which a new one may get. Its instance keeps this one taken. */
+const void* instanceKeyOf(const NuvraLuaObject& object)
 {
-    return modulator.getLifetime().get();
+    return object.getLifetime().get();
 }
 
-/** Pushes the modulator's instance from an earlier call, if it is still there and the script stored nothing in it.
+/** Pushes the object's instance from an earlier call, if it is still there and the script stored nothing in it.
     Only raw reads: it cannot raise an error. */
-bool pushKeptInstance(NuvraLuaState& state, const NuvraModulator& modulator)
+bool pushKeptInstance(NuvraLuaState& state, const NuvraLuaObject& object)
 {
     auto* L = state.get();
 
-    if (state.pushReusedInstance(instanceKeyOf(modulator)) && !hasFields(L))
+    if (state.pushReusedInstance(instanceKeyOf(object)) && !hasFields(L))
         return true;
 
     lua_pop(L, 1);
     return false;
 }
 
-/** A modulator's callbacks come in floods, so its instance is reused: they then allocate nothing. */
-void pushArgument(NuvraLuaState& state, NuvraModulator* modulator)
+/** Whether the instance on top, kept for the component, has the class that the binding library would give it now:
+    a class registered since for the component's own type takes over from the base's. */
+bool hasCurrentClass(lua_State* L, const NuvraComponent& component)
+{
+    const auto* kept = static_cast<const luabind::detail::object_rep*>(lua_touserdata(L, -1))->crep();
+
+    // A type's class is registered once.
+    if (kept->type() == typeid(component))
+        return true;
+
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
+    const auto& classes = *static_cast<const luabind::detail::class_map*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+
+    const auto* own = classes.get(kept->classes().get(typeid(component)));
+    return kept == (own != nullptr ? own : classes.get(luabind::detail::registered_class<NuvraComponent>::id));
+}
+
+bool pushKeptInstance(NuvraLuaState& state, const NuvraComponent& component)
+{
+    if (!pushKeptInstance(state, static_cast<const NuvraLuaObject&>(component)))
+        return false;
+
+    if (hasCurrentClass(state.get(), component))
+        return true;
+
+    lua_pop(state.get(), 1);
+    return false;
+}
+
+/** The callbacks of modulators and controls come in floods, so their instances are reused: they then allocate
+    nothing. */
+template <typename Object>
+void pushReusedArgument(NuvraLuaState& state, Object* object)
 {
     auto* L = state.get();
 
-    if (modulator == nullptr)
+    if (object == nullptr)
     {
         lua_pushnil(L);
         return;
     }
 
-    if (pushKeptInstance(state, *modulator))
+    if (pushKeptInstance(state, *object))
         return;
 
-    luabind::detail::convert_to_lua(L, guarded(modulator));
+    luabind::detail::convert_to_lua(L, guarded(object));
     lua_pushvalue(L, -1);
-    state.keepReusedInstance(instanceKeyOf(*modulator));
+    state.keepReusedInstance(instanceKeyOf(*object));
+}
+
+void pushArgument(NuvraLuaState& state, NuvraModulator* modulator)
+{
+    pushReusedArgument(state, modulator);
+}
+
+void pushArgument(NuvraLuaState& state, NuvraComponent* component)
+{
+    pushReusedArgument(state, component);
 }
 
 template <typename Value>
@@ -107,25 +145,61 @@ void pushArgument(NuvraLuaState& state, const Value& value)
 
 /** The values that a call may push before its protected call, because that runs no Lua and allocates nothing. */
 template <typename Value>
-constexpr bool isPushedRaw = std::is_same_v<Value, int> || std::is_same_v<Value, NuvraModulator*>;
+constexpr bool isPushedRaw = std::is_same_v<Value, int> || std::is_same_v<Value, NuvraModulator*> ||
+                             std::is_same_v<Value, NuvraComponent*> || std::is_same_v<Value, Lent<juce::Graphics>>;
 
 /** Results read without running Lua. */
 template <typename ResultPointer>
 constexpr bool isReadRaw = std::is_null_pointer_v<ResultPointer> || std::is_same_v<ResultPointer, int*>;
 
-bool pushRaw(NuvraLuaState& state, int value)
+/** The contexts that raw pushes lent, emptied when the call ends, whichever way it ends. */
+template <std::size_t capacity>
+class RawLoans
+{
+public:
+    RawLoans() = default;
+
+    ~RawLoans()
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            *slots[i] = nullptr;
+    }
+
+    void add(juce::Graphics** slot) { slots[count++] = slot; }
+
+private:
+    std::array<juce::Graphics**, capacity> slots{};
+    std::size_t count = 0;
+
+    JUCE_DECLARE_NON_COPYABLE(RawLoans)
+};
+
+template <typename Loans>
+bool pushRaw(NuvraLuaState& state, int value, Loans&)
 {
     lua_pushinteger(state.get(), value);
     return true;
 }
 
-bool pushRaw(NuvraLuaState& state, NuvraModulator* modulator)
+template <typename Object, typename Loans>
+bool pushRaw(NuvraLuaState& state, Object* object, Loans&)
 {
-    if (modulator != nullptr)
-        return pushKeptInstance(state, *modulator);
+    if (object != nullptr)
+        return pushKeptInstance(state, *object);
 
     lua_pushnil(state.get());
     return true;
+}
+
+template <typename Loans>
+bool pushRaw(NuvraLuaState& state, const Lent<juce::Graphics>& lent, Loans& loans)
+{
+    auto* slot = pushLentGraphics(state.get(), *lent.object);
+
+    if (slot != nullptr)
+        loans.add(slot);
+
+    return slot != nullptr;
 }
 
 template <typename Value>
@@ -215,9 +289,12 @@ DirectCall callDirectly(NuvraLuaState& state, const NuvraLuaMethodHandle& method
     if (top + needed > LUA_MINSTACK && !lua_checkstack(L, needed))
         return DirectCall::impossible;
 
+    // Declared before anything is lent, so that it empties the contexts last.
+    RawLoans<numArguments> loans;
+
     state.pushErrorHandler();
     lua_rawgeti(L, LUA_REGISTRYINDEX, *method.function);
-    auto outcome = (pushRaw(state, arguments) && ...) ? DirectCall::made : DirectCall::lacksInstance;
+    auto outcome = (pushRaw(state, arguments, loans) && ...) ? DirectCall::made : DirectCall::lacksInstance;
 
     if (outcome == DirectCall::made)
     {
@@ -234,10 +311,16 @@ DirectCall callDirectly(NuvraLuaState& state, const NuvraLuaMethodHandle& method
 
 void keepInstance(NuvraLuaState&, int) {}
 
-void keepInstance(NuvraLuaState& state, NuvraModulator* modulator)
+template <typename Object>
+void keepInstance(NuvraLuaState& state, Object* object)
 {
-    pushArgument(state, modulator);
+    pushArgument(state, object);
     lua_pop(state.get(), 1);
+}
+
+void keepInstance(NuvraLuaState& state, const Lent<juce::Graphics>&)
+{
+    keepLentGraphics(state.get());
 }
 
 template <typename ResultPointer, typename... Arguments>

@@ -6,6 +6,7 @@
 #include <luabind/detail/object_rep.hpp>
 #include <luabind/exception_handler.hpp>
 
+#include <stdexcept>
 #include <utility>
 
 // Lua is built from our own copy of 5.1, whose stack layout does not change: the hottest reads look at the stack
@@ -19,8 +20,72 @@ extern "C"
 namespace
 {
 using juce::Graphics;
+using luabind::detail::class_id;
 using luabind::detail::object_rep;
 using luabind::detail::registered_class;
+
+/** Holds the context lent to a paint call, and none between calls. */
+class LentContextHolder final : public luabind::detail::instance_holder
+{
+public:
+    LentContextHolder() : instance_holder(false) {}
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts, class_id target) const override
+    {
+        // As an emptied instance answers: matching nothing, it gives the overloads' errors.
+        if (context == nullptr)
+            return {nullptr, -1};
+
+        if (target == registered_class<Graphics*>::id)
+            return {&context, 0};
+
+        // In brackets: Lua's headers define a macro of the name.
+        return (casts.cast)(context, registered_class<Graphics>::id, target, registered_class<Graphics>::id, context);
+    }
+
+    void release() override
+    {
+        // As for any pointer that the library holds: a script cannot adopt it.
+        throw std::runtime_error("luabind: smart pointer does not allow ownership transfer");
+    }
+
+    mutable Graphics* context = nullptr;
+};
+
+// Inside the instance's own buffer, so that making it takes no allocation besides the userdata.
+static_assert(sizeof(LentContextHolder) <= 32);
+
+/** A state's instance for lending contexts. Lives in a userdata that the registry keeps for the state's life. */
+struct LentContexts
+{
+    object_rep* instance = nullptr;      // the one kept, once made
+    LentContextHolder* holder = nullptr; // inside it
+    const void* fastMetatable = nullptr; // which it leaves for good when a script stores a field in it
+    int instanceReference = LUA_NOREF;   // the registry slot that keeps it
+    int fastMetatableReference = LUA_NOREF;
+};
+
+/** The registry's key for a state's LentContexts. */
+const char lentContextsKey = 0;
+
+LentContexts* lentContextsIn(lua_State* L)
+{
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &lentContextsKey);
+    auto* lent = static_cast<LentContexts*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return lent;
+}
+
+const Udata* blockOf(const object_rep* instance)
+{
+    return static_cast<const Udata*>(static_cast<const void*>(instance)) - 1;
+}
+
+/** A kept instance that a script stored no field in, so it looks as a fresh one would. */
+bool isPristine(const LentContexts& lent)
+{
+    return blockOf(lent.instance)->uv.metatable == lent.fastMetatable;
+}
 
 // The binding library gives the instances of every class one metatable, whose __index is a C function: it looks in
 // the instance's own fields, if a script stored any, then in the class table. A Graphics instance without fields
@@ -32,7 +97,8 @@ enum Upvalue
     fastMetatableUpvalue,
     sharedMetatableUpvalue,
     classTableUpvalue,
-    numUpvalues = classTableUpvalue
+    lentContextsUpvalue, // the state's LentContexts, as a light userdata
+    numUpvalues = lentContextsUpvalue
 };
 
 int upvalue(Upvalue which)
@@ -104,9 +170,18 @@ Graphics* heldContext(const object_rep& instance, bool changesContext)
 Graphics* contextAt(lua_State* L, bool changesContext)
 {
     if (L->top != L->base)
-        if (const TValue* self = slot(L, 1);
-            ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
-            return heldContext(*instanceOf(self), changesContext);
+        if (const TValue* self = slot(L, 1); ttisuserdata(self))
+        {
+            const TValue* upvalues = curr_func(L)->c.upvalue;
+
+            // The context lent to a paint method, the common case, is read from our own holder.
+            if (const auto& lent = *static_cast<const LentContexts*>(pvalue(&upvalues[lentContextsUpvalue - 1]));
+                instanceOf(self) == lent.instance && lent.holder->context != nullptr)
+                return lent.holder->context;
+
+            if (uvalue(self)->metatable == hvalue(&upvalues[fastMetatableUpvalue - 1]))
+                return heldContext(*instanceOf(self), changesContext);
+        }
 
     return contextOfOtherValue(L, changesContext);
 }
@@ -470,6 +545,15 @@ void addGraphicsFastCalls(lua_State* L)
     lua_pushcclosure(L, storeField, 2);
     lua_rawset(L, fastMetatable);
 
+    auto* lent = new (lua_newuserdata(L, sizeof(LentContexts))) LentContexts();
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &lentContextsKey);
+    lent->fastMetatable = lua_topointer(L, fastMetatable);
+    lua_pushvalue(L, fastMetatable);
+    lent->fastMetatableReference = luaL_ref(L, LUA_REGISTRYINDEX);
+    // Never nil, so that replacing the instance takes no allocation.
+    lua_pushboolean(L, false);
+    lent->instanceReference = luaL_ref(L, LUA_REGISTRYINDEX);
+
     for (const auto& [name, call] : fastCalls)
     {
         lua_pushstring(L, name);
@@ -479,9 +563,45 @@ void addGraphicsFastCalls(lua_State* L)
         lua_pushvalue(L, fastMetatable);
         lua_pushvalue(L, sharedMetatable);
         lua_pushvalue(L, classTable);
+        lua_pushlightuserdata(L, lent);
         lua_pushcclosure(L, call, numUpvalues);
         lua_rawset(L, classTable);
     }
 
     lua_pop(L, 3);
+}
+
+juce::Graphics** pushLentGraphics(lua_State* L, juce::Graphics& g)
+{
+    auto* lent = lentContextsIn(L);
+
+    if (lent == nullptr || lent->holder == nullptr || lent->holder->context != nullptr || !isPristine(*lent))
+        return nullptr;
+
+    lua_rawgeti(L, LUA_REGISTRYINDEX, lent->instanceReference);
+    lent->holder->context = &g;
+    return &lent->holder->context;
+}
+
+void keepLentGraphics(lua_State* L)
+{
+    auto* lent = lentContextsIn(L);
+
+    // One that is lent stays, whatever a script stored in it: its caller empties it through the holder.
+    if (lent == nullptr || (lent->holder != nullptr && (lent->holder->context != nullptr || isPristine(*lent))))
+        return;
+
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &luabind::detail::class_map_tag);
+    const auto& classes = *static_cast<const luabind::detail::class_map*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+
+    auto* instance = luabind::detail::push_new_instance(L, classes.get(registered_class<Graphics>::id));
+    auto* holder = new (instance->allocate(sizeof(LentContextHolder))) LentContextHolder();
+    instance->set_instance(holder);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, lent->fastMetatableReference);
+    lua_setmetatable(L, -2);
+
+    lent->instance = instance;
+    lent->holder = holder;
+    lua_rawseti(L, LUA_REGISTRYINDEX, lent->instanceReference);
 }

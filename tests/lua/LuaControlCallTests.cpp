@@ -107,6 +107,39 @@ TEST_F(LuaControlCallTest, AComponentThatAScriptKeptIsRefusedOnceDeleted)
     EXPECT_EQ(evalLua(panel, "drag:getSourceComponent()"), "nil");
 }
 
+TEST_F(LuaControlCallTest, PaintingAgainAllocatesNothingAndEachCallGetsAFreshControlAndContext)
+{
+    const juce::Image image(juce::Image::ARGB, 2, 1, true);
+    juce::Graphics g(image);
+
+    bind("a:fillRect(0, 0, 1, 1)");
+    methods.call(slot, comp, g);
+    EXPECT_EQ(countAllocations([&] { methods.call(slot, comp, g); }), 0);
+
+    bind("seen = (seen or '') .. tostring(comp.mark) .. ',' .. tostring(a and a.mark) .. ' ' comp.mark = 1 "
+         "if a then a.mark = 2 end");
+    methods.call(slot, comp, g);
+    methods.call(slot, comp, g);
+    methods.call(slot, comp);
+    methods.call(slot, comp, g);
+    EXPECT_EQ(evalLua(panel, "seen"), "nil,nil nil,nil nil,nil nil,nil ");
+}
+
+TEST_F(LuaControlCallTest, AControlNeverGetsTheInstanceOfADeletedOne)
+{
+    bind("kept = comp; width = comp:getWidth()");
+
+    for (const int width : {3, 5, 7})
+    {
+        auto widget = std::make_unique<Widget>(modulator);
+        widget->setSize(width, 1);
+        methods.call(slot, widget.get());
+        EXPECT_EQ(evalLua(panel, "width"), juce::String(width));
+    }
+
+    EXPECT_TRUE(evalLua(panel, "kept:getWidth()").contains("No matching overload"));
+}
+
 TEST_F(LuaControlCallTest, ResultsAreTheMethodsOrElseTheirFallbacks)
 {
     const auto event = doubleClickAt(3.0f, 4.0f);

@@ -28,9 +28,9 @@ struct GraphicsCalls : ScriptTest
 {
     GraphicsCalls() { run(props); }
 
-    NuvraCustomComponent& makePad()
+    NuvraCustomComponent& makePad(const juce::String& name = "pad")
     {
-        auto& modulator = addModulator("pad");
+        auto& modulator = addModulator(name);
         modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiCustomComponent'/>"));
         return dynamic_cast<NuvraCustomComponent&>(*modulator.getComponent());
     }
@@ -220,4 +220,36 @@ TEST_F(GraphicsCalls, ArgumentsOfNoFormAndAContextKeptAfterPaintGiveTheOverloads
         {"kept:drawText('a', 0, 0, 10, 10, centred, false)", noMatch},
         {"kept:fillPath(triangle)", noMatch},
     });
+}
+
+TEST_F(GraphicsCalls, EachPaintHasAContextOfItsOwnThroughNestedPaintsErrorsAndStoredFields)
+{
+    auto& inner = makePad("inner");
+    addLuaMethod(panel, "paintInner", "function paintInner(pad, g) innerG = g g:fillAll(ink) end");
+    inner.setProperty(Ids::uiCustomPaintCallback, "paintInner");
+
+    // The inner control paints while the outer one's context is lent; the outer goes on with its own.
+    const auto nested = paintedByScript(R"(outerG = g
+        g:setColour(ink) g:fillRect(0, 0, 8, 8)
+        snapshot = panel:getModulatorByName('inner'):getComponent():createComponentSnapshot(Rectangle(0, 0, 4, 4),
+                                                                                            false, 1)
+        g:fillRect(50, 50, 8, 8))");
+    EXPECT_EQ(nested.getPixelAt(1, 1), ink);
+    EXPECT_EQ(nested.getPixelAt(51, 51), ink);
+    expectValues(
+        {{"snapshot:getPixelAt(1, 1):getARGB() == ink:getARGB()", "true"}, {"rawequal(outerG, innerG)", "false"}});
+
+    // A failed paint takes its context back too; the next one paints.
+    paintedByScript("failedG = g error('stop')");
+    EXPECT_EQ(paintedByScript("g:fillAll(ink)").getPixelAt(1, 1), ink);
+
+    // A field stored in one paint's context is not in the next one's.
+    paintedByScript("g.note = 'kept' notedG = g");
+    EXPECT_EQ(paintedByScript("noteSeen = tostring(g.note) laterG = g g:fillAll(ink)").getPixelAt(1, 1), ink);
+    expectValues({{"noteSeen", "nil"}, {"rawequal(notedG, laterG)", "false"}, {"notedG.note", "kept"}});
+
+    expectErrors({{"outerG:fillRect(0, 0, 1, 1)", noMatch},
+                  {"innerG:fillAll()", noMatch},
+                  {"failedG:setColour(ink)", noMatch},
+                  {"notedG:fillRect(0, 0, 1, 1)", noMatch}});
 }
