@@ -5,6 +5,7 @@
 #include "lua/NuvraLuaObject.h"
 #include "midi/NuvraMidiMessageOwner.h"
 #include "midi/NuvraMidiTypes.h"
+#include "panel/NuvraReceivedMidi.h"
 #include "shared/NuvraMidiQueue.h"
 
 #include <deque>
@@ -179,7 +180,7 @@ public:
     void sendMidiFromAudioThread(const juce::uint8* data, int size);
 
     /** Received MIDI, for Lua and the listeners. */
-    void queueMidiBuffer(const juce::MidiBuffer& buffer);
+    void queueMidiBuffer(const juce::MidiBuffer& buffer); // under one lock, with one update
     void queueMidiMessage(const juce::uint8* data, int size);
     void queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& events); // under one lock, with one update
     void queueMultiMidiMessage(const NuvraMidiMessage& message);
@@ -338,8 +339,8 @@ private:
 
     std::array<NuvraLuaMethodSlot, numMethods> methods;
 
-    juce::CriticalSection receivedLock;
-    std::deque<juce::MidiMessage> receivedMessages;
+    NuvraReceivedMidi receivedMidi;
+    juce::CriticalSection receivedLock; // of the multi-messages
     std::deque<std::unique_ptr<NuvraMidiMessage>> receivedMultiMessages;
 
     std::unique_ptr<NuvraPanelWindowManager> windowManager;

@@ -107,16 +107,14 @@ void NuvraPanel::sendSnapshot()
 
 void NuvraPanel::queueMidiBuffer(const juce::MidiBuffer& buffer)
 {
-    for (const auto event : buffer)
-        queueMidiMessage(event.data, event.numBytes);
+    receivedMidi.add(buffer);
+    triggerAsyncUpdate();
 }
 
 void NuvraPanel::queueMidiMessage(const juce::uint8* data, int size)
 {
-    {
-        const juce::ScopedLock lock(receivedLock);
-        receivedMessages.emplace_back(data, size, juce::Time::getMillisecondCounterHiRes() * 0.001);
-    }
+    const NuvraMidiQueue::Event event{data, size};
+    receivedMidi.add(&event, 1);
     triggerAsyncUpdate();
 }
 
@@ -125,12 +123,7 @@ void NuvraPanel::queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& eve
     if (events.empty())
         return;
 
-    const double now = juce::Time::getMillisecondCounterHiRes() * 0.001;
-    {
-        const juce::ScopedLock lock(receivedLock);
-        for (const auto& event : events)
-            receivedMessages.emplace_back(event.data, event.size, now);
-    }
+    receivedMidi.add(events.data(), events.size());
     triggerAsyncUpdate();
 }
 
@@ -152,18 +145,21 @@ void NuvraPanel::deliverReceivedMidi()
     deliverWaiting(receivedMultiMessages, receivedLock,
                    [this](auto& message) { callMethod(midiMultiReceivedMethod, *message); });
 
-    deliverWaiting(receivedMessages, receivedLock,
-                   [this](const juce::MidiMessage& received)
-                   {
-                       if (midiPausedIn)
-                           return;
+    // Nobody to hand them to: dropped at once rather than one by one.
+    if (midiPausedIn || (!methods[midiReceivedMethod].isCallable() && listeners.isEmpty()))
+        return receivedMidi.discard();
 
-                       if (methods[midiReceivedMethod].isCallable())
-                       {
-                           NuvraMidiMessage message(received);
-                           callMethod(midiReceivedMethod, message);
-                       }
-                       callNewestFirst(listeners,
-                                       [&](Listener& listener) { listener.midiReceived(received, inputDevice); });
-                   });
+    receivedMidi.deliver(
+        [this](const juce::MidiMessage& received)
+        {
+            if (midiPausedIn)
+                return;
+
+            if (methods[midiReceivedMethod].isCallable())
+            {
+                NuvraMidiMessage message(received);
+                callMethod(midiReceivedMethod, message);
+            }
+            callNewestFirst(listeners, [&](Listener& listener) { listener.midiReceived(received, inputDevice); });
+        });
 }

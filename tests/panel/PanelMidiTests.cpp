@@ -429,6 +429,55 @@ TEST_F(PanelMidi, ReceivedMidiReachesLuaAndListenersInOrderUnlessPaused)
     panel.removePanelListener(&listener);
 }
 
+TEST_F(PanelMidi, ABurstReachesLuaAndListenersWholeAndInOrderThroughAListenersMessageLoop)
+{
+    std::vector<juce::MidiMessage> sent;
+    for (int i = 0; i < 3000; ++i)
+        sent.push_back(midi(juce::String::formatted("f0 41 10 %02x %02x 00 f7", i / 128, i % 128)));
+    const std::vector<juce::MidiMessage> later{midi("b0 07 01"), midi("f0 7d 01 f7")};
+
+    struct Recorder : NuvraPanel::Listener
+    {
+        explicit Recorder(NuvraPanel& owner) : panel(owner) {}
+
+        void midiReceived(const juce::MidiMessage& message, int) override
+        {
+            received.add(hex(message));
+            // More arrives, and the panel's update runs inside this one while most of the burst is still to come.
+            if (received.size() == 10)
+            {
+                for (const auto& each : *laterMessages)
+                    panel.queueMidiMessage(each.getRawData(), each.getRawDataSize());
+                deliverMessages();
+            }
+        }
+
+        NuvraPanel& panel;
+        const std::vector<juce::MidiMessage>* laterMessages = nullptr;
+        Texts received;
+    } listener(panel);
+    listener.laterMessages = &later;
+
+    panel.addPanelListener(&listener);
+    record(Ids::luaPanelMidiReceived, "(...):toString()");
+
+    std::vector<NuvraMidiQueue::Event> events;
+    for (const auto& message : sent)
+        events.push_back({message.getRawData(), message.getRawDataSize()});
+    runOnOtherThread([&] { panel.queueMidiMessages(events); });
+    deliverMessages();
+
+    Texts expected;
+    for (const auto& message : sent)
+        expected.add(hex(message));
+    for (const auto& message : later)
+        expected.add(hex(message));
+
+    EXPECT_EQ(listener.received, expected);
+    EXPECT_EQ(calls(), expected.joinIntoString(", "));
+    panel.removePanelListener(&listener);
+}
+
 TEST_F(PanelMidi, AudioHookSeesTheHostsBlock)
 {
     record(Ids::luaAudioProcessBlock, "(...):getNumEvents()");

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/NuvraMidiQueue.h"
+
+/** Received MIDI on its way from the input threads to the message thread.
+
+    Writers copy a whole batch under one lock into storage that is kept from one batch to the next, so a steady stream
+    allocates nothing. The reader takes everything waiting with a swap and hands it on outside the lock.
+*/
+class NuvraReceivedMidi
+{
+public:
+    NuvraReceivedMidi();
+
+    /** Any thread but the audio thread: the storage may have to grow. */
+    void add(const NuvraMidiQueue::Event* events, size_t numEvents);
+    void add(const juce::MidiBuffer& buffer);
+
+    /** Message thread. Calls the function with each message, oldest first. A function that runs a message loop may
+        come back here: the inner call first hands on what the outer one had taken, so the order holds however deep
+        that goes. Each call takes what waits once, when nothing taken is left; what arrives later has posted an
+        update of its own.
+    */
+    template <typename Function>
+    void deliver(Function&& function)
+    {
+        for (bool tookWaiting = false;;)
+        {
+            if (next == taken.size())
+            {
+                if (std::exchange(tookWaiting, true))
+                    return;
+                takeWaiting();
+                continue;
+            }
+
+            // A copy: a nested call may take the next batch into this storage.
+            const auto& entry = taken[next++];
+            const juce::MidiMessage message(takenBytes.data() + entry.offset, entry.size, entry.time);
+            function(message);
+        }
+    }
+
+    /** Message thread: drops what waits and what was taken but not handed on. */
+    void discard();
+
+private:
+    struct Entry
+    {
+        size_t offset;
+        int size;
+        double time;
+    };
+
+    void append(const juce::uint8* data, int size, double time);
+    void takeWaiting();
+
+    juce::CriticalSection lock;
+    std::vector<juce::uint8> bytes, takenBytes;
+    std::vector<Entry> entries, taken;
+    size_t next = 0;
+
+    JUCE_DECLARE_NON_COPYABLE(NuvraReceivedMidi)
+};
