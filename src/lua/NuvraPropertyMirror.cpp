@@ -1,12 +1,51 @@
 #include "lua/NuvraPropertyMirror.h"
 
+#include <algorithm>
+
+namespace
+{
+thread_local NuvraPropertyMirror::Batch* currentBatch = nullptr;
+} // namespace
+
+NuvraPropertyMirror::Batch::Batch() : outer(currentBatch)
+{
+    currentBatch = this;
+}
+
+NuvraPropertyMirror::Batch::~Batch()
+{
+    currentBatch = outer;
+
+    for (auto* mirror : waiting)
+    {
+        mirror->pendingIn = nullptr;
+        mirror->copyAll();
+    }
+}
+
+NuvraPropertyMirror::~NuvraPropertyMirror()
+{
+    if (pendingIn != nullptr)
+    {
+        auto& waiting = pendingIn->waiting;
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+    }
+}
+
 void NuvraPropertyMirror::follow(juce::ValueTree& tree)
 {
     source = &tree;
     tree.addListener(this);
 
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-        valueTreePropertyChanged(tree, tree.getPropertyName(i));
+    if (currentBatch != nullptr && pendingIn == nullptr)
+    {
+        pendingIn = currentBatch;
+        currentBatch->waiting.push_back(this);
+    }
+    else if (pendingIn == nullptr)
+    {
+        copyAll();
+    }
 }
 
 juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
@@ -17,11 +56,21 @@ juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
 
 void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& name)
 {
-    if (tree != *source)
+    if (pendingIn != nullptr || tree != *source)
         return;
 
     auto value = tree[name];
 
     const juce::ScopedLock scopedLock(lock);
-    values.set(name, std::move(value));
+    values.setProperty(name, std::move(value), nullptr);
+}
+
+void NuvraPropertyMirror::copyAll()
+{
+    // Made outside the lock, so that a reader waits only for the swap; the children are not mirrored.
+    auto copy = source->createCopy();
+    copy.removeAllChildren(nullptr);
+
+    const juce::ScopedLock scopedLock(lock);
+    std::swap(values, copy);
 }

@@ -2,10 +2,34 @@
 
 #include "shared/Juce.h"
 
+#include <vector>
+
 /** A copy of one tree's own properties that any thread may read. */
 class NuvraPropertyMirror final : private juce::ValueTree::Listener
 {
 public:
+    /** Message thread. While one lives, a mirror that starts to follow its tree copies it once, as the batch ends,
+        rather than at every write: an object being made sets a hundred properties. It must live inside a hold of the
+        scripts of the panel that the objects belong to, so that no script can read a mirror before it is whole.
+    */
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+
+    private:
+        friend class NuvraPropertyMirror;
+
+        Batch* const outer;
+        std::vector<NuvraPropertyMirror*> waiting;
+
+        JUCE_DECLARE_NON_COPYABLE(Batch)
+    };
+
+    NuvraPropertyMirror() = default;
+    ~NuvraPropertyMirror() override;
+
     /** Message thread. Listens through this very handle, which must go before the mirror does. */
     void follow(juce::ValueTree& tree);
 
@@ -14,8 +38,14 @@ public:
 
 private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& name) override;
+    void copyAll();
 
     const juce::ValueTree* source = nullptr;
+    Batch* pendingIn = nullptr; // the batch that will copy the tree, until it has
     juce::CriticalSection lock;
-    juce::NamedValueSet values;
+
+    // A tree of its own, which no other code sees: copied whole in one go, and read only under the lock.
+    juce::ValueTree values;
+
+    JUCE_DECLARE_NON_COPYABLE(NuvraPropertyMirror)
 };

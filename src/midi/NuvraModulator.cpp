@@ -24,6 +24,8 @@ bool isOneOf(const juce::Identifier& property,
 NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator)
 {
+    const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
+    const NuvraPropertyMirror::Batch copiedOnceMade;
     shareWithScriptsOf(owner);
     attachMidiTree();
     modulatorTree.addListener(this);
@@ -296,7 +298,11 @@ void NuvraModulator::createComponent(juce::ValueTree componentTree)
         component.reset();
     }
 
-    component = NuvraComponentFactory::createComponent(componentTree, *this);
+    component = [&]
+    {
+        const NuvraPropertyMirror::Batch copiedOnceMade;
+        return NuvraComponentFactory::createComponent(componentTree, *this);
+    }();
 
     if (component != nullptr && !oldBounds.isEmpty())
         component->setTopLeftPosition(oldBounds.getPosition());

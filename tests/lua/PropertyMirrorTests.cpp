@@ -1,0 +1,131 @@
+#include "lua/NuvraPropertyMirror.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+/** A tree and the mirror of it, as a scripted object holds them: the handle goes before the mirror. */
+struct Mirrored
+{
+    Mirrored() = default;
+    explicit Mirrored(const juce::NamedValueSet& initial)
+    {
+        for (const auto& [name, value] : initial)
+            tree.setProperty(name, value, nullptr);
+    }
+
+    void follow() { mirror.follow(tree); }
+
+    NuvraPropertyMirror mirror;
+    juce::ValueTree tree{"object"};
+};
+
+/** The same writes whether or not a batch is open: an overwrite, a removal, a new one and a child's own property. */
+void write(juce::ValueTree& tree)
+{
+    tree.setProperty("kept", 1, nullptr);
+    tree.setProperty("changed", "new", nullptr);
+    tree.removeProperty("removed", nullptr);
+    tree.setProperty("added", 2.5, nullptr);
+
+    juce::ValueTree child("child");
+    tree.appendChild(child, nullptr);
+    child.setProperty("childOnly", true, nullptr);
+}
+
+void expectWritten(const NuvraPropertyMirror& mirror, const juce::String& when)
+{
+    SCOPED_TRACE(when);
+    EXPECT_EQ(mirror.get("kept"), juce::var(1));
+    EXPECT_EQ(mirror.get("changed"), juce::var("new"));
+    EXPECT_TRUE(mirror.get("removed").isVoid());
+    EXPECT_EQ(mirror.get("added"), juce::var(2.5));
+    EXPECT_TRUE(mirror.get("childOnly").isVoid());
+    EXPECT_TRUE(mirror.get("neverSet").isVoid());
+}
+
+const juce::NamedValueSet initial{{"changed", "old"}, {"removed", 7}};
+} // namespace
+
+TEST(PropertyMirror, HoldsWhatTheTreeHoldsWhetherItFollowedBeforeDuringOrOutsideABatch)
+{
+    enum class Start
+    {
+        beforeBatch,
+        inBatch,
+        inNestedBatch,
+        noBatch
+    };
+
+    for (const auto start : {Start::beforeBatch, Start::inBatch, Start::inNestedBatch, Start::noBatch})
+    {
+        SCOPED_TRACE((int) start);
+        Mirrored object(initial);
+
+        if (start == Start::beforeBatch)
+            object.follow();
+
+        {
+            std::optional<NuvraPropertyMirror::Batch> outer, inner;
+            if (start != Start::noBatch)
+                outer.emplace();
+            if (start == Start::inNestedBatch)
+                inner.emplace();
+
+            if (start != Start::beforeBatch)
+                object.follow();
+
+            write(object.tree);
+        }
+
+        expectWritten(object.mirror, "after the writes");
+
+        // Whichever way it began, it now follows write by write.
+        object.tree.setProperty("kept", 3, nullptr);
+        object.tree.removeProperty("added", nullptr);
+        EXPECT_EQ(object.mirror.get("kept"), juce::var(3));
+        EXPECT_TRUE(object.mirror.get("added").isVoid());
+    }
+}
+
+TEST(PropertyMirror, AnInnerBatchCopiesItsOwnMirrorsAsItEndsAndTheOuterOneTheRest)
+{
+    Mirrored outerObject(initial), innerObject(initial);
+    {
+        const NuvraPropertyMirror::Batch outer;
+        outerObject.follow();
+
+        {
+            const NuvraPropertyMirror::Batch inner;
+            innerObject.follow();
+            write(innerObject.tree);
+        }
+
+        expectWritten(innerObject.mirror, "inner object, once its batch is over");
+        innerObject.tree.setProperty("kept", 4, nullptr);
+        EXPECT_EQ(innerObject.mirror.get("kept"), juce::var(4));
+
+        write(outerObject.tree);
+    }
+
+    expectWritten(outerObject.mirror, "outer object");
+}
+
+TEST(PropertyMirror, AMirrorThatGoesBeforeItsBatchEndsIsLeftOut)
+{
+    Mirrored survivor(initial);
+    {
+        const NuvraPropertyMirror::Batch batch;
+        auto gone = std::make_unique<Mirrored>(initial);
+        gone->follow();
+        survivor.follow();
+        write(gone->tree);
+        write(survivor.tree);
+        gone.reset();
+    }
+
+    expectWritten(survivor.mirror, "survivor");
+}
