@@ -88,22 +88,68 @@ if(NOT old_luaconf STREQUAL luaconf)
     file(WRITE ${lua_dir}/luaconf.h "${luaconf}")
 endif()
 
-set(lua_sources ${lua_files})
-list(FILTER lua_sources INCLUDE REGEX "\\.c$")
-list(FILTER lua_sources EXCLUDE REGEX "^(lua|luac|print)\\.c$")
-list(TRANSFORM lua_sources PREPEND ${lua_dir}/)
+# Lua builds as one translation unit, as its own etc/all.c does (without the stand-alone interpreter): its internal
+# functions become static, so that the compiler can inline table look-ups and calls into the interpreter's loop.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NUVRA_DEPS_DIR}/lua5.1/etc/all.c)
+file(READ ${NUVRA_DEPS_DIR}/lua5.1/etc/all.c lua_all)
+string(FIND "${lua_all}" "#include \"lua.c\"" lua_main_at)
+if(lua_main_at EQUAL -1)
+    message(FATAL_ERROR "Lua's etc/all.c no longer includes lua.c as expected")
+endif()
+string(REPLACE "#include \"lua.c\"" "" lua_all "${lua_all}")
+# ldebug.h's getline macro would otherwise rename the C library's getline, declared by the first file to want stdio.h.
+file(CONFIGURE OUTPUT ${lua_dir}/lua_all.c CONTENT "#include <stdio.h>\n${lua_all}")
+set(lua_sources ${lua_dir}/lua_all.c)
 file(CONFIGURE OUTPUT ${generated_dir}/lua5.1-deb-multiarch.h
     CONTENT "#define DEB_HOST_MULTIARCH \"${CMAKE_LIBRARY_ARCHITECTURE}\"\n")
 find_library(BITOP_LIBRARY liblua5.1-bitop.a REQUIRED)
 
+# Everything that compiles Lua's sources, the library and the profile trainer alike: with profile feedback both must
+# build the same code, or the profile does not fit.
+function(nuvra_lua_options target)
+    target_include_directories(${target} SYSTEM PUBLIC ${lua_dir} ${generated_dir})
+    target_compile_definitions(${target} PRIVATE LUA_USE_POSIX LUA_USE_DLOPEN)
+    # The interpreter dispatches every instruction through one switch: keeping its cases apart (no common-subexpression
+    # hoisting, no merged tails) measured 6-8% faster on paint scripts with GCC.
+    target_compile_options(${target} PRIVATE $<$<C_COMPILER_ID:GNU>:-fno-gcse -fno-crossjumping>)
+    target_link_libraries(${target} PUBLIC m ${CMAKE_DL_LIBS})
+endfunction()
+
 add_library(nuvra_lua STATIC ${lua_sources})
-target_include_directories(nuvra_lua SYSTEM PUBLIC ${lua_dir} ${generated_dir})
-target_compile_definitions(nuvra_lua PRIVATE LUA_USE_POSIX LUA_USE_DLOPEN)
-# The interpreter dispatches every instruction through one switch: keeping its cases apart (no common-subexpression
-# hoisting, no merged tails) measured 6-8% faster on paint scripts with GCC.
-target_compile_options(nuvra_lua PRIVATE -w $<$<C_COMPILER_ID:GNU>:-fno-gcse -fno-crossjumping>)
-target_link_libraries(nuvra_lua PUBLIC m ${CMAKE_DL_LIBS})
-nuvra_cache_compiler(nuvra_lua)
+nuvra_lua_options(nuvra_lua)
+
+# The interpreter's branches are mostly the dispatch of the next instruction, which GCC lays out blind. Optimised GCC
+# builds first build an instrumented interpreter, run it on a corpus of panel-like scripts (cmake/lua_training) and
+# compile Lua with what it recorded. Other builds (clang, sanitizers, debugging) compile it plainly.
+option(NUVRA_LUA_PROFILE "Compile Lua with profile feedback in GCC Release builds" ON)
+if(NUVRA_LUA_PROFILE AND CMAKE_C_COMPILER_ID STREQUAL GNU AND CMAKE_BUILD_TYPE STREQUAL Release
+   AND NUVRA_SANITIZE STREQUAL "" AND NOT CMAKE_CROSSCOMPILING)
+    set(lua_profile_dir ${PROJECT_BINARY_DIR}/lua_profile)
+    set(lua_profile_stamp ${lua_profile_dir}/trained)
+    file(MAKE_DIRECTORY ${lua_profile_dir})
+    # Each source's profile gets a fixed name in one folder, the same for the instrumented and the optimised object,
+    # wherever CMake puts those objects.
+    function(nuvra_lua_profile_names)
+        foreach(source IN LISTS lua_sources)
+            get_filename_component(name ${source} NAME_WE)
+            set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-dumpdir;${lua_profile_dir}/;-dumpbase;${name}")
+        endforeach()
+    endfunction()
+    add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/lua_training ${PROJECT_BINARY_DIR}/lua_training)
+
+    nuvra_lua_profile_names()
+    set_source_files_properties(${lua_sources} PROPERTIES OBJECT_DEPENDS ${lua_profile_stamp})
+    # Functions the corpus never ran are optimised as usual, not for size as if they were cold. A profile that is
+    # missing or does not fit the source fails the build rather than quietly giving a plain one (Lua's sources give
+    # GCC nothing else to warn about).
+    target_compile_options(nuvra_lua PRIVATE -fprofile-use -fprofile-partial-training
+        -Werror=missing-profile -Werror=coverage-mismatch)
+    add_dependencies(nuvra_lua nuvra_lua_profile)
+    # No ccache here: it would not see that a new profile changes the object.
+else()
+    target_compile_options(nuvra_lua PRIVATE -w)
+    nuvra_cache_compiler(nuvra_lua)
+endif()
 
 file(GLOB luabind_sources ${NUVRA_DEPS_DIR}/luabind/src/*.cpp)
 configure_file(${NUVRA_DEPS_DIR}/luabind/build_information.hpp.cmake_in ${generated_dir}/luabind/build_information.hpp)
