@@ -2,6 +2,7 @@
 
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "plugin/NuvraManager.h"
 #include "shared/MidiUtilities.h"
 #include "shared/ModulatorMidi.h"
 
@@ -103,7 +104,8 @@ void NuvraMidiInputComparator::prefetchTargetsOf(const NuvraMidiQueue::Event& ev
         return;
 
     for (const auto& target : single.matchNumbered(messageType, event.data, event.size))
-        target.modulator->getProcessor().prefetchForMatch();
+        if (target.directCell != nullptr)
+            __builtin_prefetch(target.directCell, 1);
 }
 
 void NuvraMidiInputComparator::moveSysExTargets(const NuvraMidiQueue::Event& event,
@@ -126,16 +128,18 @@ void NuvraMidiInputComparator::moveNumberedTargets(NuvraMidiMessageType messageT
                                                    NuvraMidiInputComparatorSingle::Range targets)
 {
     const NormalisedMessage incoming(messageType, event.data, event.size);
+    auto& host = panel.getManager().getProcessor();
 
     // Each value is changed with a locked instruction, which waits for the memory before it: ask for all at once.
     for (const auto& target : targets)
-        target.modulator->getProcessor().prefetchForMatch();
+        if (target.directCell != nullptr)
+            __builtin_prefetch(target.directCell, 1);
 
     for (const auto& target : targets)
     {
         auto& processor = target.modulator->getProcessor();
-        if (!target.takesBytesWhole ||
-            !processor.takeMidiValueDirectly(incoming.bytes, incoming.size, incoming.value, type))
+        if (target.directCell == nullptr || !processor.takeMidiValueDirectly(*target.directCell, host, incoming.bytes,
+                                                                             incoming.size, incoming.value, type))
             processor.setValueFromMIDI(incoming.bytes, incoming.size, type);
     }
 }

@@ -52,7 +52,8 @@ void NuvraMidiInputComparatorSingle::addModulator(NuvraModulator& modulator)
     auto& table = numberTables[message.getType()];
     const auto index = (size_t) (getModulatorMidiMessageNumber(&modulator, type) + 1);
     table.resize(std::max(table.size(), index + 1));
-    table[index].push_back({{&modulator, takesBytesWhole(message)}, message.getChannel()});
+    auto* directCell = takesBytesWhole(message) ? &modulator.getProcessor().getValueCell() : nullptr;
+    table[index].push_back({{&modulator, directCell}, message.getChannel()});
     packed = false;
 }
 

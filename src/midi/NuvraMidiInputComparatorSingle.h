@@ -3,6 +3,7 @@
 #include "midi/NuvraMidiMaskTable.h"
 #include "midi/NuvraMidiMessageType.h"
 #include "midi/NuvraMidiTypes.h"
+#include "midi/NuvraModulatorValue.h"
 
 /** The comparator's tables for modulators of one message: by type, number and channel, or by mask for SysEx.
 
@@ -15,8 +16,11 @@ public:
     struct Match
     {
         NuvraModulator* modulator;
-        /** Its message is one element that takes the incoming bytes whole, and its value is theirs as they are. */
-        bool takesBytesWhole;
+
+        /** The modulator's value cell, when its message is one element that takes the incoming bytes whole and its
+            value is theirs as they are; else null. Kept here so that a match reaches the cell without the modulator.
+        */
+        NuvraValueCell* directCell;
     };
 
     /** Matches side by side, valid until the tables next change. */

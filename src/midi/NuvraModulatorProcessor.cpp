@@ -93,7 +93,7 @@ void NuvraModulatorProcessor::setValue(NuvraModulatorValue newValue, bool force,
 
 void NuvraModulatorProcessor::setValueFromHost(float normalised)
 {
-    if (!storeIfChanged({truncateTo<int>(denormaliseValue(normalised, minValue, maxValue)), changedByHost}))
+    if (!storeIfChanged({truncateTo<int>(denormaliseValue(normalised, cell.minValue, cell.maxValue)), changedByHost}))
         return;
 
     if (isOnMessageThread())
@@ -122,7 +122,7 @@ void NuvraModulatorProcessor::setValueFromMIDI(const juce::uint8* data, int size
 
 void NuvraModulatorProcessor::takeValueFromMidi(NuvraMidiMessage& target, int candidate)
 {
-    if (usesValueMap)
+    if (cell.usesValueMap)
     {
         const int index = getIndexForMappedValue(candidate);
         candidate = index >= 0 ? index : getValue();
@@ -131,17 +131,18 @@ void NuvraModulatorProcessor::takeValueFromMidi(NuvraMidiMessage& target, int ca
     if (valueFromMidiHook.isCallable())
         candidate = getMethods().callForValue(valueFromMidiHook, &owner, target, candidate);
 
-    if (acceptsFromMidi(candidate) && storeIfChanged({candidate, changedByMidiIn}))
+    if (acceptsFromMidi(cell, candidate) && storeIfChanged({candidate, changedByMidiIn}))
     {
         notifyHost();
-        postUpdate();
+        postUpdate(cell);
     }
 }
 
-bool NuvraModulatorProcessor::takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType)
+bool NuvraModulatorProcessor::takeMidiValueDirectly(NuvraValueCell& ownCell, NuvraProcessor& ownHost,
+                                                    const juce::uint8* data, int size, int value, int deviceType)
 {
-    jassert(size > 0 && size <= 3);
-    if (takesDetours)
+    jassert(&ownCell == &cell && &ownHost == &host && size > 0 && size <= 3);
+    if (ownCell.takesDetours)
         return false;
 
     juce::uint32 packed = (juce::uint32) size << 24;
@@ -149,24 +150,28 @@ bool NuvraModulatorProcessor::takeMidiValueDirectly(const juce::uint8* data, int
         packed |= (juce::uint32) data[i] << (8 * i);
 
     // Released before the value, so that whoever sees the value and takes the lock finds the bytes.
-    waitingBytes[deviceType == controllerDevice ? 1 : 0].store(packed, std::memory_order_release);
+    ownCell.waitingBytes[deviceType == controllerDevice ? 1 : 0].store(packed, std::memory_order_release);
 
-    if (acceptsFromMidi(value) && storeIfChanged({value, changedByMidiIn}))
-    {
-        notifyHost();
-        postUpdate();
-    }
+    if (!acceptsFromMidi(ownCell, value) || ownCell.value.load(std::memory_order_relaxed).value == value)
+        return true;
+
+    // A plain store, where the other roads compare and swap: a locked instruction for each target would keep the
+    // targets of a message from overlapping. A change from another thread in between wins or loses as it would a
+    // moment later, and is told of in either case.
+    ownCell.value.store({value, changedByMidiIn}, std::memory_order_release);
+    notifyHost(ownCell, ownHost);
+    postUpdate(ownCell);
     return true;
 }
 
 void NuvraModulatorProcessor::mergeWaitingBytes() const
 {
-    for (size_t i = 0; i < waitingBytes.size(); ++i)
+    for (size_t i = 0; i < cell.waitingBytes.size(); ++i)
     {
-        if (waitingBytes[i].load(std::memory_order_relaxed) == 0)
+        if (cell.waitingBytes[i].load(std::memory_order_relaxed) == 0)
             continue;
 
-        const auto packed = waitingBytes[i].exchange(0, std::memory_order_acquire);
+        const auto packed = cell.waitingBytes[i].exchange(0, std::memory_order_acquire);
         const juce::uint8 bytes[] = {(juce::uint8) packed, (juce::uint8)(packed >> 8), (juce::uint8)(packed >> 16)};
 
         // A getter of the scripts' expressions is const; the messages are never const themselves.
@@ -204,10 +209,10 @@ int NuvraModulatorProcessor::mergeIncoming(NuvraMidiMessage& target, Merge&& mer
     return reverseExpression.evaluate(ReceivedScope(*this, value, number)).value_or(value);
 }
 
-bool NuvraModulatorProcessor::acceptsFromMidi(int candidate) const
+bool NuvraModulatorProcessor::acceptsFromMidi(const NuvraValueCell& values, int candidate) const
 {
-    if (!usesValueMap)
-        return minValue <= candidate && candidate <= maxValue;
+    if (!values.usesValueMap)
+        return values.minValue <= candidate && candidate <= values.maxValue;
 
     const juce::ScopedLock scopedLock(lock);
     return candidate >= 0 && candidate <= valueMap.getNonMappedMax();
@@ -215,9 +220,9 @@ bool NuvraModulatorProcessor::acceptsFromMidi(int candidate) const
 
 bool NuvraModulatorProcessor::storeIfChanged(NuvraModulatorValue newValue)
 {
-    auto old = currentValue.load();
+    auto old = cell.value.load();
     while (old.value != newValue.value)
-        if (currentValue.compare_exchange_weak(old, newValue))
+        if (cell.value.compare_exchange_weak(old, newValue))
             return true;
 
     return false;
@@ -243,24 +248,24 @@ void NuvraModulatorProcessor::sendMidiMessage()
         owner.getOwnerPanel().sendMidi(mainMessage, sendAtOnce);
 }
 
-void NuvraModulatorProcessor::postUpdate()
+void NuvraModulatorProcessor::postUpdate(NuvraValueCell& values)
 {
     // A stream of values posts once: the update reads the value when it runs, after it has lowered the flag.
-    if (!updatePosted && !updatePosted.exchange(true))
+    if (!values.updatePosted && !values.updatePosted.exchange(true))
         triggerAsyncUpdate();
 }
 
 void NuvraModulatorProcessor::noteDetours()
 {
     // Any thread may set a value map. A bound hook that cannot be called yet only costs the long road, which checks.
-    takesDetours = reverseExpression.isInUse() || usesValueMap || fromMidiHookBound;
+    cell.takesDetours = reverseExpression.isInUse() || cell.usesValueMap || fromMidiHookBound;
 }
 
 int NuvraModulatorProcessor::getValueForMidiMessage(int value)
 {
     if (const auto evaluated = forwardExpression.evaluate(*this))
         value = *evaluated;
-    else if (usesValueMap)
+    else if (cell.usesValueMap)
         value = getMappedValue(value);
 
     return valueForMidiHook.isCallable() ? getMethods().callForValue(valueForMidiHook, &owner, value) : value;
@@ -276,21 +281,26 @@ int NuvraModulatorProcessor::evaluateReverse(int value)
     return reverseExpression.evaluate(*this).value_or(value);
 }
 
-void NuvraModulatorProcessor::notifyHost() const
+void NuvraModulatorProcessor::notifyHost(const NuvraValueCell& values, NuvraProcessor& toTell)
 {
-    if (const int index = hostIndex; index >= 0)
-        host.notifyHostOfParameter(index, getNormalisedValue());
+    if (const int index = values.hostIndex; index >= 0)
+        toTell.notifyHostOfParameter(index, normalisedValueOf(values));
 }
 
 float NuvraModulatorProcessor::getNormalisedValue() const
 {
+    return normalisedValueOf(cell);
+}
+
+float NuvraModulatorProcessor::normalisedValueOf(const NuvraValueCell& values)
+{
     // Scripts and links may set a value outside the range, and a new modulator starts below it.
-    return juce::jlimit(0.0f, 1.0f, normaliseValue(getValue(), minValue, maxValue));
+    return juce::jlimit(0.0f, 1.0f, normaliseValue(values.value.load().value, values.minValue, values.maxValue));
 }
 
 void NuvraModulatorProcessor::handleAsyncUpdate()
 {
-    updatePosted = false;
+    cell.updatePosted = false;
 
     if (owner.isDetached())
         return;
@@ -360,7 +370,7 @@ void NuvraModulatorProcessor::setValueMap(const NuvraValueMap& map)
     {
         const juce::ScopedLock scopedLock(lock);
         valueMap.copyFrom(map);
-        usesValueMap = true;
+        cell.usesValueMap = true;
     }
     noteDetours();
 
@@ -388,9 +398,9 @@ double NuvraModulatorProcessor::readSymbol(const juce::String& symbol) const
     if (symbol == "modulatorMappedValue")
         return getValueMapped();
     if (symbol == "modulatorMax")
-        return maxValue;
+        return cell.maxValue;
     if (symbol == "modulatorMin")
-        return minValue;
+        return cell.minValue;
     if (symbol == "modulatorMappedMax")
         return getMaxMapped();
     if (symbol == "modulatorMappedMin")

@@ -45,11 +45,16 @@ public:
         and whose bytes the target message takes whole as they are. The bytes wait for whoever takes the message lock
         next, who merges them before using the message. False, having done nothing, when a reverse expression, a
         value map or a hook needs the road above.
-    */
-    bool takeMidiValueDirectly(const juce::uint8* data, int size, int value, int deviceType = inputDevice);
 
-    /** Asks the processor for the memory that takeMidiValueDirectly uses, so that several targets' arrive together. */
-    void prefetchForMatch() const { __builtin_prefetch(&currentValue, 1); }
+        The cell and the host are this processor's own, which the comparators keep at hand: unless the tree must hear
+        of the change, the processor's memory is not touched, and a match of thousands of modulators stays within
+        their cells.
+    */
+    bool takeMidiValueDirectly(NuvraValueCell& ownCell, NuvraProcessor& ownHost, const juce::uint8* data, int size,
+                               int value, int deviceType = inputDevice);
+
+    /** Holds the value and what takeMidiValueDirectly uses. */
+    NuvraValueCell& getValueCell() const { return cell; }
 
     /** Writes the current value into the main message and, unless muted or restoring, hands that to the panel. */
     void sendMidiMessage();
@@ -62,10 +67,10 @@ public:
 
     // Lock-free reading
 
-    int getValue() const { return currentValue.load().value; }
-    NuvraModulatorValue getValueAndSource() const { return currentValue; }
-    int getMaxValue() const { return maxValue; }
-    int getMinValue() const { return minValue; }
+    int getValue() const { return cell.value.load().value; }
+    NuvraModulatorValue getValueAndSource() const { return cell.value; }
+    int getMaxValue() const { return cell.maxValue; }
+    int getMinValue() const { return cell.minValue; }
 
     /** Within 0 to 1; 0 for an empty range. */
     float getNormalisedValue() const;
@@ -88,13 +93,13 @@ public:
         reverseExpression.setText(text);
         noteDetours();
     }
-    void setMaxValue(int value) { maxValue = value; }
-    void setMinValue(int value) { minValue = value; }
+    void setMaxValue(int value) { cell.maxValue = value; }
+    void setMinValue(int value) { cell.minValue = value; }
     void setMute(bool shouldMute) { muted = shouldMute; }
     void setLinkedToGlobal(bool linked, int index) { globalIndex = linked ? index : -1; }
 
     /** The modulator's host parameter while it is exported, else -1. */
-    void setHostIndex(int index) { hostIndex = index; }
+    void setHostIndex(int index) { cell.hostIndex = index; }
 
     /** From now on the value is an index into the map. Sets modulatorMax and modulatorMin. */
     void setValueMap(const NuvraValueMap& map);
@@ -145,17 +150,23 @@ private:
 
     /** False, with the old source kept, when the value is the current one. */
     bool storeIfChanged(NuvraModulatorValue newValue);
-    bool acceptsFromMidi(int candidate) const;
+    bool acceptsFromMidi(const NuvraValueCell& values, int candidate) const;
     /** Merges the bytes into the target and returns its new value, passed through the reverse expression. */
     template <typename Merge>
     int mergeIncoming(NuvraMidiMessage& target, Merge&& merge);
     void takeValueFromMidi(NuvraMidiMessage& target, int candidate);
-    void postUpdate();
+    void postUpdate(NuvraValueCell& values);
     void noteDetours();
-    void notifyHost() const;
+    void notifyHost() const { notifyHost(cell, host); }
+    static void notifyHost(const NuvraValueCell& values, NuvraProcessor& toTell);
+    static float normalisedValueOf(const NuvraValueCell& values);
     int getMappedValue(int index) const;
     double readSymbol(const juce::String& symbol) const;
     NuvraLuaMethodManager& getMethods() const;
+
+    // Declared first, so that the cell is returned after every other member has gone.
+    const NuvraValueCell::Owned ownedCell;
+    NuvraValueCell& cell = ownedCell.get();
 
     NuvraModulator& owner;
 
@@ -167,25 +178,8 @@ private:
     */
     juce::CriticalSection lock;
 
-    // What a match reads and writes, in one cache line.
-    alignas(64) std::atomic<NuvraModulatorValue> currentValue{NuvraModulatorValue{}};
-    std::atomic<int> maxValue{127}, minValue{0};
-    std::atomic<bool> muted{false}, usesValueMap{false};
-
-    /** A reverse expression, a value map or a from-MIDI hook is set: what a match does takes the long road. */
-    std::atomic<bool> takesDetours{false}, fromMidiHookBound{false};
-
-    /** The host parameter to tell of changes, or -1; the modulator keeps it up to date. */
-    std::atomic<int> hostIndex{-1};
+    std::atomic<bool> muted{false}, fromMidiHookBound{false};
     NuvraProcessor& host;
-
-    /** Raised before this road posts the asynchronous update, lowered when the update starts. */
-    std::atomic<bool> updatePosted{false};
-
-    /** For the main and the controller message: up to three bytes that a match left to merge, the size above them;
-        0 for none. Newer bytes replace older ones, which the same merge would overwrite.
-    */
-    mutable std::array<std::atomic<juce::uint32>, 2> waitingBytes{};
     int globalIndex = -1;
 
     // Sends are numbered, so that one held up by a hook cannot overtake a newer value.
@@ -197,8 +191,6 @@ private:
     NuvraOwnedMidiMessage mainMessage, controllerMessage;
     NuvraLuaMethodSlot valueChangeHook, valueForMidiHook, valueFromMidiHook;
     NuvraValueMap valueMap;
-
-    static_assert(std::atomic<NuvraModulatorValue>::is_always_lock_free);
 
     JUCE_DECLARE_NON_COPYABLE(NuvraModulatorProcessor)
 };

@@ -159,6 +159,24 @@ TEST_F(MidiMatching, EveryValueReachesTheTreeAndTheHostOfItsCurrentParameter)
     EXPECT_EQ(toldHost, juce::Array<int>({3, 3, 5}));
 }
 
+TEST_F(MidiMatching, AValueThatIsAlreadyThereChangesNothingAndTellsNobody)
+{
+    auto& volume = addModulator("volume", CC, 7);
+    volume.setProperty(Ids::vstIndex, 3);
+    move(volume, 16);
+    deliverMessages();
+    toldHost.clear();
+
+    match({"b0 07 10"});
+    EXPECT_EQ(volume.getProcessor().getValueAndSource().source, changedByGUI);
+    EXPECT_TRUE(toldHost.isEmpty());
+    EXPECT_EQ(bytesOf(volume), "b0 07 10");
+
+    match({"b0 07 11"});
+    EXPECT_EQ(volume.getProcessor().getValueAndSource().source, changedByMidiIn);
+    EXPECT_EQ(toldHost, juce::Array<int>({3}));
+}
+
 TEST_F(MidiMatching, TablesFollowModulatorsThatChangeWhileAnotherThreadMatches)
 {
     // Every message matches some modulator at some time; the thread keeps matching while they come and go.

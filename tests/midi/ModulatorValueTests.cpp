@@ -365,3 +365,52 @@ TEST_F(ModulatorHooks, TheAudioThreadNeitherAllocatesNorWaitsForLuaAndItsValueIs
     EXPECT_TRUE(waitUntil([&] { return (bytes += sent()).isNotEmpty(); }));
     EXPECT_EQ(bytes, "b0 07 7d");
 }
+
+TEST(ValueCell, ComesFreshFromThePoolAndBelongsToOneHolderAtATime)
+{
+    // More than a block of cells, written all over and returned: the next ones taken must look new.
+    {
+        std::vector<std::unique_ptr<NuvraValueCell::Owned>> held;
+        for (int i = 0; i < 2500; ++i)
+        {
+            auto& cell = held.emplace_back(std::make_unique<NuvraValueCell::Owned>())->get();
+            cell.value = {i, changedByLua};
+            cell.maxValue = cell.minValue = cell.hostIndex = i;
+            cell.waitingBytes[0] = cell.waitingBytes[1] = 0x03123456;
+            cell.usesValueMap = cell.takesDetours = cell.updatePosted = true;
+        }
+    }
+    for (int i = 0; i < 2500; ++i)
+    {
+        const NuvraValueCell::Owned owned;
+        const auto& cell = owned.get();
+        const auto [value, source] = cell.value.load();
+        ASSERT_TRUE(value == -1 && source == initialValue && cell.maxValue == 127 && cell.minValue == 0 &&
+                    cell.waitingBytes[0] == 0 && cell.waitingBytes[1] == 0 && cell.hostIndex == -1 &&
+                    !cell.usesValueMap && !cell.takesDetours && !cell.updatePosted)
+            << "cell " << i;
+    }
+
+    // Threads that take and return cells all the time never find their own written over.
+    std::atomic<int> sharedCells{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back(
+            [thread, &sharedCells]
+            {
+                for (int round = 0; round < 200; ++round)
+                {
+                    std::vector<std::unique_ptr<NuvraValueCell::Owned>> held;
+                    for (int i = 0; i < 20; ++i)
+                        held.emplace_back(std::make_unique<NuvraValueCell::Owned>())->get().value = {thread * 100 + i,
+                                                                                                     changedByLua};
+                    std::this_thread::yield();
+                    for (int i = 0; i < 20; ++i)
+                        if (held[(size_t) i]->get().value.load().value != thread * 100 + i)
+                            ++sharedCells;
+                }
+            });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(sharedCells, 0);
+}
