@@ -165,25 +165,30 @@ Graphics* heldContext(const object_rep& instance, bool changesContext)
     return heldContext(*instanceOf(slot(L, 1)), changesContext);
 }
 
-/** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
-    it. */
-Graphics* contextAt(lua_State* L, bool changesContext)
+/** Any value at index 1 but the lent instance holding a context. */
+[[gnu::noinline]] Graphics* contextOfOtherInstance(lua_State* L, bool changesContext)
 {
     if (L->top != L->base)
-        if (const TValue* self = slot(L, 1); ttisuserdata(self))
-        {
-            const TValue* upvalues = curr_func(L)->c.upvalue;
+        if (const TValue* self = slot(L, 1);
+            ttisuserdata(self) && uvalue(self)->metatable == hvalue(&curr_func(L)->c.upvalue[fastMetatableUpvalue - 1]))
+            return heldContext(*instanceOf(self), changesContext);
 
-            // The context lent to a paint method, the common case, is read from our own holder.
-            if (const auto& lent = *static_cast<const LentContexts*>(pvalue(&upvalues[lentContextsUpvalue - 1]));
+    return contextOfOtherValue(L, changesContext);
+}
+
+/** The context that the instance at index 1 holds; null when it is none, is gone, or is const and the call changes
+    it. */
+[[gnu::always_inline]] inline Graphics* contextAt(lua_State* L, bool changesContext)
+{
+    // The context lent to a paint method, the common case, is read from our own holder.
+    if (L->top != L->base)
+        if (const TValue* self = slot(L, 1); ttisuserdata(self))
+            if (const auto& lent =
+                    *static_cast<const LentContexts*>(pvalue(&curr_func(L)->c.upvalue[lentContextsUpvalue - 1]));
                 instanceOf(self) == lent.instance && lent.holder->context != nullptr)
                 return lent.holder->context;
 
-            if (uvalue(self)->metatable == hvalue(&upvalues[fastMetatableUpvalue - 1]))
-                return heldContext(*instanceOf(self), changesContext);
-        }
-
-    return contextOfOtherValue(L, changesContext);
+    return contextOfOtherInstance(L, changesContext);
 }
 
 /** lua_gettop, without resolving an index. */
