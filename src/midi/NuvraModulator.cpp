@@ -28,7 +28,6 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     const NuvraPropertyMirror::Batch copiedOnceMade;
     shareWithScriptsOf(owner);
     attachMidiTree();
-    modulatorTree.addListener(this);
 
     const juce::NamedValueSet::NamedValue defaults[] = {{Ids::modulatorVstExported, true},
                                                         {Ids::modulatorMax, 65536.0},
@@ -55,8 +54,16 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
                                                         {Ids::modulatorCustomNameGroup, ""},
                                                         {Ids::modulatorVstNameFormat, "%n"},
                                                         {Ids::luaModulatorValueChange, noneChoice}};
+
+    // Each applied as the tree's listener would apply it, but the host's name for it made once, from all of them.
     for (const auto& property : defaults)
+    {
         setProperty(property.name, property.value);
+        reactTo(property.name);
+    }
+
+    modulatorTree.addListener(this);
+    refreshVstNameText();
 }
 
 NuvraModulator::NuvraModulator(NuvraPanel& panel)
