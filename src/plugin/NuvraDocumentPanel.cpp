@@ -19,7 +19,18 @@ void NuvraDocumentPanel::addPanelEditor(NuvraPanelEditor* panelEditor)
     if (panelEditor->getName().isEmpty())
         panelEditor->setName(" ");
 
+    // A tab made current tells its content and everything in it that the look has changed, and each control would
+    // make its parts anew. The editor has a look of its own, so nothing under it changes: its panes sit the add out.
+    const juce::Array<juce::Component*> panes(panelEditor->getChildren());
+    panelEditor->removeAllChildren();
     addDocument(panelEditor, tabColour, true);
+
+    for (auto* pane : panes)
+        panelEditor->addChildComponent(pane);
+
+    // The tab gave the keyboard to the editor while it was empty; now the panes are back to take it.
+    if (panelEditor->isShowing())
+        panelEditor->grabKeyboardFocus();
 }
 
 NuvraPanelEditor* NuvraDocumentPanel::getActivePanelEditor() const

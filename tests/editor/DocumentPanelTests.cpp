@@ -1,5 +1,10 @@
 #include "editor/EditorTest.h"
 
+#include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelCanvasLayer.h"
+#include "panel_editor/NuvraPanelViewport.h"
+#include "property_editor/NuvraPanelProperties.h"
+
 namespace
 {
 struct DocumentArea : EditorTest
@@ -66,5 +71,33 @@ TEST_F(DocumentArea, TabsFollowThePanelsTitleAndTheDepthSetting)
     EXPECT_EQ(tabBar().getHeight(), 24);
     addPanel("Second");
     EXPECT_EQ(tabBar().getHeight(), 40);
+}
+
+TEST_F(DocumentArea, AnAddedPanelKeepsItsControlsAsMadeAndItsPanesInOrder)
+{
+    addPanel("First");
+
+    // A control under the canvas that counts the changes of look it is told of.
+    struct Probe : juce::Component
+    {
+        void lookAndFeelChanged() override { ++lookChanges; }
+        int lookChanges = 0;
+    } probe;
+
+    auto* second = new NuvraPanelEditor(*manager().getPanel(0), manager(), "Second");
+    second->getCanvas()->getTopVisibleLayer()->addAndMakeVisible(probe);
+    const juce::Array<juce::Component*> panes(second->getChildren());
+
+    documents().addPanelEditor(second);
+
+    EXPECT_EQ(probe.lookChanges, 0);
+    EXPECT_EQ(second->getChildren(), panes);
+    EXPECT_EQ(documents().getActivePanelEditor(), second);
+    EXPECT_EQ(documents().getNumDocuments(), 2);
+    EXPECT_EQ(second->getViewport()->getBounds().getRight() + second->getResizerBar().getWidth(),
+              second->getPropertyPane()->getX())
+        << "laid out with its panes there";
+
+    documents().closeDocument(second, false);
 }
 } // namespace
