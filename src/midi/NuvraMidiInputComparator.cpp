@@ -63,6 +63,8 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
         if (thread != nullptr && thread->threadShouldExit())
             return;
 
+        if (i + 2 < events.size())
+            prefetchTableOf(events[i + 2]);
         if (i + 1 < events.size())
             prefetchTargetsOf(events[i + 1]);
 
@@ -94,6 +96,14 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
         modulator->getProcessor().setValueFromMIDI(multiMessage, type);
         panel.queueMultiMidiMessage(multiMessage);
     }
+}
+
+void NuvraMidiInputComparator::prefetchTableOf(const NuvraMidiQueue::Event& event)
+{
+    // The table entries of the message after the next come nearer, so that the next one's can be read for its cells.
+    const auto messageType = getMidiMessageType(event.data, event.size);
+    if (!isStale && messageType != SysEx)
+        single.prefetchNumbered(messageType, event.data, event.size);
 }
 
 void NuvraMidiInputComparator::prefetchTargetsOf(const NuvraMidiQueue::Event& event)

@@ -33,6 +33,7 @@ public:
 
 private:
     void match(const NuvraMidiQueue::Event& event);
+    void prefetchTableOf(const NuvraMidiQueue::Event& event);
     void prefetchTargetsOf(const NuvraMidiQueue::Event& event);
     void moveSysExTargets(const NuvraMidiQueue::Event& event, const NuvraMidiMaskTable::Targets& targets);
     void moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,

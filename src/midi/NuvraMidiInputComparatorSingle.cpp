@@ -100,15 +100,33 @@ NuvraMidiInputComparatorSingle::Range NuvraMidiInputComparatorSingle::matchNumbe
     if (!packed)
         pack();
 
-    if (messageType > PitchWheel || rowOfType[messageType] < 0)
+    const size_t slot = slotOf(messageType, data, size);
+    if (slot == noSlot)
         return {};
+
+    const auto* matches = packedTargets.data();
+    return {matches + slotStarts[slot], matches + slotStarts[slot + 1]};
+}
+
+void NuvraMidiInputComparatorSingle::prefetchNumbered(NuvraMidiMessageType messageType, const juce::uint8* data,
+                                                      int size) const
+{
+    if (!packed)
+        return;
+
+    if (const size_t slot = slotOf(messageType, data, size); slot != noSlot)
+        __builtin_prefetch(packedTargets.data() + slotStarts[slot]);
+}
+
+size_t NuvraMidiInputComparatorSingle::slotOf(NuvraMidiMessageType messageType, const juce::uint8* data, int size) const
+{
+    if (messageType > PitchWheel || rowOfType[messageType] < 0)
+        return noSlot;
 
     const bool numbered =
         messageType == CC || messageType == Aftertouch || messageType == NoteOn || messageType == NoteOff;
     const int number = numbered ? midiByteAt(data, size, 1) : -1;
-    const size_t slot = (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, number);
-    const auto* matches = packedTargets.data();
-    return {matches + slotStarts[slot], matches + slotStarts[slot + 1]};
+    return (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, number);
 }
 
 const NuvraMidiMaskTable::Targets* NuvraMidiInputComparatorSingle::matchSysEx(const juce::uint8* data, int size)

@@ -43,6 +43,9 @@ public:
     /** The modulators that a message of a type other than SysEx is meant for, in the order of their addition. */
     Range matchNumbered(NuvraMidiMessageType messageType, const juce::uint8* data, int size);
 
+    /** Asks for the memory of what matchNumbered will give for the message, well before it is matched. */
+    void prefetchNumbered(NuvraMidiMessageType messageType, const juce::uint8* data, int size) const;
+
     /** Those of a SysEx message, or null. */
     const NuvraMidiMaskTable::Targets* matchSysEx(const juce::uint8* data, int size);
 
@@ -62,6 +65,10 @@ private:
     using NumberTable = std::vector<std::vector<Target>>;
 
     void pack();
+
+    static constexpr size_t noSlot = ~(size_t) 0;
+    /** The packed slot of a message of a type other than SysEx, or noSlot. */
+    size_t slotOf(NuvraMidiMessageType messageType, const juce::uint8* data, int size) const;
 
     juce::String dumpNumberTable(NuvraMidiMessageType messageType) const;
     juce::String dumpSysExTable() const;
