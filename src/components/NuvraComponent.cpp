@@ -94,11 +94,16 @@ NuvraComponent::~NuvraComponent()
         method.bind(nullptr);
 }
 
-const juce::String& NuvraComponent::defaultLabelFont()
+const juce::String& NuvraComponent::defaultFontText()
 {
-    // The same text for every control, and finding it out takes a look through the font lists.
     static const juce::String text = getFontManager().fontToString(juce::Font(12.0f));
     return text;
+}
+
+juce::Font NuvraComponent::fontFromText(const juce::String& text)
+{
+    static const juce::Font defaultFont = getFontManager().stringToFont(defaultFontText());
+    return text == defaultFontText() ? defaultFont : getFontManager().stringToFont(text);
 }
 
 void NuvraComponent::setDefaultProperties()
@@ -121,7 +126,7 @@ void NuvraComponent::setDefaultProperties()
         {Ids::componentLabelWidth, 0},
         {Ids::componentLabelHeight, "14"},
         {Ids::componentLabelJustification, "centred"},
-        {Ids::componentLabelFont, defaultLabelFont()},
+        {Ids::componentLabelFont, defaultFontText()},
         {Ids::componentLabelColour, colourToText(findDefaultColour(juce::Slider::textBoxTextColourId))},
         {Ids::componentEffect, 0},
         {Ids::componentEffectRadius, 1},
@@ -282,9 +287,7 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     }
     else if (property == Ids::componentLabelFont)
     {
-        static const juce::Font defaultFont = getFontManager().stringToFont(defaultLabelFont());
-        const auto text = getProperty(property).toString();
-        nameLabel.setFont(text == defaultLabelFont() ? defaultFont : getFontManager().stringToFont(text));
+        nameLabel.setFont(fontFromText(getProperty(property).toString()));
     }
     else if (property == Ids::componentRectangle)
     {

@@ -60,6 +60,11 @@ public:
     virtual juce::PopupMenu getContextMenu() { return {}; }
     virtual void handleContextMenu(int /*itemId*/) {}
     virtual NuvraFontManager& getFontManager();
+    /** The text of the 12 point font that names and value boxes start with. The same for every control, and finding
+        it out takes a look through the font lists. */
+    const juce::String& defaultFontText();
+    /** The font of a font property's text; the starting font's is read once. */
+    juce::Font fontFromText(const juce::String& text);
     virtual void ownerRestored() {}
     virtual void panelEditModeChanged(bool isInEditMode);
     virtual void reloadResources(const juce::Array<NuvraPanelResource*>& /*changedResources*/) {}
@@ -162,7 +167,6 @@ private:
     };
 
     void setDefaultProperties();
-    const juce::String& defaultLabelFont();
     void updateLabel();
     void placeLabel();
     void applyMouseCursor();

@@ -119,7 +119,7 @@ void NuvraSlider::writeStripDefaults()
 void NuvraSlider::writeValueBoxDefaults()
 {
     setProperty(Ids::uiSliderValueTextJustification, "centred");
-    setProperty(Ids::uiSliderValueFont, getFontManager().fontToString(juce::Font(12.0f)));
+    setProperty(Ids::uiSliderValueFont, defaultFontText());
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
     setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
     setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
@@ -196,7 +196,7 @@ void NuvraSlider::writeTextBoxDefaults(bool highlightBeforeBackground)
     setProperty(Ids::uiSliderValueWidth, 64);
     setProperty(Ids::uiSliderValueHeight, 10);
     setProperty(Ids::uiSliderValueTextJustification, "centred");
-    setProperty(Ids::uiSliderValueFont, getFontManager().fontToString(juce::Font(12.0f)));
+    setProperty(Ids::uiSliderValueFont, defaultFontText());
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
 
     if (highlightBeforeBackground)

@@ -36,12 +36,21 @@ void NuvraSliderInternal::lookAndFeelChanged()
 
     partsOutOfDate = false;
     juce::Slider::lookAndFeelChanged();
+    lookOfParts = &getLookAndFeel();
+    coloursOfParts = getProperties();
+}
+
+bool NuvraSliderInternal::partsMatchLookAndColours() const
+{
+    return !partsOutOfDate && lookOfParts == &getLookAndFeel() && coloursOfParts == getProperties();
 }
 
 void NuvraSliderInternal::colourChanged()
 {
-    // The framework's own reaction to a colour is to make the parts anew as well.
-    lookAndFeelChanged();
+    // The framework's own reaction to a colour is to make the parts anew as well. A change of look tells of one
+    // right after the look itself, when the parts were just made from the same colours.
+    if (!partsMatchLookAndColours())
+        lookAndFeelChanged();
 }
 
 void NuvraSliderInternal::resized()

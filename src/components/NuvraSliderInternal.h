@@ -34,6 +34,11 @@ public:
     void stopRemakingParts() noexcept { dismantling = true; }
 
 private:
+    /** What the parts were last made from: the look and the slider's own colours. */
+    bool partsMatchLookAndColours() const;
+
     NuvraComponent& owner;
     bool partsOutOfDate = false, dismantling = false;
+    const juce::LookAndFeel* lookOfParts = nullptr;
+    juce::NamedValueSet coloursOfParts;
 };

@@ -32,7 +32,7 @@ juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider&, bool isIn
 juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 {
     auto* label = new juce::Label();
-    label->setFont(owner.getFontManager().stringToFont(owner.getProperty(Ids::uiSliderValueFont).toString()));
+    label->setFont(owner.fontFromText(owner.getProperty(Ids::uiSliderValueFont).toString()));
     label->setJustificationType(justificationFromString(owner.getProperty(Ids::uiSliderValueTextJustification)));
 
     // Only the plain bar counts as a bar here: its value sits over the slider.

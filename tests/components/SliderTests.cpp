@@ -488,6 +488,63 @@ TEST_F(Slider, ARestoredKnobMakesItsValueBoxOnceFromWhatItWasGiven)
     }
 }
 
+TEST_F(Slider, ALookOrColourChangeMakesTheValueBoxAnewOnceAndOnlyWhenSomethingChanged)
+{
+    for (const bool legacy : {false, true})
+    {
+        SCOPED_TRACE(legacy ? "legacy panel" : "V4 panel");
+        editor().setProperty(Ids::uiPanelLegacyMode, legacy);
+        auto& knob = create();
+        auto& inner = knob.getOwnedSlider();
+
+        const auto valueBox = [&]() -> juce::Label*
+        {
+            for (auto* child : inner.getChildren())
+                if (auto* label = dynamic_cast<juce::Label*>(child))
+                    return label;
+            return nullptr;
+        };
+
+        struct Case
+        {
+            const char* change;
+            std::function<void()> make;
+            int remakes;
+        };
+        const Case cases[] = {
+            {"a look change sent down from the parent", [&] { knob.sendLookAndFeelChange(); }, 1},
+            {"a new colour", [&] { inner.setColour(juce::Slider::textBoxTextColourId, juce::Colours::red); }, 1},
+            {"the same colour again", [&] { inner.setColour(juce::Slider::textBoxTextColourId, juce::Colours::red); },
+             0},
+            {"a colour property", [&] { knob.setProperty(Ids::uiSliderValueTextColour, "ff00ff00"); }, 1},
+            {"the slider's own look again", [&] { inner.sendLookAndFeelChange(); }, 1},
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.change);
+            auto* before = valueBox();
+            ASSERT_NE(before, nullptr);
+
+            struct ChildChanges : juce::ComponentListener
+            {
+                void componentChildrenChanged(juce::Component&) override { ++count; }
+                int count = 0;
+            } changes;
+            inner.addComponentListener(&changes);
+            c.make();
+            inner.removeComponentListener(&changes);
+
+            EXPECT_EQ(changes.count, c.remakes) << "one change of children for each new box";
+            ASSERT_NE(valueBox(), nullptr);
+            EXPECT_EQ(valueBox()->findColour(juce::Label::textColourId),
+                      inner.findColour(juce::Slider::textBoxTextColourId));
+        }
+
+        EXPECT_EQ(valueBox()->findColour(juce::Label::textColourId), juce::Colour(0xff00ff00));
+    }
+}
+
 TEST_F(Slider, UnderTheDefaultLookAFontChangeOnlyMarksTheColoursCustom)
 {
     auto& knob = create();
