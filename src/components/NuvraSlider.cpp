@@ -17,13 +17,29 @@ bool isLegacyName(const juce::String& name)
 {
     return name == "V3" || name == "V2" || name == "V1";
 }
+
+/** The colour properties that the inner slider takes as they are. */
+const std::pair<const juce::Identifier&, int> sliderColours[] = {
+    {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
+    {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
+    {Ids::uiSliderThumbColour, juce::Slider::thumbColourId},
+    {Ids::uiSliderTrackColour, juce::Slider::trackColourId},
+    {Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId},
+    {Ids::uiSliderValueHighlightColour, juce::Slider::textBoxHighlightColourId},
+    {Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId},
+    {Ids::uiSliderValueOutlineColour, juce::Slider::textBoxOutlineColourId},
+};
 } // namespace
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
 {
-    writeRangeAndStyleDefaults();
-    applyPanelLook(false);
-    writeTextBoxDefaults(false);
+    {
+        const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
+        writeRangeAndStyleDefaults();
+        applyPanelLook(false);
+        writeTextBoxDefaults(false);
+    }
+    applyWrittenDefaults();
 }
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip)
@@ -416,6 +432,41 @@ void NuvraSlider::updateRange()
     owner.setProperty(Ids::modulatorMin, innerSlider->getMinimum());
 }
 
+void NuvraSlider::updatePopup()
+{
+    const bool enabled = getProperty(Ids::uiSliderPopupBubble);
+    innerSlider->setPopupDisplayEnabled(enabled, enabled, owner.getOwnerPanel().getEditor(true), 2000);
+}
+
+void NuvraSlider::updateStyle()
+{
+    innerSlider->setSliderStyle(
+        (juce::Slider::SliderStyle) NuvraComponentFactory::sliderStyleFromString(getProperty(Ids::uiSliderStyle)));
+}
+
+void NuvraSlider::updateDoubleClick()
+{
+    innerSlider->setDoubleClickReturnValue(getProperty(Ids::uiSliderDoubleClickEnabled),
+                                           getProperty(Ids::uiSliderDoubleClickValue), juce::ModifierKeys::altModifier);
+}
+
+void NuvraSlider::applyWrittenDefaults()
+{
+    updateRange();
+    innerSlider->setChangeNotificationOnlyOnRelease(getProperty(Ids::uiSliderSetNotificationOnlyOnRelease));
+    updateDoubleClick();
+    updateVelocity();
+    innerSlider->setValue(getProperty(Ids::uiSliderSpringValue), juce::dontSendNotification);
+    updatePopup();
+    updateStyle();
+
+    for (const auto& [name, colourId] : sliderColours)
+        innerSlider->setColour(colourId, getColourProperty(name));
+
+    refreshLook();
+    updateTextBox();
+}
+
 void NuvraSlider::updateVelocity()
 {
     innerSlider->setVelocityBasedMode(getProperty(Ids::uiSliderVelocityMode));
@@ -444,18 +495,7 @@ bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
     if (imageLook != nullptr && stripPropertyChanged(property))
         return true;
 
-    static const std::pair<const juce::Identifier&, int> colours[] = {
-        {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
-        {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
-        {Ids::uiSliderThumbColour, juce::Slider::thumbColourId},
-        {Ids::uiSliderTrackColour, juce::Slider::trackColourId},
-        {Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId},
-        {Ids::uiSliderValueHighlightColour, juce::Slider::textBoxHighlightColourId},
-        {Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId},
-        {Ids::uiSliderValueOutlineColour, juce::Slider::textBoxOutlineColourId},
-    };
-
-    for (const auto& [name, colourId] : colours)
+    for (const auto& [name, colourId] : sliderColours)
         if (property == name)
             return setSliderColour(colourId, property), true;
 
@@ -470,9 +510,7 @@ bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
     }
     else if (property == Ids::uiSliderDoubleClickEnabled || property == Ids::uiSliderDoubleClickValue)
     {
-        innerSlider->setDoubleClickReturnValue(getProperty(Ids::uiSliderDoubleClickEnabled),
-                                               getProperty(Ids::uiSliderDoubleClickValue),
-                                               juce::ModifierKeys::altModifier);
+        updateDoubleClick();
     }
     else if (property == Ids::uiSliderVelocitySensitivity || property == Ids::uiSliderVelocityThreshold ||
              property == Ids::uiSliderVelocityOffset || property == Ids::uiSliderVelocityMode ||
@@ -495,13 +533,11 @@ bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
     }
     else if (property == Ids::uiSliderPopupBubble)
     {
-        const bool enabled = getProperty(property);
-        innerSlider->setPopupDisplayEnabled(enabled, enabled, owner.getOwnerPanel().getEditor(true), 2000);
+        updatePopup();
     }
     else if (property == Ids::uiSliderStyle)
     {
-        innerSlider->setSliderStyle(
-            (juce::Slider::SliderStyle) NuvraComponentFactory::sliderStyleFromString(getProperty(property)));
+        updateStyle();
     }
     else if (property == Ids::uiSliderIncDecButtonColour || property == Ids::uiSliderIncDecTextColour ||
              property == Ids::uiSliderValueTextJustification || property == Ids::uiSliderValueFont)
@@ -529,7 +565,7 @@ bool NuvraSlider::sliderPropertyChanged(const juce::Identifier& property)
 
 void NuvraSlider::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (tree != componentTree)
+    if (tree != componentTree || (writingDefaults && property != Ids::uiSliderLookAndFeel))
         return;
 
     if (!sliderPropertyChanged(property))

@@ -75,6 +75,12 @@ protected:
     std::unique_ptr<NuvraSliderInternal> innerSlider;
 
 private:
+    /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
+        property reacted, as the colours that follow depend on the look. */
+    void applyWrittenDefaults();
+    void updatePopup();
+    void updateStyle();
+    void updateDoubleClick();
     void updateRange();
     void updateVelocity();
     void updateTextBox();
@@ -85,6 +91,7 @@ private:
     void rebuildValueBox();
 
     const bool ownRange;
+    bool writingDefaults = false;
     NuvraControlLook look;
     std::unique_ptr<juce::LookAndFeel> legacyLook;
 };

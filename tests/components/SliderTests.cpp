@@ -1,3 +1,4 @@
+#include "components/NuvraComponentFactory.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraFixedSlider.h"
 #include "components/NuvraSlider.h"
@@ -542,6 +543,208 @@ TEST_F(Slider, ALookOrColourChangeMakesTheValueBoxAnewOnceAndOnlyWhenSomethingCh
         }
 
         EXPECT_EQ(valueBox()->findColour(juce::Label::textColourId), juce::Colour(0xff00ff00));
+    }
+}
+
+TEST_F(Slider, AKnobMadeFromASavedStateHasEveryPropertyInItsPlaceWithItsValue)
+{
+    // Each property as the knob's tree holds it, in order: the defaults, the panel look's colours and what was saved.
+    struct Case
+    {
+        bool legacyPanel;
+        const char* saved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "uiSliderMin='0' uiSliderMax='127' componentRectangle='8 8 64 64'", R"(
+componentVisibility=1
+componentSentBack=0
+componentMouseCursor=2
+componentDisabled=0
+componentIsLocked=0
+componentSnapSize=0
+componentGroupName=
+componentGroupped=0
+componentRadioGroupId=0
+componentRadioGroupNotifyMidi=1
+componentVisibleName=cutoff
+componentLabelVisible=1
+componentLabelAlwaysOnTop=1
+componentLabelPosition=top
+componentLabelWidth=0
+componentLabelHeight=14
+componentLabelJustification=centred
+componentLabelFont=<Sans-Serif>;12;0;0;0;0;1;3
+componentLabelColour=ff000000
+componentEffect=0
+componentEffectRadius=1
+componentEffectColour=0xff000000
+componentEffectOffsetX=0
+componentEffectOffsetY=0
+componentExcludedFromLabelDisplay=0
+componentValueDecimalPlaces=0
+componentLuaMouseMoved=-- None
+componentLuaMouseDown=-- None
+componentLuaMouseUp=-- None
+componentLuaMouseDrag=-- None
+componentLuaMouseDoubleClick=-- None
+componentLuaMouseEnter=-- None
+componentLuaMouseExit=-- None
+uiSliderMin=0
+uiSliderMax=127
+uiSliderInterval=1
+uiSliderSetNotificationOnlyOnRelease=0
+uiSliderDoubleClickEnabled=1
+uiSliderDoubleClickValue=0
+uiSliderVelocitySensitivity=1.0
+uiSliderVelocityThreshold=1
+uiSliderVelocityOffset=0.0
+uiSliderVelocityMode=0
+uiSliderVelocityModeKeyTrigger=1
+uiSliderSpringMode=0
+uiSliderSpringValue=0
+uiSliderMouseWheelInterval=1
+uiSliderLookAndFeel=V3
+uiSliderLookAndFeelIsCustom=0
+uiSliderPopupBubble=0
+uiSliderStyle=RotaryVerticalDrag
+uiSliderRotaryOutlineColour=0xff0000ff
+uiSliderRotaryFillColour=0xff0000ff
+uiSliderThumbColour=0xffff0000
+uiSliderTrackColour=0xff0f0f0f
+uiSliderIncDecButtonColour=0
+uiSliderIncDecTextColour=ff000000
+uiSliderTrackCornerSize=5
+uiSliderThumbCornerSize=3
+uiSliderThumbWidth=0
+uiSliderThumbHeight=0
+uiSliderThumbFlatOnLeft=0
+uiSliderThumbFlatOnRight=0
+uiSliderThumbFlatOnTop=0
+uiSliderThumbFlatOnBottom=0
+uiSliderValuePosition=4
+uiSliderValueWidth=64
+uiSliderValueHeight=10
+uiSliderValueTextJustification=centred
+uiSliderValueFont=<Sans-Serif>;12;0;0;0;0;1;3
+uiSliderValueTextColour=ff000000
+uiSliderValueHighlightColour=401111ee
+uiSliderValueBgColour=0x00ffffff
+uiSliderValueOutlineColour=0x00ffffff
+componentRectangle=8 8 64 64
+uiType=uiSlider
+)"},
+        {false,
+         "uiSliderMax='99' uiSliderThumbColour='ff123456' uiSliderValueFont='20.0' uiSliderStyle='LinearBar' "
+         "uiSliderLookAndFeelIsCustom='1' componentRectangle='8 8 80 40'",
+         R"(
+componentVisibility=1
+componentSentBack=0
+componentMouseCursor=2
+componentDisabled=0
+componentIsLocked=0
+componentSnapSize=0
+componentGroupName=
+componentGroupped=0
+componentRadioGroupId=0
+componentRadioGroupNotifyMidi=1
+componentVisibleName=cutoff
+componentLabelVisible=1
+componentLabelAlwaysOnTop=1
+componentLabelPosition=top
+componentLabelWidth=0
+componentLabelHeight=14
+componentLabelJustification=centred
+componentLabelFont=<Sans-Serif>;12;0;0;0;0;1;3
+componentLabelColour=ff000000
+componentEffect=0
+componentEffectRadius=1
+componentEffectColour=0xff000000
+componentEffectOffsetX=0
+componentEffectOffsetY=0
+componentExcludedFromLabelDisplay=0
+componentValueDecimalPlaces=0
+componentLuaMouseMoved=-- None
+componentLuaMouseDown=-- None
+componentLuaMouseUp=-- None
+componentLuaMouseDrag=-- None
+componentLuaMouseDoubleClick=-- None
+componentLuaMouseEnter=-- None
+componentLuaMouseExit=-- None
+uiSliderMin=0
+uiSliderMax=99
+uiSliderInterval=1
+uiSliderSetNotificationOnlyOnRelease=0
+uiSliderDoubleClickEnabled=1
+uiSliderDoubleClickValue=0
+uiSliderVelocitySensitivity=1.0
+uiSliderVelocityThreshold=1
+uiSliderVelocityOffset=0.0
+uiSliderVelocityMode=0
+uiSliderVelocityModeKeyTrigger=1
+uiSliderSpringMode=0
+uiSliderSpringValue=0
+uiSliderMouseWheelInterval=1
+uiSliderLookAndFeel=Default
+uiSliderLookAndFeelIsCustom=1
+uiSliderPopupBubble=0
+uiSliderStyle=LinearBar
+uiSliderRotaryOutlineColour=ffffffff
+uiSliderRotaryFillColour=ff42a2c8
+uiSliderThumbColour=ff123456
+uiSliderTrackColour=ff42a2c8
+uiSliderIncDecButtonColour=ffffffff
+uiSliderIncDecTextColour=ff000000
+uiSliderTrackCornerSize=5
+uiSliderThumbCornerSize=3
+uiSliderThumbWidth=0
+uiSliderThumbHeight=0
+uiSliderThumbFlatOnLeft=0
+uiSliderThumbFlatOnRight=0
+uiSliderThumbFlatOnTop=0
+uiSliderThumbFlatOnBottom=0
+uiSliderValuePosition=4
+uiSliderValueWidth=64
+uiSliderValueHeight=10
+uiSliderValueTextJustification=centred
+uiSliderValueFont=20.0
+uiSliderValueTextColour=ff000000
+uiSliderValueHighlightColour=66a9a9a9
+uiSliderValueBgColour=0x00ffffff
+uiSliderValueOutlineColour=0x00ffffff
+componentRectangle=8 8 80 40
+uiType=uiSlider
+)"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        editor().setProperty(Ids::uiPanelLegacyMode, c.legacyPanel);
+        editor().setProperty(Ids::uiPanelLookAndFeel, c.legacyPanel ? "V3" : "V4 Light");
+        auto& knob = create(c.saved);
+        const auto& tree = knob.getObjectTree();
+
+        juce::StringArray properties;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            properties.add(tree.getPropertyName(i).toString() + "=" + tree[tree.getPropertyName(i)].toString());
+
+        EXPECT_EQ(properties.joinIntoString("\n"), juce::String(c.expected).trim());
+
+        auto& inner = knob.getOwnedSlider();
+        for (const auto& [property, colourId] :
+             {std::pair(Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId),
+              std::pair(Ids::uiSliderThumbColour, juce::Slider::thumbColourId),
+              std::pair(Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId),
+              std::pair(Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId)})
+            EXPECT_EQ(inner.findColour(colourId), colourOf(knob, property)) << property.toString();
+
+        EXPECT_EQ(inner.getMaximum(), (double) knob.getProperty(Ids::uiSliderMax));
+        EXPECT_EQ(knob.getOwner().getMaxModulatorValue(), (int) knob.getProperty(Ids::uiSliderMax));
+        EXPECT_EQ(inner.getValue(), 0.0);
+        EXPECT_EQ(inner.getSliderStyle(),
+                  NuvraComponentFactory::sliderStyleFromString(knob.getProperty(Ids::uiSliderStyle)));
+        EXPECT_EQ(inner.getTextBoxHeight(), 10);
     }
 }
 
