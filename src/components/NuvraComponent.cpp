@@ -144,7 +144,23 @@ void NuvraComponent::setDefaultProperties()
         {Ids::componentLuaMouseExit, noneChoice},
     };
 
-    writeDefaults(defaults);
+    // Nobody but the control listens to its tree yet: the defaults go in as they are, then each reaction runs once.
+    for (const auto& property : defaults)
+        componentTree.setPropertyExcludingListener(this, property.name, property.value, nullptr);
+
+    applyVisibility();
+    applyMouseCursor();
+    applyDisabled();
+    snapSize = getProperty(Ids::componentSnapSize);
+    setGroupped(getProperty(Ids::componentGroupped));
+    owner.getOwnerPanel().registerComponent(this, getRadioGroupId() != 0);
+    updateLabel();
+    nameLabel.setFont(fontFromText(getProperty(Ids::componentLabelFont).toString()));
+    nameLabel.setColour(juce::Label::textColourId, getColourProperty(Ids::componentLabelColour));
+    applyComponentEffect();
+
+    for (int method = 0; method < numMouseMethods; ++method)
+        bindMethod(mouseMethods[method], getProperty(mouseMethodProperty(method)));
 }
 
 void NuvraComponent::attachInnerComponent(juce::Component& inner)

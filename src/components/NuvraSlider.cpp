@@ -18,6 +18,22 @@ bool isLegacyName(const juce::String& name)
     return name == "V3" || name == "V2" || name == "V1";
 }
 
+/** The look lives while any knob holds it; it reads each slider's widget, so one serves them all. */
+template <typename Look>
+std::shared_ptr<Look> shareSliderLook()
+{
+    static std::weak_ptr<Look> shared;
+
+    auto look = shared.lock();
+    if (look == nullptr)
+    {
+        look = std::make_shared<Look>();
+        shared = look;
+    }
+
+    return look;
+}
+
 /** The colour properties that the inner slider takes as they are. */
 const std::pair<const juce::Identifier&, int> sliderColours[] = {
     {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
@@ -313,7 +329,7 @@ void NuvraSlider::customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel)
 juce::LookAndFeel& NuvraSlider::getV2Look()
 {
     if (v2Look == nullptr)
-        v2Look = std::make_unique<NuvraSliderLookAndFeel_V2>(*this, componentTree);
+        v2Look = shareSliderLook<NuvraSliderLookAndFeel_V2>();
 
     return *v2Look;
 }
@@ -321,7 +337,7 @@ juce::LookAndFeel& NuvraSlider::getV2Look()
 juce::LookAndFeel& NuvraSlider::getV4Look()
 {
     if (v4Look == nullptr)
-        v4Look = std::make_unique<NuvraSliderLookAndFeel_V4>(*this, componentTree);
+        v4Look = shareSliderLook<NuvraSliderLookAndFeel_V4>();
 
     return *v4Look;
 }

@@ -65,12 +65,13 @@ protected:
     void refreshLook();
     bool isInEditMode() const;
 
-    /** The inner slider's own looks, made when it first takes one: a panel uses one of the two at most. */
+    /** The inner slider's own looks, taken when it first needs one: a panel uses one of the two at most. All knobs
+        share each. */
     juce::LookAndFeel& getV2Look();
     juce::LookAndFeel& getV4Look();
 
-    std::unique_ptr<NuvraSliderLookAndFeel_V2> v2Look;
-    std::unique_ptr<NuvraSliderLookAndFeel_V4> v4Look;
+    std::shared_ptr<NuvraSliderLookAndFeel_V2> v2Look;
+    std::shared_ptr<NuvraSliderLookAndFeel_V4> v4Look;
     std::unique_ptr<NuvraImageSliderLF> imageLook; // made before the inner slider, deleted after it
     std::unique_ptr<NuvraSliderInternal> innerSlider;
 

@@ -6,9 +6,25 @@
 #include "plugin/NuvraFontManager.h"
 
 template <typename Base>
-NuvraSliderLook<Base>::NuvraSliderLook(NuvraComponent& lookOwner, juce::ValueTree& tree)
-    : componentTree(tree), owner(lookOwner)
+NuvraSliderLook<Base>::NuvraSliderLook(NuvraComponent& lookOwner, juce::ValueTree&) : owner(&lookOwner)
 {
+}
+
+template <typename Base>
+NuvraComponent& NuvraSliderLook<Base>::ownerOf(juce::Slider& slider) const
+{
+    if (owner != nullptr)
+        return *owner;
+
+    auto* widget = slider.findParentComponentOfClass<NuvraComponent>();
+    jassert(widget != nullptr); // a shared look is only given to the slider inside a widget
+    return *widget;
+}
+
+template <typename Base>
+const juce::var& NuvraSliderLook<Base>::property(juce::Slider& slider, const juce::Identifier& name) const
+{
+    return ownerOf(slider).getProperty(name);
 }
 
 template <typename Base>
@@ -18,14 +34,16 @@ int NuvraSliderLook<Base>::getSliderThumbRadius(juce::Slider& slider)
 }
 
 template <typename Base>
-juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider&, bool isIncrement)
+juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider& slider, bool isIncrement)
 {
     auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
 
     // The buttons keep the application's look whatever look the slider has.
     button->setLookAndFeel(&juce::LookAndFeel::getDefaultLookAndFeel());
-    button->setColour(juce::TextButton::buttonColourId, colourFromText(componentTree[Ids::uiSliderIncDecButtonColour]));
-    button->setColour(juce::TextButton::textColourOffId, colourFromText(componentTree[Ids::uiSliderIncDecTextColour]));
+    button->setColour(juce::TextButton::buttonColourId,
+                      colourFromText(property(slider, Ids::uiSliderIncDecButtonColour)));
+    button->setColour(juce::TextButton::textColourOffId,
+                      colourFromText(property(slider, Ids::uiSliderIncDecTextColour)));
     return button;
 }
 
@@ -53,7 +71,7 @@ juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 template <typename Base>
 juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
 {
-    return createSliderValueBox(owner, slider);
+    return createSliderValueBox(ownerOf(slider), slider);
 }
 
 template <typename Base>
@@ -82,7 +100,7 @@ void NuvraSliderLookAndFeel_V2::drawLinearSliderBackground(juce::Graphics& g, in
     const auto track = slider.findColour(juce::Slider::trackColourId);
     const auto c1 = track.overlaidWith(juce::Colours::black.withAlpha(slider.isEnabled() ? 0.25f : 0.13f));
     const auto c2 = track.overlaidWith(juce::Colour(0x14000000));
-    const auto corner = (float) (double) componentTree[Ids::uiSliderTrackCornerSize];
+    const auto corner = (float) (double) property(slider, Ids::uiSliderTrackCornerSize);
 
     juce::Path shape;
 
@@ -126,13 +144,15 @@ void NuvraSliderLookAndFeel_V2::drawLinearSliderThumb(juce::Graphics& g, int x, 
     const auto kx = style == juce::Slider::LinearHorizontal ? sliderPos : (float) x + (float) width * 0.5f;
     const auto ky = style == juce::Slider::LinearHorizontal ? (float) y + (float) height * 0.5f : sliderPos;
 
-    const int thumbWidth = componentTree[Ids::uiSliderThumbWidth];
-    const int thumbHeight = componentTree[Ids::uiSliderThumbHeight];
+    const auto& widget = ownerOf(slider);
+    const int thumbWidth = widget.getProperty(Ids::uiSliderThumbWidth);
+    const int thumbHeight = widget.getProperty(Ids::uiSliderThumbHeight);
     const auto a = thumbWidth != 0 ? (float) thumbWidth : r;
     const auto b = thumbHeight != 0 ? (float) thumbHeight : r;
 
     drawGlassLozenge(g, kx - a, ky - b, a * 2.0f, b * 2.0f, knob, enabled ? 0.8f : 0.3f,
-                     (float) (double) componentTree[Ids::uiSliderThumbCornerSize],
-                     componentTree[Ids::uiSliderThumbFlatOnLeft], componentTree[Ids::uiSliderThumbFlatOnRight],
-                     componentTree[Ids::uiSliderThumbFlatOnTop], componentTree[Ids::uiSliderThumbFlatOnBottom]);
+                     (float) (double) widget.getProperty(Ids::uiSliderThumbCornerSize),
+                     widget.getProperty(Ids::uiSliderThumbFlatOnLeft),
+                     widget.getProperty(Ids::uiSliderThumbFlatOnRight), widget.getProperty(Ids::uiSliderThumbFlatOnTop),
+                     widget.getProperty(Ids::uiSliderThumbFlatOnBottom));
 }

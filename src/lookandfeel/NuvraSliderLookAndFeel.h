@@ -14,7 +14,11 @@ template <typename Base>
 class NuvraSliderLook : public Base
 {
 public:
+    /** The look of one widget's slider. */
     NuvraSliderLook(NuvraComponent& owner, juce::ValueTree& componentTree);
+    /** A look that the sliders of any number of widgets share: each reads the widget it sits in. A look costs as much
+        to make as a knob. */
+    NuvraSliderLook() = default;
 
     int getSliderThumbRadius(juce::Slider& slider) override;
     juce::Button* createSliderButton(juce::Slider& slider, bool isIncrement) override;
@@ -25,8 +29,12 @@ public:
     int getSliderPopupPlacement(juce::Slider&) override { return 0; }
 
 protected:
-    juce::ValueTree& componentTree;
-    NuvraComponent& owner;
+    /** The widget whose slider is drawn or given its parts. */
+    NuvraComponent& ownerOf(juce::Slider& slider) const;
+    const juce::var& property(juce::Slider& slider, const juce::Identifier& name) const;
+
+private:
+    NuvraComponent* owner = nullptr;
 };
 
 /** The look of the names "V1" to "V3": the linear track and thumb are drawn from the widget's corner, size and
@@ -35,6 +43,7 @@ class NuvraSliderLookAndFeel_V2 final : public NuvraSliderLook<juce::LookAndFeel
 {
 public:
     using NuvraSliderLook::NuvraSliderLook;
+    NuvraSliderLookAndFeel_V2() = default;
 
     void drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
@@ -49,4 +58,5 @@ class NuvraSliderLookAndFeel_V4 final : public NuvraSliderLook<juce::LookAndFeel
 {
 public:
     using NuvraSliderLook::NuvraSliderLook;
+    NuvraSliderLookAndFeel_V4() = default;
 };

@@ -748,6 +748,61 @@ uiType=uiSlider
     }
 }
 
+TEST_F(Slider, KnobsShareOneSliderLookThatMakesEachKnobsPartsFromItsOwnProperties)
+{
+    struct Knob
+    {
+        const char* name;
+        const char* buttonColour;
+        float fontHeight;
+    };
+    const Knob knobs[] = {{"first", "ff00ff00", 20.0f}, {"second", "ff0000ff", 9.0f}};
+
+    for (const bool legacy : {true, false})
+    {
+        SCOPED_TRACE(legacy ? "legacy panel" : "V4 panel");
+        editor().setProperty(Ids::uiPanelLegacyMode, legacy);
+
+        juce::Array<NuvraSlider*> made;
+        for (const auto& k : knobs)
+        {
+            auto& modulator = addModulator(k.name + juce::String(legacy ? "-legacy" : ""), CC, 7);
+            modulator.createComponent(juce::ValueTree::fromXml(
+                juce::String(
+                    "<component uiType='uiSlider' uiSliderStyle='IncDecButtons' uiSliderIncDecButtonColour='") +
+                k.buttonColour + "' uiSliderValueFont='" + juce::String(k.fontHeight, 1) + "'/>"));
+            auto* knob = dynamic_cast<NuvraSlider*>(modulator.getComponent());
+            ASSERT_NE(knob, nullptr);
+            knob->setCustomLookAndFeel(nullptr); // as the canvas does without a script's look
+            made.add(knob);
+        }
+
+        auto& look = made[0]->getOwnedSlider().getLookAndFeel();
+        EXPECT_EQ(&made[1]->getOwnedSlider().getLookAndFeel(), &look);
+        EXPECT_EQ(dynamic_cast<NuvraSliderLookAndFeel_V2*>(&look) != nullptr, legacy);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(knobs[i].name);
+            int buttons = 0;
+            for (auto* child : made[i]->getOwnedSlider().getChildren())
+            {
+                if (auto* box = dynamic_cast<juce::Label*>(child))
+                {
+                    EXPECT_EQ(box->getFont().getHeight(), knobs[i].fontHeight);
+                }
+                else if (auto* button = dynamic_cast<juce::TextButton*>(child))
+                {
+                    ++buttons;
+                    EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId),
+                              juce::Colour::fromString(knobs[i].buttonColour));
+                }
+            }
+            EXPECT_EQ(buttons, 2);
+        }
+    }
+}
+
 TEST_F(Slider, UnderTheDefaultLookAFontChangeOnlyMarksTheColoursCustom)
 {
     auto& knob = create();
