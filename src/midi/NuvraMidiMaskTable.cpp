@@ -17,11 +17,22 @@ void loadWords(const void* data, size_t size, juce::uint64* words)
     for (; i + 8 <= size; i += 8)
         std::memcpy(words++, bytes + i, 8);
 
+    // Byte by byte: a copy of a length not known here would be a call.
     if (i < size)
     {
-        *words = 0;
-        std::memcpy(words, bytes + i, size - i);
+        juce::uint64 last = 0;
+        for (int shift = 0; i < size; ++i, shift += 8)
+            last |= (juce::uint64) bytes[i] << shift;
+        *words = last;
     }
+}
+
+bool sameWords(const juce::uint64* a, const juce::uint64* b, size_t numWords)
+{
+    for (size_t i = 0; i < numWords; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 juce::uint64 hashWords(const juce::uint64* words, size_t numWords)
@@ -102,14 +113,14 @@ void NuvraMidiMaskTable::flatten()
 
 const NuvraMidiMaskTable::Entry* NuvraMidiMaskTable::findIn(const FlatLayout& layout, size_t numWords)
 {
+    auto* masked = maskedWords.data();
     for (size_t i = 0; i < numWords; ++i)
-        maskedWords[i] = dataWords[i] | layout.wildcards[i];
+        masked[i] = dataWords[i] | layout.wildcards[i];
 
     const size_t last = layout.entries.size() - 1;
-    for (auto slot = (size_t) hashWords(maskedWords.data(), numWords) & last; layout.entries[slot] != nullptr;
+    for (auto slot = (size_t) hashWords(masked, numWords) & last; layout.entries[slot] != nullptr;
          slot = (slot + 1) & last)
-        if (std::equal(maskedWords.begin(), maskedWords.begin() + (std::ptrdiff_t) numWords,
-                       layout.keys.begin() + (std::ptrdiff_t)(slot * numWords)))
+        if (sameWords(masked, layout.keys.data() + slot * numWords, numWords))
             return layout.entries[slot];
 
     return nullptr;

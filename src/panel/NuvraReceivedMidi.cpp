@@ -4,6 +4,15 @@ namespace
 {
 constexpr size_t initialBytes = 16 * 1024, initialEntries = 1024;
 
+/** Doubles the storage when it must grow, so that a reader that falls behind costs few allocations. */
+template <typename Vector>
+void growTo(Vector& vector, size_t size)
+{
+    if (size > vector.capacity())
+        vector.reserve(std::max(size, 2 * vector.capacity()));
+    vector.resize(size);
+}
+
 double secondsNow()
 {
     return juce::Time::getMillisecondCounterHiRes() * 0.001;
@@ -21,10 +30,28 @@ NuvraReceivedMidi::NuvraReceivedMidi()
 void NuvraReceivedMidi::add(const NuvraMidiQueue::Event* events, size_t numEvents)
 {
     const double now = secondsNow();
+    size_t numBytes = 0;
+    for (size_t i = 0; i < numEvents; ++i)
+        numBytes += (size_t) std::max(events[i].size, 0);
+
     const juce::ScopedLock scopedLock(lock);
 
+    // Room for the whole batch at once, so that each event is only a copy.
+    auto offset = bytes.size();
+    auto entry = entries.size();
+    growTo(bytes, offset + numBytes);
+    growTo(entries, entry + numEvents);
+
     for (size_t i = 0; i < numEvents; ++i)
-        append(events[i].data, events[i].size, now);
+    {
+        if (events[i].size <= 0)
+            continue;
+
+        entries[entry++] = {offset, events[i].size, now};
+        std::memcpy(bytes.data() + offset, events[i].data, (size_t) events[i].size);
+        offset += (size_t) events[i].size;
+    }
+    entries.resize(entry);
 }
 
 void NuvraReceivedMidi::add(const juce::MidiBuffer& buffer)
