@@ -89,8 +89,8 @@ void NuvraMidiMaskTable::flatten()
             loadWords(wildcards.data(), length, flat.wildcards.data());
 
             const size_t slots = (size_t) juce::nextPowerOfTwo((int) masks.size() * 2 + 1);
-            flat.keys.assign(slots * numWords, 0);
-            flat.entries.assign(slots, nullptr);
+            const size_t stride = numWords + 1;
+            flat.slots.assign(slots * stride, 0);
 
             // A key has 0xFF at the wildcards already, so it hashes as any data that it matches does once masked.
             std::vector<juce::uint64> key(numWords);
@@ -98,11 +98,11 @@ void NuvraMidiMaskTable::flatten()
             {
                 loadWords(entry.first.data(), length, key.data());
                 auto slot = (size_t) hashWords(key.data(), numWords) & (slots - 1);
-                while (flat.entries[slot] != nullptr)
+                while (flat.slots[slot * stride + numWords] != 0)
                     slot = (slot + 1) & (slots - 1);
 
-                std::copy(key.begin(), key.end(), flat.keys.begin() + (std::ptrdiff_t)(slot * numWords));
-                flat.entries[slot] = &entry;
+                std::copy(key.begin(), key.end(), flat.slots.begin() + (std::ptrdiff_t)(slot * stride));
+                flat.slots[slot * stride + numWords] = (juce::uint64) reinterpret_cast<std::uintptr_t>(&entry);
             }
         }
     }
@@ -117,13 +117,16 @@ const NuvraMidiMaskTable::Entry* NuvraMidiMaskTable::findIn(const FlatLayout& la
     for (size_t i = 0; i < numWords; ++i)
         masked[i] = dataWords[i] | layout.wildcards[i];
 
-    const size_t last = layout.entries.size() - 1;
-    for (auto slot = (size_t) hashWords(masked, numWords) & last; layout.entries[slot] != nullptr;
-         slot = (slot + 1) & last)
-        if (sameWords(masked, layout.keys.data() + slot * numWords, numWords))
-            return layout.entries[slot];
-
-    return nullptr;
+    const size_t stride = numWords + 1;
+    const size_t last = layout.slots.size() / stride - 1;
+    for (auto slot = (size_t) hashWords(masked, numWords) & last;; slot = (slot + 1) & last)
+    {
+        const auto* words = layout.slots.data() + slot * stride;
+        if (words[numWords] == 0)
+            return nullptr;
+        if (sameWords(masked, words, numWords))
+            return reinterpret_cast<const Entry*>(static_cast<std::uintptr_t>(words[numWords]));
+    }
 }
 
 void NuvraMidiMaskTable::find(const void* data, size_t size, Targets& targets)

@@ -49,8 +49,11 @@ private:
     struct FlatLayout
     {
         std::vector<juce::uint64> wildcards;
-        std::vector<juce::uint64> keys; // the words of each slot's key, one slot after the other
-        std::vector<const Entry*> entries;
+
+        /** One slot after the other: the words of its key, then the entry's address, 0 when empty. A probe so reads
+            one place in memory rather than two.
+        */
+        std::vector<juce::uint64> slots;
     };
 
     struct FlatLength

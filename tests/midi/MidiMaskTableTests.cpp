@@ -86,3 +86,20 @@ TEST_F(MidiMaskTable, OfTwoMasksThatMatchTheFirstInKeyOrderWinsAndAChangeIsSeenA
     table.clear();
     EXPECT_EQ(found("f0 02 01 f7"), "-");
 }
+
+TEST_F(MidiMaskTable, EachOfManyMasksOfOneLayoutIsFoundPastTheOthersInItsSlots)
+{
+    const auto maskOf = [](int i, const char* last)
+    { return juce::String::formatted("f0 41 10 %02x %02x ff %s", i / 128, i % 128, last); };
+
+    for (int i = 0; i < 500; ++i)
+        table.add(bytesOf(maskOf(i, "f7")), addModulator("m" + juce::String(i)));
+
+    int misplaced = 0;
+    for (int i = 0; i < 600; ++i)
+    {
+        misplaced += found(maskOf(i, "f7").replace("ff", "3c")) != (i < 500 ? "m" + juce::String(i) : "-");
+        misplaced += found(maskOf(i, "f6").replace("ff", "3c")) != "-";
+    }
+    EXPECT_EQ(misplaced, 0);
+}
