@@ -29,36 +29,37 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     shareWithScriptsOf(owner);
     attachMidiTree();
 
-    const juce::NamedValueSet::NamedValue defaults[] = {{Ids::modulatorVstExported, true},
-                                                        {Ids::modulatorMax, 65536.0},
-                                                        {Ids::vstIndex, suggestedVstIndex},
-                                                        {Ids::modulatorIsStatic, false},
-                                                        {Ids::modulatorGlobalVariable, -1},
-                                                        {Ids::modulatorMuteOnStart, false},
-                                                        {Ids::modulatorMute, false},
-                                                        {Ids::modulatorExcludeFromSnapshot, false},
-                                                        {Ids::modulatorValueExpression, "modulatorValue"},
-                                                        {Ids::modulatorValueExpressionReverse, "midiValue"},
-                                                        {Ids::modulatorControllerExpression, "value"},
-                                                        {Ids::luaModulatorGetValueForMIDI, noneChoice},
-                                                        {Ids::luaModulatorGetValueFromMIDI, noneChoice},
-                                                        {Ids::modulatorLinkedToPanelProperty, noneChoice},
-                                                        {Ids::modulatorLinkedToModulatorProperty, noneChoice},
-                                                        {Ids::modulatorLinkedToModulator, noneChoice},
-                                                        {Ids::modulatorLinkedToModulatorSource, true},
-                                                        {Ids::modulatorLinkedToComponent, "Modulator"},
-                                                        {Ids::modulatorBaseValue, 0},
-                                                        {Ids::modulatorCustomIndex, 0},
-                                                        {Ids::modulatorCustomName, ""},
-                                                        {Ids::modulatorCustomIndexGroup, 0},
-                                                        {Ids::modulatorCustomNameGroup, ""},
-                                                        {Ids::modulatorVstNameFormat, "%n"},
-                                                        {Ids::luaModulatorValueChange, noneChoice}};
+    // Made once: every modulator shares the texts. The index is each one's own, in its place among them.
+    static const juce::NamedValueSet::NamedValue defaults[] = {{Ids::modulatorVstExported, true},
+                                                               {Ids::modulatorMax, 65536.0},
+                                                               {Ids::vstIndex, {}},
+                                                               {Ids::modulatorIsStatic, false},
+                                                               {Ids::modulatorGlobalVariable, -1},
+                                                               {Ids::modulatorMuteOnStart, false},
+                                                               {Ids::modulatorMute, false},
+                                                               {Ids::modulatorExcludeFromSnapshot, false},
+                                                               {Ids::modulatorValueExpression, "modulatorValue"},
+                                                               {Ids::modulatorValueExpressionReverse, "midiValue"},
+                                                               {Ids::modulatorControllerExpression, "value"},
+                                                               {Ids::luaModulatorGetValueForMIDI, noneChoice},
+                                                               {Ids::luaModulatorGetValueFromMIDI, noneChoice},
+                                                               {Ids::modulatorLinkedToPanelProperty, noneChoice},
+                                                               {Ids::modulatorLinkedToModulatorProperty, noneChoice},
+                                                               {Ids::modulatorLinkedToModulator, noneChoice},
+                                                               {Ids::modulatorLinkedToModulatorSource, true},
+                                                               {Ids::modulatorLinkedToComponent, "Modulator"},
+                                                               {Ids::modulatorBaseValue, 0},
+                                                               {Ids::modulatorCustomIndex, 0},
+                                                               {Ids::modulatorCustomName, ""},
+                                                               {Ids::modulatorCustomIndexGroup, 0},
+                                                               {Ids::modulatorCustomNameGroup, ""},
+                                                               {Ids::modulatorVstNameFormat, "%n"},
+                                                               {Ids::luaModulatorValueChange, noneChoice}};
 
     // Each applied as the tree's listener would apply it, but the host's name for it made once, from all of them.
     for (const auto& property : defaults)
     {
-        setProperty(property.name, property.value);
+        setProperty(property.name, property.name == Ids::vstIndex ? juce::var(suggestedVstIndex) : property.value);
         reactTo(property.name);
     }
 
