@@ -7,55 +7,80 @@
 
 namespace
 {
-/** Cells are handed out in creation order from blocks that are never given back, and reused once returned. So the
-    cells of a panel lie close together, and a thread that touches one a moment too late still touches a cell.
+/** Cells are handed out in creation order from blocks that are kept while the program (or the plug-in's module)
+    runs, and reused once returned. So the cells of a panel lie close together, and a thread that touches one a
+    moment too late still touches a cell.
 */
 class CellPool
 {
 public:
+    /** The module is going: its memory goes back unless some cell is still held (a static owner destroyed later
+        then returns its cell into what stays).
+    */
+    ~CellPool()
+    {
+        std::unique_lock lock(state->mutex);
+        if (state->held > 0)
+            return;
+        lock.unlock();
+        delete state;
+        state = nullptr;
+    }
+
     NuvraValueCell& take()
     {
-        const std::scoped_lock lock(mutex);
-        NuvraValueCell* cell = nullptr;
+        if (state == nullptr) // only after the module's statics were destroyed
+            state = new State();
 
-        if (!returned.empty())
+        const std::scoped_lock lock(state->mutex);
+        NuvraValueCell* cell = nullptr;
+        ++state->held;
+
+        if (!state->returned.empty())
         {
-            cell = returned.back();
-            returned.pop_back();
+            cell = state->returned.back();
+            state->returned.pop_back();
         }
         else
         {
-            if (blocks.empty() || usedInLastBlock == cellsPerBlock)
+            if (state->blocks.empty() || state->usedInLastBlock == cellsPerBlock)
             {
-                blocks.push_back(std::make_unique<Block>());
-                usedInLastBlock = 0;
+                state->blocks.push_back(std::make_unique<Block>());
+                state->usedInLastBlock = 0;
             }
-            cell = &(*blocks.back())[usedInLastBlock++];
+            cell = &(*state->blocks.back())[state->usedInLastBlock++];
         }
         return *new (cell) NuvraValueCell();
     }
 
     void giveBack(NuvraValueCell& cell)
     {
-        const std::scoped_lock lock(mutex);
-        returned.push_back(&cell);
+        const std::scoped_lock lock(state->mutex);
+        --state->held;
+        state->returned.push_back(&cell);
     }
 
 private:
     static constexpr size_t cellsPerBlock = 1024;
     using Block = std::array<NuvraValueCell, cellsPerBlock>;
 
-    std::mutex mutex;
-    std::vector<std::unique_ptr<Block>> blocks;
-    size_t usedInLastBlock = 0;
-    std::vector<NuvraValueCell*> returned;
+    struct State
+    {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Block>> blocks;
+        size_t usedInLastBlock = 0;
+        std::vector<NuvraValueCell*> returned;
+        size_t held = 0;
+    };
+
+    // On the heap, so that what the destructor keeps stays usable after it ran.
+    State* state = new State();
 };
 
 CellPool& pool()
 {
-    // Never destroyed: a modulator that some static owner destroys at exit still returns its cell.
-    static auto* const instance = new CellPool();
-    return *instance;
+    static CellPool instance;
+    return instance;
 }
 } // namespace
 
