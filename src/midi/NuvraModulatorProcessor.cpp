@@ -283,7 +283,8 @@ int NuvraModulatorProcessor::evaluateReverse(int value)
 
 void NuvraModulatorProcessor::notifyHost(const NuvraValueCell& values, NuvraProcessor& toTell)
 {
-    if (const int index = values.hostIndex; index >= 0)
+    // Most of a large panel's exported modulators lie beyond what the host was told: those need no value worked out.
+    if (const int index = values.hostIndex; toTell.knowsParameter(index))
         toTell.notifyHostOfParameter(index, normalisedValueOf(values));
 }
 

@@ -34,6 +34,7 @@ public:
 
     /** Tells the host of a value that a modulator already holds. An index that the host does not know is ignored. */
     void notifyHostOfParameter(int index, float normalisedValue);
+    bool knowsParameter(int index) const { return juce::isPositiveAndBelow(index, hostParameterCount); }
 
     const juce::String getName() const override;
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
