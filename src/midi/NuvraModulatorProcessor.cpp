@@ -61,6 +61,16 @@ void mergeMidiBytes(const juce::uint8* data, int size, NuvraMidiMessage& target)
 
     // The element's bytes are the target's own; only their length is fixed.
     auto& bytes = const_cast<juce::MidiMessage&>(elements.front().message);
+
+    // Notes, key pressure and controllers are matched by kind and number: other ones in the bytes mean that they were
+    // matched on tables made before the target changed, and merging them would put its old number back.
+    const int kind = data[0] & 0xf0;
+    if (size == 3 && bytes.getRawDataSize() == 3 && kind >= 0x80 && kind <= 0xb0)
+    {
+        const auto* current = bytes.getRawData();
+        if ((current[0] & 0xf0) != kind || current[1] != data[1])
+            return;
+    }
     std::copy_n(data, std::min(size, bytes.getRawDataSize()), writableMidiBytes(bytes));
 }
 } // namespace

@@ -177,6 +177,34 @@ TEST_F(MidiMatching, AValueThatIsAlreadyThereChangesNothingAndTellsNobody)
     EXPECT_EQ(toldHost, juce::Array<int>({3}));
 }
 
+TEST_F(MidiMatching, AMatchMadeBeforeTheTargetChangedLeavesItsNewNumberAndKind)
+{
+    // What a matching thread does with tables filled a moment before the change, on both roads.
+    const juce::uint8 oldBytes[] = {0xb0, 0x07, 0x30};
+    for (const bool direct : {true, false})
+    {
+        auto& knob = addModulator(direct ? "direct" : "long", CC, 7);
+        move(knob, 5);
+        knob.getMainMidiMessage().setProperty(Ids::midiMessageNuvraNumber, 9);
+        ASSERT_EQ(bytesOf(knob), "b0 09 05");
+
+        auto& road = knob.getProcessor();
+        if (!direct || !road.takeMidiValueDirectly(road.getValueCell(), processor, oldBytes, 3, 0x30, inputDevice))
+            road.setValueFromMIDI(oldBytes, 3, inputDevice);
+        EXPECT_TRUE(bytesOf(knob).startsWith("b0 09")) << bytesOf(knob);
+
+        knob.getMainMidiMessage().setProperty(Ids::midiMessageType, NoteOn);
+        if (!direct || !road.takeMidiValueDirectly(road.getValueCell(), processor, oldBytes, 3, 0x30, inputDevice))
+            road.setValueFromMIDI(oldBytes, 3, inputDevice);
+        EXPECT_TRUE(bytesOf(knob).startsWith("90 09")) << bytesOf(knob);
+
+        // A message of its number now still moves it.
+        match({"90 09 21"});
+        EXPECT_EQ(knob.getModulatorValue(), 33);
+        EXPECT_EQ(bytesOf(knob), "90 09 21");
+    }
+}
+
 TEST_F(MidiMatching, TablesFollowModulatorsThatChangeWhileAnotherThreadMatches)
 {
     // Every message matches some modulator at some time; the thread keeps matching while they come and go.
