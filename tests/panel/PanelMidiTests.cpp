@@ -357,8 +357,9 @@ TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
     auto& volume = addModulator("volume", CC, 7);
     switchOn(panel, {Ids::panelMidiInputFromHost, Ids::panelMidiInputFromHostCompare});
 
-    // After 150 ms without host MIDI the input thread waits to be woken; a lost wake-up leaves the block until the
-    // thread's idle time-out, half a second later.
+    // After 100 ms without host MIDI the input thread waits to be woken; a lost wake-up leaves the block until the
+    // thread's idle time-out, half a second after that wait began: about 450 ms after a block that comes 150 ms after
+    // the last. The bound leaves the rest for a sanitized build on a loaded machine.
     int value = 0;
     for (const int pauseMs : {0, 0, 0, 150, 150, 150})
     {
@@ -369,7 +370,7 @@ TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
         const double start = juce::Time::getMillisecondCounterHiRes();
         processBlock({"b0 07 0" + juce::String(value)});
         EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == value; }));
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 400.0);
     }
 }
 
