@@ -64,7 +64,9 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
     if (drawsFilmStrip)
         imageLook = std::make_unique<NuvraImageSliderLF>(*this);
 
-    innerSlider = std::make_unique<NuvraSliderInternal>(*this);
+    // Made in its final style and without a value box: the box is made once, from the restored state.
+    innerSlider = std::make_unique<NuvraSliderInternal>(*this, ownRange ? juce::Slider::RotaryVerticalDrag
+                                                                        : juce::Slider::LinearHorizontal);
 
     setColour(juce::TooltipWindow::textColourId, findDefaultColour(juce::Label::textColourId));
     setColour(juce::TooltipWindow::backgroundColourId, findDefaultColour(juce::TooltipWindow::backgroundColourId));
@@ -72,20 +74,13 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
 
     attachInnerComponent(*innerSlider);
 
+    // The knob's own constructor gives the range and the text box from its first defaults.
     if (imageLook != nullptr && ownRange)
     {
         innerSlider->setRange(0, 10, 0);
-        innerSlider->setSliderStyle(juce::Slider::LinearHorizontal);
         innerSlider->setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
-        innerSlider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
     }
-    else if (ownRange)
-    {
-        innerSlider->setRange(1, 127, 1);
-        innerSlider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
-        innerSlider->setTextBoxStyle(juce::Slider::TextBoxBelow, false, 64, 12);
-    }
-    else
+    else if (!ownRange)
     {
         innerSlider->setName("nuvraSlider");
     }

@@ -2,7 +2,8 @@
 
 #include "components/NuvraComponent.h"
 
-NuvraSliderInternal::NuvraSliderInternal(NuvraComponent& sliderOwner) : owner(sliderOwner)
+NuvraSliderInternal::NuvraSliderInternal(NuvraComponent& sliderOwner, SliderStyle style)
+    : juce::Slider(style, NoTextBox), owner(sliderOwner)
 {
     setName(owner.getName());
 }

@@ -14,7 +14,9 @@ class NuvraComponent;
 class NuvraSliderInternal final : public juce::Slider
 {
 public:
-    explicit NuvraSliderInternal(NuvraComponent& owner);
+    /** Starts without a value box: the widget asks for its text box among its first defaults, and the box is made
+        once the widget has restored. */
+    NuvraSliderInternal(NuvraComponent& owner, SliderStyle style);
 
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     juce::String getTextFromValue(double value) override;
