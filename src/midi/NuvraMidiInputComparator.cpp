@@ -39,6 +39,12 @@ struct NormalisedMessage
     juce::uint8 bytes[3] = {};
     int size = 0, value = 0;
 };
+
+/** The type that getMidiMessageType gives, without the call for SysEx: most of what a busy input carries. */
+NuvraMidiMessageType typeOf(const NuvraMidiQueue::Event& event)
+{
+    return event.size > 0 && event.data[0] == 0xf0 ? SysEx : getMidiMessageType(event.data, event.size);
+}
 } // namespace
 
 NuvraMidiInputComparator::NuvraMidiInputComparator(NuvraPanel& owner, NuvraMIDIDeviceType deviceType)
@@ -57,39 +63,46 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
     const NuvraPanel::ScopedModulatorUse use(panel);
     const auto* thread = juce::Thread::getCurrentThread();
 
+    // Each message's type is worked out once, two messages before its match; past the end it counts as SysEx, for
+    // which nothing is prefetched.
+    const auto typeAt = [&events](size_t i) { return i < events.size() ? typeOf(events[i]) : SysEx; };
+    auto nextType = typeAt(0), typeAfterNext = typeAt(1);
+
     for (size_t i = 0; i < events.size(); ++i)
     {
         // A backlog that runs through slow scripts must not hold up the panel's deletion.
         if (thread != nullptr && thread->threadShouldExit())
             return;
 
-        if (i + 2 < events.size())
-            prefetchTableOf(events[i + 2]);
-        if (i + 1 < events.size())
-            prefetchTargetsOf(events[i + 1]);
+        const auto messageType = std::exchange(nextType, std::exchange(typeAfterNext, typeAt(i + 2)));
+        if (typeAfterNext != SysEx)
+            prefetchTableOf(events[i + 2], typeAfterNext);
+        if (nextType != SysEx)
+            prefetchTargetsOf(events[i + 1], nextType);
 
-        match(events[i]);
+        match(events[i], messageType);
     }
 
     panel.queueMidiMessages(events);
 }
 
-void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
+void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType)
 {
-    refreshTables();
-    const auto messageType = getMidiMessageType(event.data, event.size);
-    const auto* sysExTargets = messageType == SysEx ? single.matchSysEx(event.data, event.size) : nullptr;
-    const auto numberedTargets = messageType == SysEx ? NuvraMidiInputComparatorSingle::Range{}
-                                                      : single.matchNumbered(messageType, event.data, event.size);
+    if (isStale)
+        refreshTables();
 
+    // The look-ups change nothing, so the multi-message parts may be taken first.
     multiTargets.clear();
     if (!multi.isIdle())
         multi.match(event.data, event.size, event.time, multiTargets, multiMessage);
 
-    if (sysExTargets != nullptr)
-        moveSysExTargets(event, *sysExTargets);
-    else if (!numberedTargets.empty())
-        moveNumberedTargets(messageType, event, numberedTargets);
+    if (messageType == SysEx)
+    {
+        if (const auto* targets = single.matchSysEx(event.data, event.size))
+            moveSysExTargets(event, *targets);
+    }
+    else if (const auto targets = single.matchNumbered(messageType, event.data, event.size); !targets.empty())
+        moveNumberedTargets(messageType, event, targets);
 
     for (auto* modulator : multiTargets)
     {
@@ -98,19 +111,17 @@ void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event)
     }
 }
 
-void NuvraMidiInputComparator::prefetchTableOf(const NuvraMidiQueue::Event& event)
+void NuvraMidiInputComparator::prefetchTableOf(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType)
 {
     // The table entries of the message after the next come nearer, so that the next one's can be read for its cells.
-    const auto messageType = getMidiMessageType(event.data, event.size);
-    if (!isStale && messageType != SysEx)
+    if (!isStale)
         single.prefetchNumbered(messageType, event.data, event.size);
 }
 
-void NuvraMidiInputComparator::prefetchTargetsOf(const NuvraMidiQueue::Event& event)
+void NuvraMidiInputComparator::prefetchTargetsOf(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType)
 {
     // While one message is matched, the values of the next one's modulators come nearer.
-    const auto messageType = getMidiMessageType(event.data, event.size);
-    if (isStale || messageType == SysEx)
+    if (isStale)
         return;
 
     for (const auto& target : single.matchNumbered(messageType, event.data, event.size))
@@ -169,9 +180,6 @@ juce::String NuvraMidiInputComparator::dumpTables()
 
 void NuvraMidiInputComparator::refreshTables()
 {
-    if (!isStale)
-        return;
-
     // Lowered before the panel is read, so that a change made meanwhile raises it again.
     isStale = false;
     single.clear();

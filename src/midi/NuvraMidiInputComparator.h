@@ -32,9 +32,9 @@ public:
     juce::String dumpTables();
 
 private:
-    void match(const NuvraMidiQueue::Event& event);
-    void prefetchTableOf(const NuvraMidiQueue::Event& event);
-    void prefetchTargetsOf(const NuvraMidiQueue::Event& event);
+    void match(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType);
+    void prefetchTableOf(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType);
+    void prefetchTargetsOf(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType);
     void moveSysExTargets(const NuvraMidiQueue::Event& event, const NuvraMidiMaskTable::Targets& targets);
     void moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,
                              NuvraMidiInputComparatorSingle::Range targets);

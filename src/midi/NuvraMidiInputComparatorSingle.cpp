@@ -129,11 +129,6 @@ size_t NuvraMidiInputComparatorSingle::slotOf(NuvraMidiMessageType messageType, 
     return (size_t) rowOfType[messageType] * slotsPerRow + slotIn((data[0] & 0x0f) + 1, number);
 }
 
-const NuvraMidiMaskTable::Targets* NuvraMidiInputComparatorSingle::matchSysEx(const juce::uint8* data, int size)
-{
-    return sysExTable.find(data, (size_t) size);
-}
-
 void NuvraMidiInputComparatorSingle::match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets)
 {
     const auto messageType = getMidiMessageType(data, size);

@@ -47,7 +47,10 @@ public:
     void prefetchNumbered(NuvraMidiMessageType messageType, const juce::uint8* data, int size) const;
 
     /** Those of a SysEx message, or null. */
-    const NuvraMidiMaskTable::Targets* matchSysEx(const juce::uint8* data, int size);
+    const NuvraMidiMaskTable::Targets* matchSysEx(const juce::uint8* data, int size)
+    {
+        return sysExTable.find(data, (size_t) size);
+    }
 
     /** Appends the modulators that the message is meant for. */
     void match(const juce::uint8* data, int size, NuvraMidiMaskTable::Targets& targets);

@@ -10,39 +10,44 @@ size_t wordsFor(size_t size)
 }
 
 /** The bytes in words of eight, the last one filled up with zeros. */
-void loadWords(const void* data, size_t size, juce::uint64* words)
+forcedinline void loadWords(const void* data, size_t size, juce::uint64* words)
 {
     const auto* bytes = static_cast<const juce::uint8*>(data);
     size_t i = 0;
     for (; i + 8 <= size; i += 8)
         std::memcpy(words++, bytes + i, 8);
 
-    // Byte by byte: a copy of a length not known here would be a call.
-    if (i < size)
+    const size_t rest = size - i;
+    if (rest == 0)
+        return;
+
+    // The last eight bytes in one load, shifted down to the rest of them: a copy of a length not known here would be
+    // a call. Shorter data goes byte by byte.
+    if (size >= 8)
     {
-        juce::uint64 last = 0;
-        for (int shift = 0; i < size; ++i, shift += 8)
-            last |= (juce::uint64) bytes[i] << shift;
-        *words = last;
+        juce::uint64 last;
+        std::memcpy(&last, bytes + size - 8, 8);
+        *words = juce::ByteOrder::swapIfBigEndian(last) >> (8 * (8 - rest));
+        return;
     }
+
+    juce::uint64 last = 0;
+    for (int shift = 0; i < size; ++i, shift += 8)
+        last |= (juce::uint64) bytes[i] << shift;
+    *words = last;
 }
 
-bool sameWords(const juce::uint64* a, const juce::uint64* b, size_t numWords)
+juce::uint64 mixWord(juce::uint64 hash, juce::uint64 word)
 {
-    for (size_t i = 0; i < numWords; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    hash = (hash ^ word) * 1099511628211ull;
+    return hash ^ hash >> 29;
 }
 
 juce::uint64 hashWords(const juce::uint64* words, size_t numWords)
 {
     juce::uint64 hash = 14695981039346656037ull;
     for (size_t i = 0; i < numWords; ++i)
-    {
-        hash = (hash ^ words[i]) * 1099511628211ull;
-        hash ^= hash >> 29;
-    }
+        hash = mixWord(hash, words[i]);
     return hash;
 }
 
@@ -74,13 +79,29 @@ void NuvraMidiMaskTable::flatten()
 {
     isFlat = true;
     flatLengths.clear();
+    lengthIndex.clear();
+
+    const auto entries = getSortedEntries();
+    sortedTargets.clear();
+    sortedTargets.reserve(entries.size());
+    for (const auto* entry : entries)
+        sortedTargets.push_back(entry->second);
+
+    const auto targetsOf = [&](const Entry& entry)
+    {
+        const auto place = std::lower_bound(entries.begin(), entries.end(), &entry, comesBefore);
+        return &sortedTargets[(size_t) (place - entries.begin())];
+    };
 
     size_t mostWords = 0;
     for (const auto& [length, layouts] : layoutsByLength)
     {
         const size_t numWords = wordsFor(length);
         mostWords = std::max(mostWords, numWords);
-        auto& flatLength = flatLengths.emplace_back(FlatLength{length, {}});
+        lengthIndex.resize(length + 1, -1);
+        lengthIndex[length] = (int) flatLengths.size();
+        auto& flatLength = flatLengths.emplace_back();
+        flatLength.numWords = numWords;
 
         for (const auto& [wildcards, masks] : layouts)
         {
@@ -90,6 +111,7 @@ void NuvraMidiMaskTable::flatten()
 
             const size_t slots = (size_t) juce::nextPowerOfTwo((int) masks.size() * 2 + 1);
             const size_t stride = numWords + 1;
+            flat.lastSlot = slots - 1;
             flat.slots.assign(slots * stride, 0);
 
             // A key has 0xFF at the wildcards already, so it hashes as any data that it matches does once masked.
@@ -97,36 +119,56 @@ void NuvraMidiMaskTable::flatten()
             for (const auto& entry : masks)
             {
                 loadWords(entry.first.data(), length, key.data());
-                auto slot = (size_t) hashWords(key.data(), numWords) & (slots - 1);
+                auto slot = (size_t) hashWords(key.data(), numWords) & flat.lastSlot;
                 while (flat.slots[slot * stride + numWords] != 0)
-                    slot = (slot + 1) & (slots - 1);
+                    slot = (slot + 1) & flat.lastSlot;
 
                 std::copy(key.begin(), key.end(), flat.slots.begin() + (std::ptrdiff_t)(slot * stride));
-                flat.slots[slot * stride + numWords] = (juce::uint64) reinterpret_cast<std::uintptr_t>(&entry);
+                flat.slots[slot * stride + numWords] =
+                    (juce::uint64) reinterpret_cast<std::uintptr_t>(targetsOf(entry));
             }
         }
     }
 
     dataWords.resize(mostWords);
-    maskedWords.resize(mostWords);
 }
 
-const NuvraMidiMaskTable::Entry* NuvraMidiMaskTable::findIn(const FlatLayout& layout, size_t numWords)
+template <typename NumWords>
+const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::findIn(const FlatLength& length, NumWords count) const
 {
-    auto* masked = maskedWords.data();
-    for (size_t i = 0; i < numWords; ++i)
-        masked[i] = dataWords[i] | layout.wildcards[i];
-
+    const size_t numWords = count;
     const size_t stride = numWords + 1;
-    const size_t last = layout.slots.size() / stride - 1;
-    for (auto slot = (size_t) hashWords(masked, numWords) & last;; slot = (slot + 1) & last)
+    const auto* data = dataWords.data();
+
+    // Sorted targets lie in key order, so the lowest address is the first mask.
+    const Targets* best = nullptr;
+    for (const auto& layout : length.layouts)
     {
-        const auto* words = layout.slots.data() + slot * stride;
-        if (words[numWords] == 0)
-            return nullptr;
-        if (sameWords(masked, words, numWords))
-            return reinterpret_cast<const Entry*>(static_cast<std::uintptr_t>(words[numWords]));
+        const auto* wildcards = layout.wildcards.data();
+        juce::uint64 hash = 14695981039346656037ull;
+        for (size_t i = 0; i < numWords; ++i)
+            hash = mixWord(hash, data[i] | wildcards[i]);
+
+        for (auto slot = (size_t) hash & layout.lastSlot;; slot = (slot + 1) & layout.lastSlot)
+        {
+            const auto* words = layout.slots.data() + slot * stride;
+            if (words[numWords] == 0)
+                break;
+
+            bool same = true;
+            for (size_t i = 0; i < numWords; ++i)
+                same &= (data[i] | wildcards[i]) == words[i];
+
+            if (same)
+            {
+                const auto* found = reinterpret_cast<const Targets*>(static_cast<std::uintptr_t>(words[numWords]));
+                if (best == nullptr || found < best)
+                    best = found;
+                break;
+            }
+        }
     }
+    return best;
 }
 
 void NuvraMidiMaskTable::find(const void* data, size_t size, Targets& targets)
@@ -140,21 +182,21 @@ const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, si
     if (!isFlat)
         flatten();
 
-    const auto length = std::find_if(flatLengths.begin(), flatLengths.end(),
-                                     [size](const FlatLength& each) { return each.length == size; });
-    if (length == flatLengths.end())
+    if (size >= lengthIndex.size() || lengthIndex[size] < 0)
         return nullptr;
 
-    const size_t numWords = wordsFor(size);
+    const auto& length = flatLengths[(size_t) lengthIndex[size]];
     loadWords(data, size, dataWords.data());
 
-    const Entry* best = nullptr;
-    for (const auto& layout : length->layouts)
-        if (const auto* entry = findIn(layout, numWords);
-            entry != nullptr && (best == nullptr || comesBefore(entry, best)))
-            best = entry;
-
-    return best != nullptr ? &best->second : nullptr;
+    // Unrolled for messages of up to four words, which SysEx parameter changes are.
+    switch (length.numWords)
+    {
+    case 1: return findIn(length, std::integral_constant<size_t, 1>());
+    case 2: return findIn(length, std::integral_constant<size_t, 2>());
+    case 3: return findIn(length, std::integral_constant<size_t, 3>());
+    case 4: return findIn(length, std::integral_constant<size_t, 4>());
+    default: return findIn(length, length.numWords);
+    }
 }
 
 std::vector<const NuvraMidiMaskTable::Entry*> NuvraMidiMaskTable::getSortedEntries() const

@@ -10,7 +10,7 @@ class NuvraModulator;
 
     A panel's masks have few different layouts of wildcards, so a search costs one hash look-up for each layout of the
     data's length, however many masks there are. The look-ups go through flat copies of the maps, made again after
-    a change: the data is hashed with each layout's wildcards laid over it, with no copy of it made.
+    a change: the data is loaded once and hashed with each layout's wildcards laid over it, with no copy of it made.
 */
 class NuvraMidiMaskTable
 {
@@ -49,24 +49,36 @@ private:
     struct FlatLayout
     {
         std::vector<juce::uint64> wildcards;
+        size_t lastSlot = 0;
 
-        /** One slot after the other: the words of its key, then the entry's address, 0 when empty. A probe so reads
-            one place in memory rather than two.
+        /** One slot after the other: the words of its key, then the address of its targets in sortedTargets, 0 when
+            empty. A probe so reads one place in memory rather than two.
         */
         std::vector<juce::uint64> slots;
     };
 
     struct FlatLength
     {
-        size_t length;
+        size_t numWords = 0;
         std::vector<FlatLayout> layouts;
     };
 
     void flatten();
-    const Entry* findIn(const FlatLayout& layout, size_t numWords);
+
+    /** The first targets found in the layouts of the loaded data's length, for a count of words that is a constant
+        for the counts that most messages have.
+    */
+    template <typename NumWords>
+    const Targets* findIn(const FlatLength& length, NumWords numWords) const;
 
     std::map<size_t, Layouts> layoutsByLength;
-    std::vector<FlatLength> flatLengths;
     bool isFlat = false;
-    std::vector<juce::uint64> dataWords, maskedWords;
+
+    /** Each entry's targets in key order, so that of two found the one at the lower address comes first. */
+    std::vector<Targets> sortedTargets;
+
+    /** By the length of the data: its index in flatLengths, or -1. */
+    std::vector<int> lengthIndex;
+    std::vector<FlatLength> flatLengths;
+    std::vector<juce::uint64> dataWords;
 };

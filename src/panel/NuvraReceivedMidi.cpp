@@ -13,6 +13,30 @@ void growTo(Vector& vector, size_t size)
     vector.resize(size);
 }
 
+/** Most messages are a few bytes, for which a call of memcpy costs more than the copy: loads that overlap do them. */
+void copyBytes(juce::uint8* to, const juce::uint8* from, size_t size)
+{
+    const auto copyWithOverlap = [&](auto word)
+    {
+        const size_t last = size - sizeof(word);
+        decltype(word) tail;
+        std::memcpy(&word, from, sizeof(word));
+        std::memcpy(&tail, from + last, sizeof(word));
+        std::memcpy(to, &word, sizeof(word));
+        std::memcpy(to + last, &tail, sizeof(word));
+    };
+
+    if (size > 16)
+        std::memcpy(to, from, size);
+    else if (size >= 8)
+        copyWithOverlap(juce::uint64());
+    else if (size >= 4)
+        copyWithOverlap(juce::uint32());
+    else
+        for (size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+}
+
 double secondsNow()
 {
     return juce::Time::getMillisecondCounterHiRes() * 0.001;
@@ -48,7 +72,7 @@ void NuvraReceivedMidi::add(const NuvraMidiQueue::Event* events, size_t numEvent
             continue;
 
         entries[entry++] = {offset, events[i].size, now};
-        std::memcpy(bytes.data() + offset, events[i].data, (size_t) events[i].size);
+        copyBytes(bytes.data() + offset, events[i].data, (size_t) events[i].size);
         offset += (size_t) events[i].size;
     }
     entries.resize(entry);

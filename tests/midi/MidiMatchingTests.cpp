@@ -268,3 +268,48 @@ TEST_F(MidiMatching, TablesFollowModulatorsThatChangeWhileAnotherThreadMatches)
     EXPECT_EQ(moved, expected);
     EXPECT_FALSE(expected.isEmpty());
 }
+
+TEST_F(MidiMatching, InBuffersOfAnyLengthEachMessageOfAMixedStreamMovesOnlyItsOwnModulator)
+{
+    // Two SysEx layouts of one length and three channel messages, interleaved, so that each message is matched with
+    // the type of its own bytes and not of a neighbour's.
+    const std::function<juce::String(int)> messageOf[] = {
+        [](int value)
+        {
+            const int checksum = (128 - (0x40 + 0x04 + value) % 128) % 128;
+            return juce::String::formatted("f0 41 10 42 12 40 00 04 %02x %02x f7", value, checksum);
+        },
+        [](int value) { return juce::String::formatted("f0 41 10 42 12 40 00 05 00 %02x f7", value); },
+        [](int value) { return juce::String::formatted("b0 07 %02x", value); },
+        [](int value) { return juce::String::formatted("90 3c %02x", value); },
+        [](int value) { return juce::String::formatted("c0 %02x", value); },
+    };
+    NuvraModulator* modulators[] = {
+        &addSysEx("sysA", "F0 41 10 42 12 40 00 04 xx z4 F7"),
+        &addSysEx("sysB", "F0 41 10 42 12 40 00 05 00 xx F7"),
+        &addModulator("volume", CC, 7),
+        &addModulator("note", NoteOn, 60),
+        &addModulator("program", ProgramChange),
+    };
+    constexpr int numKinds = (int) std::size(modulators);
+
+    std::map<juce::String, int> expected, moved;
+    for (auto* modulator : modulators)
+        expected[modulator->getName()] = modulator->getModulatorValue();
+
+    for (const int length : {1, 2, 3, 7, 500})
+    {
+        Texts stream;
+        for (int i = 0; i < length; ++i)
+        {
+            const int kind = (i * 3 + length) % numKinds, value = (i * 37 + length) % 127 + 1;
+            stream.add(messageOf[kind](value));
+            expected[modulators[kind]->getName()] = value;
+        }
+        match(stream);
+
+        for (auto* modulator : modulators)
+            moved[modulator->getName()] = modulator->getModulatorValue();
+        EXPECT_EQ(moved, expected) << length << " messages";
+    }
+}

@@ -121,3 +121,22 @@ TEST(ReceivedMidi, DiscardDropsWhatWaitsAndWhatWasTakenButNotHandedOn)
 
     EXPECT_EQ(got, Texts(hex(numbered(1)), hex(numbered(5))));
 }
+
+TEST(ReceivedMidi, MessagesOfEveryLengthInOneBatchArriveByteForByte)
+{
+    // Each byte tells its message and its place, so that a copy cut short, too long or overlapping shows.
+    std::vector<juce::MidiMessage> sent;
+    for (int size = 1; size <= 40; ++size)
+    {
+        std::vector<juce::uint8> bytes;
+        for (int i = 0; i < size; ++i)
+            bytes.push_back((juce::uint8)(i == 0 ? 0xf0 : (size * 11 + i) & 0x7f));
+        sent.emplace_back(bytes.data(), size);
+    }
+
+    NuvraReceivedMidi received;
+    add(received, sent);
+    Texts got;
+    received.deliver([&](const juce::MidiMessage& message) { got.add(hex(message)); });
+    EXPECT_EQ(got, texts(sent));
+}
