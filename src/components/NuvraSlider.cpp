@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponentFactory.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "lookandfeel/NuvraColourKeys.h"
 #include "lookandfeel/NuvraLabelLook.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
@@ -68,9 +69,11 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
     innerSlider = std::make_unique<NuvraSliderInternal>(*this, ownRange ? juce::Slider::RotaryVerticalDrag
                                                                         : juce::Slider::LinearHorizontal);
 
-    setColour(juce::TooltipWindow::textColourId, findDefaultColour(juce::Label::textColourId));
-    setColour(juce::TooltipWindow::backgroundColourId, findDefaultColour(juce::TooltipWindow::backgroundColourId));
-    setColour(juce::TooltipWindow::outlineColourId, findDefaultColour(juce::TooltipWindow::outlineColourId));
+    NuvraColourKeys::setColour(*this, juce::TooltipWindow::textColourId, findDefaultColour(juce::Label::textColourId));
+    NuvraColourKeys::setColour(*this, juce::TooltipWindow::backgroundColourId,
+                               findDefaultColour(juce::TooltipWindow::backgroundColourId));
+    NuvraColourKeys::setColour(*this, juce::TooltipWindow::outlineColourId,
+                               findDefaultColour(juce::TooltipWindow::outlineColourId));
 
     attachInnerComponent(*innerSlider);
 
@@ -182,12 +185,10 @@ void NuvraSlider::applyPanelLook(bool isFixed)
     if (isLegacyName(panelLook))
     {
         setSize(64, 64);
-        const std::map<juce::Identifier, const char*> fixed = {{Ids::uiSliderRotaryOutlineColour, "0xff0000ff"},
-                                                               {Ids::uiSliderRotaryFillColour, "0xff0000ff"},
-                                                               {Ids::uiSliderThumbColour, "0xffff0000"},
-                                                               {Ids::uiSliderTrackColour, "0xff0f0f0f"}};
         for (const auto& property : colourOrder)
-            setProperty(property, fixed.at(property));
+            setProperty(property, property == Ids::uiSliderThumbColour   ? "0xffff0000"
+                                  : property == Ids::uiSliderTrackColour ? "0xff0f0f0f"
+                                                                         : "0xff0000ff");
     }
     else
     {
@@ -472,7 +473,7 @@ void NuvraSlider::applyWrittenDefaults()
     updateStyle();
 
     for (const auto& [name, colourId] : sliderColours)
-        innerSlider->setColour(colourId, getColourProperty(name));
+        NuvraColourKeys::setColour(*innerSlider, colourId, getColourProperty(name));
 
     refreshLook();
     updateTextBox();
@@ -497,7 +498,7 @@ void NuvraSlider::updateTextBox()
 
 void NuvraSlider::setSliderColour(int colourId, const juce::Identifier& property)
 {
-    innerSlider->setColour(colourId, getColourProperty(property));
+    NuvraColourKeys::setColour(*innerSlider, colourId, getColourProperty(property));
     setProperty(Ids::uiSliderLookAndFeelIsCustom, true);
 }
 

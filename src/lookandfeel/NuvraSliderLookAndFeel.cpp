@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "lookandfeel/NuvraColourKeys.h"
 #include "lookandfeel/NuvraLabelLook.h"
 #include "plugin/NuvraFontManager.h"
 
@@ -55,16 +56,17 @@ juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 
     // Only the plain bar counts as a bar here: its value sits over the slider.
     const bool isBar = slider.getSliderStyle() == juce::Slider::LinearBar;
-    const auto text = slider.findColour(juce::Slider::textBoxTextColourId);
-    const auto background = slider.findColour(juce::Slider::textBoxBackgroundColourId);
-    const auto outline = slider.findColour(juce::Slider::textBoxOutlineColourId);
+    const auto text = NuvraColourKeys::findColour(slider, juce::Slider::textBoxTextColourId);
+    const auto background = NuvraColourKeys::findColour(slider, juce::Slider::textBoxBackgroundColourId);
+    const auto outline = NuvraColourKeys::findColour(slider, juce::Slider::textBoxOutlineColourId);
 
-    label->setColour(juce::Label::textColourId, text);
-    label->setColour(juce::Label::backgroundColourId, isBar ? juce::Colours::transparentBlack : background);
-    label->setColour(juce::Label::outlineColourId, outline);
-    label->setColour(juce::TextEditor::textColourId, text);
-    label->setColour(juce::TextEditor::backgroundColourId, background.withAlpha(isBar ? 0.7f : 1.0f));
-    label->setColour(juce::TextEditor::outlineColourId, outline);
+    NuvraColourKeys::setColour(*label, juce::Label::textColourId, text);
+    NuvraColourKeys::setColour(*label, juce::Label::backgroundColourId,
+                               isBar ? juce::Colours::transparentBlack : background);
+    NuvraColourKeys::setColour(*label, juce::Label::outlineColourId, outline);
+    NuvraColourKeys::setColour(*label, juce::TextEditor::textColourId, text);
+    NuvraColourKeys::setColour(*label, juce::TextEditor::backgroundColourId, background.withAlpha(isBar ? 0.7f : 1.0f));
+    NuvraColourKeys::setColour(*label, juce::TextEditor::outlineColourId, outline);
     return label;
 }
 
