@@ -269,3 +269,161 @@ TEST_F(ComponentBase, APastedControlBringsItsLinksAndExportAtOnce)
     EXPECT_TRUE((bool) modulator.getProperty(Ids::modulatorVstExported));
     EXPECT_EQ(pasted->getParentComponent(), editor().getCanvas()->getTopVisibleLayer());
 }
+
+TEST_F(ComponentBase, ARestoredKnobHoldsEveryPropertyInOrderWithItsType)
+{
+    // What a script and a saved file see of a knob restored from a tree with some properties of its own: the
+    // defaults in their order, the saved values in their places with the saved types, the unknown ones after them.
+    auto& modulator = addModulator("Cutoff", CC, 7);
+    modulator.createComponent(juce::ValueTree::fromXml(
+        "<component uiType='uiSlider' componentRectangle='10 20 80 90' componentVisibleName='Shown'"
+        " componentLabelPosition='bottom' componentLabelColour='ff102030' futureProperty='kept' uiSliderMax='99'"
+        " componentSnapSize='0'><childOfControl a='1'/></component>"));
+    auto& control = *modulator.getComponent();
+    const auto tree = control.getObjectTree();
+
+    const struct
+    {
+        const char* name;
+        const char* type;
+        const char* value;
+    } expected[] = {
+        {"componentVisibility", "b", "1"},
+        {"componentSentBack", "b", "0"},
+        {"componentMouseCursor", "i", "2"},
+        {"componentDisabled", "b", "0"},
+        {"componentIsLocked", "b", "0"},
+        {"componentSnapSize", "s", "0"},
+        {"componentGroupName", "s", ""},
+        {"componentGroupped", "b", "0"},
+        {"componentRadioGroupId", "i", "0"},
+        {"componentRadioGroupNotifyMidi", "b", "1"},
+        {"componentVisibleName", "s", "Shown"},
+        {"componentLabelVisible", "b", "1"},
+        {"componentLabelAlwaysOnTop", "b", "1"},
+        {"componentLabelPosition", "s", "bottom"},
+        {"componentLabelWidth", "i", "0"},
+        {"componentLabelHeight", "s", "14"},
+        {"componentLabelJustification", "s", "centred"},
+        {"componentLabelFont", "s", "<Sans-Serif>;12;0;0;0;0;1;3"},
+        {"componentLabelColour", "s", "ff102030"},
+        {"componentEffect", "i", "0"},
+        {"componentEffectRadius", "i", "1"},
+        {"componentEffectColour", "s", "0xff000000"},
+        {"componentEffectOffsetX", "i", "0"},
+        {"componentEffectOffsetY", "i", "0"},
+        {"componentExcludedFromLabelDisplay", "b", "0"},
+        {"componentValueDecimalPlaces", "i", "0"},
+        {"componentLuaMouseMoved", "s", "-- None"},
+        {"componentLuaMouseDown", "s", "-- None"},
+        {"componentLuaMouseUp", "s", "-- None"},
+        {"componentLuaMouseDrag", "s", "-- None"},
+        {"componentLuaMouseDoubleClick", "s", "-- None"},
+        {"componentLuaMouseEnter", "s", "-- None"},
+        {"componentLuaMouseExit", "s", "-- None"},
+        {"uiSliderMin", "i", "0"},
+        {"uiSliderMax", "s", "99"},
+        {"uiSliderInterval", "i", "1"},
+        {"uiSliderSetNotificationOnlyOnRelease", "b", "0"},
+        {"uiSliderDoubleClickEnabled", "b", "1"},
+        {"uiSliderDoubleClickValue", "i", "0"},
+        {"uiSliderVelocitySensitivity", "d", "1.0"},
+        {"uiSliderVelocityThreshold", "i", "1"},
+        {"uiSliderVelocityOffset", "d", "0.0"},
+        {"uiSliderVelocityMode", "b", "0"},
+        {"uiSliderVelocityModeKeyTrigger", "b", "1"},
+        {"uiSliderSpringMode", "b", "0"},
+        {"uiSliderSpringValue", "i", "0"},
+        {"uiSliderMouseWheelInterval", "i", "1"},
+        {"uiSliderLookAndFeel", "s", "Default"},
+        {"uiSliderLookAndFeelIsCustom", "b", "0"},
+        {"uiSliderPopupBubble", "b", "0"},
+        {"uiSliderStyle", "s", "RotaryVerticalDrag"},
+        {"uiSliderRotaryOutlineColour", "s", "ffffffff"},
+        {"uiSliderRotaryFillColour", "s", "ff42a2c8"},
+        {"uiSliderThumbColour", "s", "ffa9a9a9"},
+        {"uiSliderTrackColour", "s", "ff42a2c8"},
+        {"uiSliderIncDecButtonColour", "s", "ffffffff"},
+        {"uiSliderIncDecTextColour", "s", "ff000000"},
+        {"uiSliderTrackCornerSize", "i", "5"},
+        {"uiSliderThumbCornerSize", "i", "3"},
+        {"uiSliderThumbWidth", "i", "0"},
+        {"uiSliderThumbHeight", "i", "0"},
+        {"uiSliderThumbFlatOnLeft", "b", "0"},
+        {"uiSliderThumbFlatOnRight", "b", "0"},
+        {"uiSliderThumbFlatOnTop", "b", "0"},
+        {"uiSliderThumbFlatOnBottom", "b", "0"},
+        {"uiSliderValuePosition", "i", "4"},
+        {"uiSliderValueWidth", "i", "64"},
+        {"uiSliderValueHeight", "i", "10"},
+        {"uiSliderValueTextJustification", "s", "centred"},
+        {"uiSliderValueFont", "s", "<Sans-Serif>;12;0;0;0;0;1;3"},
+        {"uiSliderValueTextColour", "s", "ff000000"},
+        {"uiSliderValueHighlightColour", "s", "66a9a9a9"},
+        {"uiSliderValueBgColour", "s", "0x00ffffff"},
+        {"uiSliderValueOutlineColour", "s", "0x00ffffff"},
+        {"futureProperty", "s", "kept"},
+        {"componentRectangle", "s", "10 20 80 90"},
+        {"uiType", "s", "uiSlider"},
+    };
+
+    const auto typeOf = [](const juce::var& value) {
+        return value.isString() ? "s" : value.isInt() ? "i" : value.isBool() ? "b" : value.isDouble() ? "d" : "?";
+    };
+
+    ASSERT_EQ(tree.getNumProperties(), (int) std::size(expected));
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName(i);
+        SCOPED_TRACE(name.toString());
+        EXPECT_EQ(name.toString(), expected[i].name) << i;
+        EXPECT_STREQ(typeOf(tree[name]), expected[i].type);
+        EXPECT_EQ(tree[name].toString(), expected[i].value);
+    }
+
+    EXPECT_EQ(tree.getNumChildren(), 1);
+    EXPECT_EQ(tree.getChild(0)["a"], juce::var("1"));
+    EXPECT_EQ(tree.getParent(), modulator.getObjectTree()) << "joined its modulator once restored";
+
+    // What the user sees follows the same values.
+    EXPECT_EQ(control.getBounds(), juce::Rectangle(10, 20, 80, 90));
+    auto& label = control.getNameLabel();
+    EXPECT_EQ(label.getBounds(), juce::Rectangle(0, 76, 80, 14)) << "below";
+    EXPECT_EQ(label.getText(), "Shown");
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_EQ(label.findColour(juce::Label::textColourId), juce::Colour(0xff102030));
+    EXPECT_EQ(label.getFont().getHeight(), 12.0f);
+    // The tooltip takes the panel's look, which the knob has no parent yet to inherit.
+    EXPECT_EQ(control.findColour(juce::TooltipWindow::textColourId), juce::Colour(0xff000000));
+    EXPECT_EQ(control.findColour(juce::TooltipWindow::backgroundColourId), juce::Colour(0xff42a2c8));
+    EXPECT_EQ(control.findColour(juce::TooltipWindow::outlineColourId), juce::Colour(0x00000000));
+}
+
+TEST_F(ComponentBase, FindsItsDefaultColoursWhereItsLookWillBe)
+{
+    auto& control = create("uiType='uiFuture'");
+    const int colourId = juce::Slider::textBoxTextColourId;
+    ASSERT_EQ(control.getParentComponent(), nullptr);
+    EXPECT_EQ(control.findDefaultColour(colourId), editor().getLookAndFeel().findColour(colourId))
+        << "the panel's look before the canvas hands it over";
+
+    juce::LookAndFeel_V4 parentLook;
+    parentLook.setColour(colourId, juce::Colours::orange);
+    juce::Component parent;
+    parent.setLookAndFeel(&parentLook);
+    parent.addChildComponent(control);
+    EXPECT_EQ(control.findDefaultColour(colourId), juce::Colours::orange) << "the look it inherits";
+
+    control.setColour(colourId, juce::Colours::teal);
+    EXPECT_EQ(control.findDefaultColour(colourId), juce::Colours::teal) << "its own";
+    parent.removeChildComponent(&control);
+    EXPECT_EQ(control.findDefaultColour(colourId), juce::Colours::teal) << "its own, without a parent too";
+
+    // Its own colours are found under the framework's names, whoever set them.
+    const int otherId = juce::Slider::thumbColourId;
+    control.getProperties().remove("jcclr_" + juce::String::toHexString(colourId));
+    control.setColour(otherId, juce::Colours::plum);
+    EXPECT_EQ(control.findDefaultColour(colourId), editor().getLookAndFeel().findColour(colourId));
+    EXPECT_EQ(control.findDefaultColour(otherId), juce::Colours::plum);
+    parent.setLookAndFeel(nullptr);
+}
