@@ -14,6 +14,8 @@
 #include "plugin/NuvraFontManager.h"
 #include "plugin/NuvraManager.h"
 
+#include <map>
+
 namespace
 {
 constexpr int frameThickness = 6;
@@ -50,14 +52,85 @@ bool isEffectProperty(const juce::Identifier& property)
            property == Ids::componentEffectOffsetX || property == Ids::componentEffectOffsetY ||
            property == Ids::componentEffectRadius;
 }
+
+/** Every control's defaults in their order; the visible name and the label colour are the control's own. */
+juce::ValueTree makeDefaultTree(const juce::String& fontText)
+{
+    const juce::NamedValueSet::NamedValue defaults[] = {
+        {Ids::componentVisibility, true},
+        {Ids::componentSentBack, false},
+        {Ids::componentMouseCursor, 2},
+        {Ids::componentDisabled, false},
+        {Ids::componentIsLocked, false},
+        {Ids::componentSnapSize, 0},
+        {Ids::componentGroupName, ""},
+        {Ids::componentGroupped, false},
+        {Ids::componentRadioGroupId, 0},
+        {Ids::componentRadioGroupNotifyMidi, true},
+        {Ids::componentVisibleName, ""},
+        {Ids::componentLabelVisible, true},
+        {Ids::componentLabelAlwaysOnTop, true},
+        {Ids::componentLabelPosition, "top"},
+        {Ids::componentLabelWidth, 0},
+        {Ids::componentLabelHeight, "14"},
+        {Ids::componentLabelJustification, "centred"},
+        {Ids::componentLabelFont, fontText},
+        {Ids::componentLabelColour, ""},
+        {Ids::componentEffect, 0},
+        {Ids::componentEffectRadius, 1},
+        {Ids::componentEffectColour, "0xff000000"},
+        {Ids::componentEffectOffsetX, 0},
+        {Ids::componentEffectOffsetY, 0},
+        {Ids::componentExcludedFromLabelDisplay, false},
+        {Ids::componentValueDecimalPlaces, 0},
+        {Ids::componentLuaMouseMoved, noneChoice},
+        {Ids::componentLuaMouseDown, noneChoice},
+        {Ids::componentLuaMouseUp, noneChoice},
+        {Ids::componentLuaMouseDrag, noneChoice},
+        {Ids::componentLuaMouseDoubleClick, noneChoice},
+        {Ids::componentLuaMouseEnter, noneChoice},
+        {Ids::componentLuaMouseExit, noneChoice},
+    };
+
+    juce::ValueTree tree(Ids::component);
+    for (const auto& property : defaults)
+        tree.setProperty(property.name, property.value, nullptr);
+
+    return tree;
+}
+
+/** The framework's own name for a component's colour: its prefix and the id in lower-case hexadecimal digits. */
+juce::Identifier makeColourPropertyName(int colourId)
+{
+    char text[32];
+    auto* start = text + sizeof(text) - 1;
+    *start = 0;
+
+    for (auto digits = (juce::uint32) colourId;;)
+    {
+        *--start = "0123456789abcdef"[digits & 15];
+        digits >>= 4;
+
+        if (digits == 0)
+            break;
+    }
+
+    static constexpr char prefix[] = "jcclr_";
+    for (auto i = sizeof(prefix) - 1; i > 0; --i)
+        *--start = prefix[i - 1];
+
+    return start;
+}
 } // namespace
 
-NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), componentTree(Ids::component)
+NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator)
 {
+    // Before anyone follows the tree: scripts' mirror copies it whole.
+    setDefaultProperties();
     shareWithScriptsOf(owner.getOwnerPanel());
 
-    // The tree joins its modulator's once restored (restoreState): until then the dozens of defaults and saved
-    // properties reach only the control's own listeners, not every listener of the modulator and the panel.
+    // The tree joins its modulator's once restored (restoreState): until then the saved properties reach only the
+    // control's own listeners, not every listener of the modulator and the panel.
     componentTree.addListener(this);
 
     resizableFrame = std::make_unique<NuvraComponentResizableBorder>(*this);
@@ -72,7 +145,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator), co
     nameLabel.addMouseListener(this, true);
     addChildComponent(nameLabel);
 
-    setDefaultProperties();
+    applyDefaultProperties();
 }
 
 NuvraComponent::~NuvraComponent()
@@ -108,46 +181,18 @@ juce::Font NuvraComponent::fontFromText(const juce::String& text)
 
 void NuvraComponent::setDefaultProperties()
 {
-    const juce::NamedValueSet::NamedValue defaults[] = {
-        {Ids::componentVisibility, true},
-        {Ids::componentSentBack, false},
-        {Ids::componentMouseCursor, 2},
-        {Ids::componentDisabled, false},
-        {Ids::componentIsLocked, false},
-        {Ids::componentSnapSize, 0},
-        {Ids::componentGroupName, ""},
-        {Ids::componentGroupped, false},
-        {Ids::componentRadioGroupId, 0},
-        {Ids::componentRadioGroupNotifyMidi, true},
-        {Ids::componentVisibleName, owner.getProperty(Ids::name).toString()},
-        {Ids::componentLabelVisible, true},
-        {Ids::componentLabelAlwaysOnTop, true},
-        {Ids::componentLabelPosition, "top"},
-        {Ids::componentLabelWidth, 0},
-        {Ids::componentLabelHeight, "14"},
-        {Ids::componentLabelJustification, "centred"},
-        {Ids::componentLabelFont, defaultFontText()},
-        {Ids::componentLabelColour, colourToText(findDefaultColour(juce::Slider::textBoxTextColourId))},
-        {Ids::componentEffect, 0},
-        {Ids::componentEffectRadius, 1},
-        {Ids::componentEffectColour, "0xff000000"},
-        {Ids::componentEffectOffsetX, 0},
-        {Ids::componentEffectOffsetY, 0},
-        {Ids::componentExcludedFromLabelDisplay, false},
-        {Ids::componentValueDecimalPlaces, 0},
-        {Ids::componentLuaMouseMoved, noneChoice},
-        {Ids::componentLuaMouseDown, noneChoice},
-        {Ids::componentLuaMouseUp, noneChoice},
-        {Ids::componentLuaMouseDrag, noneChoice},
-        {Ids::componentLuaMouseDoubleClick, noneChoice},
-        {Ids::componentLuaMouseEnter, noneChoice},
-        {Ids::componentLuaMouseExit, noneChoice},
-    };
+    // The same for every control but its name and label colour: one copy of them in place of dozens of writes, each
+    // a look-up in a growing list.
+    static const juce::ValueTree defaults = makeDefaultTree(defaultFontText());
 
-    // Nobody but the control listens to its tree yet: the defaults go in as they are, then each reaction runs once.
-    for (const auto& property : defaults)
-        componentTree.setPropertyExcludingListener(this, property.name, property.value, nullptr);
+    componentTree = defaults.createCopy();
+    componentTree.setProperty(Ids::componentVisibleName, owner.getProperty(Ids::name).toString(), nullptr);
+    componentTree.setProperty(Ids::componentLabelColour,
+                              colourToText(findDefaultColour(juce::Slider::textBoxTextColourId)), nullptr);
+}
 
+void NuvraComponent::applyDefaultProperties()
+{
     applyVisibility();
     applyMouseCursor();
     applyDisabled();
@@ -156,11 +201,9 @@ void NuvraComponent::setDefaultProperties()
     owner.getOwnerPanel().registerComponent(this, getRadioGroupId() != 0);
     updateLabel();
     nameLabel.setFont(fontFromText(getProperty(Ids::componentLabelFont).toString()));
-    nameLabel.setColour(juce::Label::textColourId, getColourProperty(Ids::componentLabelColour));
-    applyComponentEffect();
+    setColourOf(nameLabel, juce::Label::textColourId, getColourProperty(Ids::componentLabelColour));
 
-    for (int method = 0; method < numMouseMethods; ++method)
-        bindMethod(mouseMethods[method], getProperty(mouseMethodProperty(method)));
+    // Nothing more: a new control has no effect, and its mouse methods are all "-- None", as its slots are.
 }
 
 void NuvraComponent::attachInnerComponent(juce::Component& inner)
@@ -266,10 +309,33 @@ juce::Colour NuvraComponent::getColourProperty(const juce::Identifier& name) con
     return colourFromText(getProperty(name));
 }
 
+const juce::Identifier& NuvraComponent::colourPropertyName(int colourId)
+{
+    static juce::SpinLock lock;
+    static std::map<int, juce::Identifier> names; // its entries stay where they are as others join
+
+    const juce::SpinLock::ScopedLockType hold(lock);
+    auto found = names.find(colourId);
+    if (found == names.end())
+        found = names.emplace(colourId, makeColourPropertyName(colourId)).first;
+
+    return found->second;
+}
+
+void NuvraComponent::setColourOf(juce::Component& component, int colourId, juce::Colour colour)
+{
+    if (component.getProperties().set(colourPropertyName(colourId), (int) colour.getARGB()))
+        component.colourChanged();
+}
+
 juce::Colour NuvraComponent::findDefaultColour(int colourId)
 {
-    if (getParentComponent() != nullptr || isColourSpecified(colourId))
-        return findColour(colourId);
+    // As findColour does, without making the colour's name anew.
+    if (const auto* own = getProperties().getVarPointer(colourPropertyName(colourId)))
+        return juce::Colour((juce::uint32) static_cast<int>(*own));
+
+    if (getParentComponent() != nullptr)
+        return getLookAndFeel().findColour(colourId);
 
     // Not on the canvas yet: the canvas will hand it the panel's look.
     if (auto* editor = owner.getOwnerPanel().getEditor(false))
@@ -299,7 +365,7 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     }
     else if (property == Ids::componentLabelColour)
     {
-        nameLabel.setColour(juce::Label::textColourId, getColourProperty(property));
+        setColourOf(nameLabel, juce::Label::textColourId, getColourProperty(property));
     }
     else if (property == Ids::componentLabelFont)
     {
@@ -307,7 +373,10 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     }
     else if (property == Ids::componentRectangle)
     {
-        setBounds(juce::Rectangle<int>::fromString(getProperty(property).toString()));
+        const auto& text = getProperty(property);
+        setBounds(storedRectangle.isString() && text.equalsWithSameType(storedRectangle)
+                      ? storedBounds
+                      : juce::Rectangle<int>::fromString(text.toString()));
     }
     else if (property == Ids::componentRadioGroupId)
     {
@@ -557,8 +626,17 @@ void NuvraComponent::storeBounds()
     if (undoManager != nullptr && undoManager->isPerformingUndoRedo())
         return;
 
+    // Writing the text that the tree holds already would change nothing.
+    const auto bounds = getBounds();
+    if (bounds == storedBounds && storedRectangle.isString() &&
+        getProperty(Ids::componentRectangle).equalsWithSameType(storedRectangle))
+        return;
+
+    storedBounds = bounds;
+    storedRectangle = bounds.toString();
+
     const bool undoable = !restoring && !owner.getOwnerPanel().getRestoreState();
-    setProperty(Ids::componentRectangle, getBounds().toString(), undoable);
+    setProperty(Ids::componentRectangle, storedRectangle, undoable);
 }
 
 juce::Rectangle<int> NuvraComponent::getUsableRect() const

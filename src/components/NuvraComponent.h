@@ -104,6 +104,12 @@ public:
         parent yet finds it in its panel's look, so that its defaults follow the panel's scheme. */
     juce::Colour findDefaultColour(int colourId);
 
+    /** The name under which the framework keeps a component's colour of that id. Made once per id: the framework
+        makes it anew, through its string pool, at every setColour and findColour. */
+    static const juce::Identifier& colourPropertyName(int colourId);
+    /** Component::setColour, with the name made once. */
+    static void setColourOf(juce::Component& component, int colourId, juce::Colour colour);
+
     // --- Framework operations ---
 
     void resized() override;
@@ -167,6 +173,7 @@ private:
     };
 
     void setDefaultProperties();
+    void applyDefaultProperties();
     void updateLabel();
     void placeLabel();
     void applyMouseCursor();
@@ -180,6 +187,10 @@ private:
 
     bool restoring = true;
     int snapSize = 0;
+    // The bounds that storeBounds wrote last, and their text: while the tree holds that text, they need neither
+    // writing nor reading again.
+    juce::Rectangle<int> storedBounds;
+    juce::var storedRectangle;
     std::unique_ptr<NuvraComponentResizableBorder> resizableFrame;
     juce::Label nameLabel;
     std::unique_ptr<juce::GlowEffect> glowEffect;

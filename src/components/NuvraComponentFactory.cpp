@@ -101,6 +101,16 @@ const Type* find(const juce::Identifier& type)
     return nullptr;
 }
 
+/** The same look-up by the type's text: making an Identifier of it goes through the framework's string pool. */
+const Type* findByName(const juce::String& name)
+{
+    for (const auto& entry : types)
+        if (entry.type == juce::StringRef(name))
+            return &entry;
+
+    return nullptr;
+}
+
 const Type& customComponent()
 {
     return *find(Ids::uiCustomComponent);
@@ -113,7 +123,10 @@ std::unique_ptr<NuvraComponent> createComponent(const juce::ValueTree& component
         return nullptr;
 
     const auto type = componentTree[Ids::uiType].toString();
-    auto component = createComponentOfType(type.isEmpty() ? Ids::uiNone : juce::Identifier(type), owner);
+    const auto* entry = findByName(type);
+    auto component = entry != nullptr
+                         ? entry->create(owner, entry->type)
+                         : createComponentOfType(type.isEmpty() ? Ids::uiNone : juce::Identifier(type), owner);
     component->restoreState(componentTree);
     return component;
 }
