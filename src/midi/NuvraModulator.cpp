@@ -92,7 +92,15 @@ void NuvraModulator::detach()
     owner.getManager().getVstIndexMap().remove(this);
 
     modulatorTree.removeListener(this);
-    owner.getObjectTree().removeChild(modulatorTree, nullptr);
+
+    // Searched from the end: a closing panel deletes its modulators last first, so each is found at once.
+    auto& panelTree = owner.getObjectTree();
+    for (int i = panelTree.getNumChildren(); --i >= 0;)
+        if (panelTree.getChild(i) == modulatorTree)
+        {
+            panelTree.removeChild(i, nullptr);
+            break;
+        }
 
     masterReference.clear();
     links.setTarget(nullptr);

@@ -86,8 +86,7 @@ NuvraPanel::~NuvraPanel()
 void NuvraPanel::stopThreads()
 {
     manager.getProcessor().removePanelProcessor(panelProcessor.get());
-    for (auto* modulator : modulators)
-        manager.removeModulator(modulator);
+    manager.removeModulatorsOf(*this);
 
     // Never killed: a thread still in a script after the wait is left to finish, as it holds the Lua state.
     for (auto* thread : {inputThread.get(), controllerThread.get()})

@@ -99,6 +99,7 @@ public:
 
     void addModulator(NuvraModulator* modulator);
     void removeModulator(NuvraModulator* modulator);
+    void removeModulatorsOf(const NuvraPanel& panel); // all at once, for a panel that goes
     const juce::Array<NuvraModulator*>& getModulators() const noexcept { return modulators; }
 
     // Editor

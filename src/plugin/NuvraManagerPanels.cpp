@@ -1,9 +1,11 @@
 #include "plugin/NuvraManager.h"
 
+#include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
+#include "plugin/NuvraVstIndexMap.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 
@@ -71,12 +73,18 @@ void NuvraManager::closePanel(NuvraPanel& panel)
     const auto closing = std::move(*found);
     panels.erase(found);
 
-    for (auto* modulator : panel.getModulators())
-        removeModulator(modulator);
+    removeModulatorsOf(panel);
 
     for (int i = documentPanel->getNumDocuments(); --i >= 0;)
         if (documentPanel->getDocument(i) == panel.getEditor(false))
             documentPanel->closeDocument(documentPanel->getDocument(i), false);
+}
+
+void NuvraManager::removeModulatorsOf(const NuvraPanel& panel)
+{
+    // One by one, each removal would search and shift the whole lists again.
+    vstIndexMap->removeModulatorsOf(panel);
+    modulators.removeIf([&panel](const NuvraModulator* modulator) { return &modulator->getOwnerPanel() == &panel; });
 }
 
 void NuvraManager::closeAllPanels()

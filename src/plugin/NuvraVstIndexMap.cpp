@@ -38,6 +38,18 @@ void NuvraVstIndexMap::remove(NuvraModulator* modulator)
     entries.erase(existing);
 }
 
+void NuvraVstIndexMap::removeModulatorsOf(const NuvraPanel& panel)
+{
+    const auto ofPanel = [&panel](const Entry& entry) { return &entry.modulator->getOwnerPanel() == &panel; };
+    if (std::none_of(entries.begin(), entries.end(), ofPanel))
+        return;
+
+    sendChangeMessage();
+
+    const juce::ScopedLock scopedLock(lock);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), ofPanel), entries.end());
+}
+
 bool NuvraVstIndexMap::contains(const NuvraModulator* modulator) const
 {
     return find(modulator) != entries.end();

@@ -6,6 +6,7 @@
 #include <vector>
 
 class NuvraModulator;
+class NuvraPanel;
 
 /** Maps a host parameter index to the modulator that answers for it; one map serves all panels.
     It changes on the message thread only, and any thread may read it. A change message says that
@@ -18,6 +19,9 @@ public:
 
     /** Once this returns, no other thread is using the modulator through withModulator. */
     void remove(NuvraModulator* modulator);
+
+    /** remove() for every modulator of the panel, in one pass and under one lock. */
+    void removeModulatorsOf(const NuvraPanel& panel);
 
     /** Message thread only. */
     bool contains(const NuvraModulator* modulator) const;

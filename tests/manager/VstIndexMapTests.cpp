@@ -73,3 +73,39 @@ TEST_F(VstIndexMapTest, TheMessageThreadDoesNotHoldUpOthersWhileItUsesAModulator
     map.add(&first, 0);
     map.withModulator(0, [&](NuvraModulator&) { runOnOtherThread([&] { EXPECT_EQ(map.getModulator(0), &first); }); });
 }
+
+TEST_F(VstIndexMapTest, RemovingAPanelsModulatorsLeavesTheOtherPanelsInTheirOrderWithOneChangeMessage)
+{
+    struct Changes : juce::ChangeListener
+    {
+        void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } changes;
+
+    auto& other = *manager.addPanel(makeSavedPanel("B", 2, 2));
+    NuvraModulator &otherFirst = *other.getModulatorByName("knob-0"),
+                   &otherSecond = *other.getModulatorByName("knob-1");
+    map.add(&first, 3);
+    map.add(&otherSecond, 3);
+    map.add(&second, 4);
+    map.add(&otherFirst, 3);
+    map.add(&otherFirst, 8);
+    map.add(&otherFirst, 3);
+    deliverMessages();
+    map.addChangeListener(&changes);
+
+    map.removeModulatorsOf(panel);
+    map.removeModulatorsOf(panel);
+    deliverMessages();
+
+    EXPECT_FALSE(map.contains(&first));
+    EXPECT_FALSE(map.contains(&second));
+    EXPECT_EQ(map.getModulator(3), &otherSecond);
+    EXPECT_EQ(map.getModulator(4), nullptr);
+    EXPECT_EQ(map.getLastIndex(), 3);
+    EXPECT_EQ(changes.count, 1);
+
+    map.remove(&otherSecond);
+    EXPECT_EQ(map.getModulator(3), &otherFirst);
+    map.removeChangeListener(&changes);
+}
