@@ -162,8 +162,8 @@ void NuvraModulator::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     if (tree == modulatorTree)
         reactTo(property);
 
-    if (isOneOf(property, {Ids::modulatorValue, Ids::name, Ids::modulatorVstNameFormat, Ids::modulatorCustomNameGroup,
-                           Ids::componentVisibleName}))
+    if (!restoringState && isOneOf(property, {Ids::modulatorValue, Ids::name, Ids::modulatorVstNameFormat,
+                                              Ids::modulatorCustomNameGroup, Ids::componentVisibleName}))
         refreshVstNameText();
 }
 
@@ -323,16 +323,23 @@ void NuvraModulator::createComponent(juce::ValueTree componentTree)
     if (component != nullptr && !oldBounds.isEmpty())
         component->setTopLeftPosition(oldBounds.getPosition());
 
-    refreshVstNameText();
+    if (!restoringState)
+        refreshVstNameText();
 }
 
 void NuvraModulator::restoreState(const juce::ValueTree& savedState)
 {
     setRestoreState(true);
+
+    // The host's name for it is made once, from what the whole state gives, not after each part of it.
+    restoringState = true;
     restoreChildren(savedState);
 
     for (int i = 0; i < savedState.getNumProperties(); ++i)
         restoreProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);
+
+    restoringState = false;
+    refreshVstNameText();
 
     owner.addProgramValue(getName(), savedState.getProperty(Ids::modulatorValue, 0.0));
     setRestoreState(false);

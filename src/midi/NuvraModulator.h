@@ -110,6 +110,7 @@ private:
     juce::String vstNameText;
     std::atomic<int> vstIndex{0}, customIndex{0};
     std::atomic<bool> staticFlag{false}, exported{false}, restoring{false}, detached{false};
+    bool restoringState = false; // within restoreState, message thread only
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraModulator)
     JUCE_DECLARE_NON_COPYABLE(NuvraModulator)

@@ -2,8 +2,8 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
-#include "components/NuvraGrouppingComponent.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "components/NuvraGrouppingComponent.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethodManager.h"
@@ -165,11 +165,22 @@ void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
     }
 
     // Members find their containers once every control is there; tabs first, so that a group on a page is placed
-    // before it takes its own members in.
-    for (const auto& type : {Ids::uiTabs, Ids::uiGroup})
-        for (auto* modulator : getPanel().getModulatorsByUIType(type))
-            if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()))
-                container->reattachChildren();
+    // before it takes its own members in. One pass finds both kinds; only a container's type is looked at.
+    juce::Array<NuvraGrouppingComponent*> tabs, groups;
+    for (auto* modulator : getPanel().getModulators())
+        if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()))
+        {
+            const auto type = modulator->getComponentType();
+            if (type == Ids::uiTabs)
+                tabs.add(container);
+            else if (type == Ids::uiGroup)
+                groups.add(container);
+        }
+
+    for (auto* container : tabs)
+        container->reattachChildren();
+    for (auto* container : groups)
+        container->reattachChildren();
 
     setLayersInterceptMouseClicks(getProperty(Ids::uiPanelEditMode));
 

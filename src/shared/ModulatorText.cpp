@@ -22,7 +22,8 @@ juce::String formatModulatorText(NuvraModulator* modulator, const juce::String& 
     auto text = format;
     const auto expand = [&text](const char* token, const auto& makeText)
     {
-        if (text.contains(token))
+        // Most formats have one token or none: once it is expanded, looking for '%' settles the rest.
+        if (text.containsChar('%') && text.contains(token))
             text = text.replace(token, juce::String(makeText()));
     };
 

@@ -226,3 +226,37 @@ TEST_F(Modulator, NamesItsHostParameterOnAnyThread)
     deliverMessages();
     runOnOtherThread([&] { EXPECT_EQ(knob.getVstNameText(), "Cutoff=3"); });
 }
+
+TEST_F(Modulator, ARestoredModulatorNamesItsHostParameterFromItsWholeSavedState)
+{
+    const struct
+    {
+        const char* name;
+        juce::String saved;
+        const char* expected;
+    } cases[] = {
+        {"plain", slider("name='plain'"), "plain"},
+        {"cut", slider("name='cut' modulatorVstNameFormat='%g.%n' modulatorCustomNameGroup='filter'"), "filter.cut"},
+        {"res",
+         "<modulator name='res' modulatorVstNameFormat='%N/%n'><midi midiMessageType='0'/>"
+         "<component uiType='uiSlider' componentVisibleName='Resonance'/></modulator>",
+         "Resonance/res"},
+    };
+
+    juce::String xml;
+    for (const auto& entry : cases)
+        xml += entry.saved;
+    auto& loaded = load(xml);
+
+    // Another thread gets the text as the message thread last made it: the restore must have made it, in a panel
+    // that opens as in one that takes a copy.
+    for (const auto& entry : cases)
+    {
+        auto& copy = *panel.createNewModulator(Ids::uiSlider);
+        copy.restoreState(juce::ValueTree::fromXml(entry.saved));
+
+        for (auto* modulator : {loaded.getModulatorByName(entry.name), &copy})
+            runOnOtherThread([&]
+                             { EXPECT_EQ(modulator->getVstNameText(), juce::String(entry.expected)) << entry.name; });
+    }
+}
