@@ -63,12 +63,16 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
     const NuvraPanel::ScopedModulatorUse use(panel);
     const auto* thread = juce::Thread::getCurrentThread();
 
+    // Held here: the matches' calls could change the vector as far as the compiler knows.
+    const auto* event = events.data();
+    const size_t numEvents = events.size();
+
     // Each message's type is worked out once, two messages before its match; past the end it counts as SysEx, for
     // which nothing is prefetched.
-    const auto typeAt = [&events](size_t i) { return i < events.size() ? typeOf(events[i]) : SysEx; };
+    const auto typeAt = [&](size_t i) { return i < numEvents ? typeOf(event[i]) : SysEx; };
     auto nextType = typeAt(0), typeAfterNext = typeAt(1);
 
-    for (size_t i = 0; i < events.size(); ++i)
+    for (size_t i = 0; i < numEvents; ++i)
     {
         // A backlog that runs through slow scripts must not hold up the panel's deletion.
         if (thread != nullptr && thread->threadShouldExit())
@@ -76,11 +80,11 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
 
         const auto messageType = std::exchange(nextType, std::exchange(typeAfterNext, typeAt(i + 2)));
         if (typeAfterNext != SysEx)
-            prefetchTableOf(events[i + 2], typeAfterNext);
+            prefetchTableOf(event[i + 2], typeAfterNext);
         if (nextType != SysEx)
-            prefetchTargetsOf(events[i + 1], nextType);
+            prefetchTargetsOf(event[i + 1], nextType);
 
-        match(events[i], messageType);
+        match(event[i], messageType);
     }
 
     panel.queueMidiMessages(events);

@@ -9,32 +9,36 @@ size_t wordsFor(size_t size)
     return (size + 7) / 8;
 }
 
-/** The bytes in words of eight, the last one filled up with zeros. */
-forcedinline void loadWords(const void* data, size_t size, juce::uint64* words)
+/** The last word of data of eight bytes or more: its last eight bytes in one load, shifted down to those that the
+    word holds. A copy of a length not known here would be a call.
+*/
+juce::uint64 lastWordOf(const juce::uint8* bytes, size_t size, size_t numWords)
 {
+    juce::uint64 last;
+    std::memcpy(&last, bytes + size - 8, 8);
+    return juce::ByteOrder::swapIfBigEndian(last) >> (8 * (8 * numWords - size));
+}
+
+/** The bytes in words of eight, the last one filled up with zeros. */
+template <typename NumWords>
+forcedinline void loadWords(const void* data, size_t size, NumWords count, juce::uint64* words)
+{
+    const size_t numWords = count;
     const auto* bytes = static_cast<const juce::uint8*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8)
-        std::memcpy(words++, bytes + i, 8);
 
-    const size_t rest = size - i;
-    if (rest == 0)
-        return;
-
-    // The last eight bytes in one load, shifted down to the rest of them: a copy of a length not known here would be
-    // a call. Shorter data goes byte by byte.
     if (size >= 8)
     {
-        juce::uint64 last;
-        std::memcpy(&last, bytes + size - 8, 8);
-        *words = juce::ByteOrder::swapIfBigEndian(last) >> (8 * (8 - rest));
+        for (size_t i = 0; i + 1 < numWords; ++i)
+            std::memcpy(words + i, bytes + 8 * i, 8);
+        words[numWords - 1] = lastWordOf(bytes, size, numWords);
         return;
     }
 
     juce::uint64 last = 0;
-    for (int shift = 0; i < size; ++i, shift += 8)
-        last |= (juce::uint64) bytes[i] << shift;
-    *words = last;
+    for (size_t i = 0; i < size; ++i)
+        last |= (juce::uint64) bytes[i] << (8 * i);
+    if (numWords > 0)
+        words[0] = last;
 }
 
 juce::uint64 mixWord(juce::uint64 hash, juce::uint64 word)
@@ -101,13 +105,14 @@ void NuvraMidiMaskTable::flatten()
         lengthIndex.resize(length + 1, -1);
         lengthIndex[length] = (int) flatLengths.size();
         auto& flatLength = flatLengths.emplace_back();
+        flatLength.length = length;
         flatLength.numWords = numWords;
 
         for (const auto& [wildcards, masks] : layouts)
         {
             auto& flat = flatLength.layouts.emplace_back();
             flat.wildcards.resize(numWords);
-            loadWords(wildcards.data(), length, flat.wildcards.data());
+            loadWords(wildcards.data(), length, numWords, flat.wildcards.data());
 
             const size_t slots = (size_t) juce::nextPowerOfTwo((int) masks.size() * 2 + 1);
             const size_t stride = numWords + 1;
@@ -118,7 +123,7 @@ void NuvraMidiMaskTable::flatten()
             std::vector<juce::uint64> key(numWords);
             for (const auto& entry : masks)
             {
-                loadWords(entry.first.data(), length, key.data());
+                loadWords(entry.first.data(), length, numWords, key.data());
                 auto slot = (size_t) hashWords(key.data(), numWords) & flat.lastSlot;
                 while (flat.slots[slot * stride + numWords] != 0)
                     slot = (slot + 1) & flat.lastSlot;
@@ -134,11 +139,12 @@ void NuvraMidiMaskTable::flatten()
 }
 
 template <typename NumWords>
-const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::findIn(const FlatLength& length, NumWords count) const
+const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::findIn(const FlatLength& length, const void* bytes,
+                                                              NumWords count, juce::uint64* data) const
 {
     const size_t numWords = count;
     const size_t stride = numWords + 1;
-    const auto* data = dataWords.data();
+    loadWords(bytes, length.length, count, data);
 
     // Sorted targets lie in key order, so the lowest address is the first mask.
     const Targets* best = nullptr;
@@ -185,17 +191,16 @@ const NuvraMidiMaskTable::Targets* NuvraMidiMaskTable::find(const void* data, si
     if (size >= lengthIndex.size() || lengthIndex[size] < 0)
         return nullptr;
 
+    // Unrolled, in registers, for messages of up to four words, which SysEx parameter changes are.
     const auto& length = flatLengths[(size_t) lengthIndex[size]];
-    loadWords(data, size, dataWords.data());
-
-    // Unrolled for messages of up to four words, which SysEx parameter changes are.
+    juce::uint64 words[4];
     switch (length.numWords)
     {
-    case 1: return findIn(length, std::integral_constant<size_t, 1>());
-    case 2: return findIn(length, std::integral_constant<size_t, 2>());
-    case 3: return findIn(length, std::integral_constant<size_t, 3>());
-    case 4: return findIn(length, std::integral_constant<size_t, 4>());
-    default: return findIn(length, length.numWords);
+    case 1: return findIn(length, data, std::integral_constant<size_t, 1>(), words);
+    case 2: return findIn(length, data, std::integral_constant<size_t, 2>(), words);
+    case 3: return findIn(length, data, std::integral_constant<size_t, 3>(), words);
+    case 4: return findIn(length, data, std::integral_constant<size_t, 4>(), words);
+    default: return findIn(length, data, length.numWords, dataWords.data());
     }
 }
 

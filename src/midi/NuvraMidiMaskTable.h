@@ -59,17 +59,17 @@ private:
 
     struct FlatLength
     {
-        size_t numWords = 0;
+        size_t length = 0, numWords = 0;
         std::vector<FlatLayout> layouts;
     };
 
     void flatten();
 
-    /** The first targets found in the layouts of the loaded data's length, for a count of words that is a constant
-        for the counts that most messages have.
+    /** The first targets found for data of the length, loaded into the words, for a count of words that is a
+        constant for the counts that most messages have.
     */
     template <typename NumWords>
-    const Targets* findIn(const FlatLength& length, NumWords numWords) const;
+    const Targets* findIn(const FlatLength& length, const void* bytes, NumWords numWords, juce::uint64* data) const;
 
     std::map<size_t, Layouts> layoutsByLength;
     bool isFlat = false;

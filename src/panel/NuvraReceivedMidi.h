@@ -52,12 +52,43 @@ private:
         double time;
     };
 
+    /** Leaves what a resize adds as it is: a batch's room is written over at once, so zeroing it first is waste. */
+    template <typename T>
+    struct Uninitialised : std::allocator<T>
+    {
+        template <typename U>
+        struct rebind
+        {
+            using other = Uninitialised<U>;
+        };
+
+        Uninitialised() = default;
+        template <typename U>
+        Uninitialised(const Uninitialised<U>&) noexcept
+        {
+        }
+
+        template <typename U>
+        void construct(U* place) noexcept
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    template <typename T>
+    using Storage = std::vector<T, Uninitialised<T>>;
+
     void append(const juce::uint8* data, int size, double time);
     void takeWaiting();
 
     juce::CriticalSection lock;
-    std::vector<juce::uint8> bytes, takenBytes;
-    std::vector<Entry> entries, taken;
+    Storage<juce::uint8> bytes, takenBytes;
+    Storage<Entry> entries, taken;
     size_t next = 0;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraReceivedMidi)
