@@ -748,6 +748,67 @@ uiType=uiSlider
     }
 }
 
+TEST_F(Slider, EveryKindOfKnobRestoredShowsOneValueBoxWithItsValueTextStyleAndColours)
+{
+    struct Case
+    {
+        const char* type;
+        const char* saved;
+        double minimum, maximum, laterValue;
+        const char* firstText;
+        const char* laterText;
+    };
+    const Case cases[] = {
+        {"uiSlider", "uiSliderMin='10' uiSliderMax='90' uiSliderValueTextColour='ff112233'", 10, 90, 42, "10", "42"},
+        {"uiSlider", "uiSliderStyle='LinearBar' uiSliderValuePosition='1' uiSliderValueWidth='30'", 0, 127, 5, "0",
+         "5"},
+        {"uiFixedSlider", "uiFixedSliderContent='Saw=10&#10;Square=20&#10;Noise=30' uiSliderValueBgColour='ff445566'",
+         0, 2, 1, "Saw", "Square"},
+        {"uiImageSlider", "uiSliderMax='50' uiSliderValueHeight='16'", 0, 50, 7, "0", "7"},
+        {"uiFixedImageSlider", "uiFixedSliderContent='low&#10;mid&#10;high' uiSliderStyle='LinearHorizontal'", 0, 2, 2,
+         "low", "high"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.type) + " " + c.saved);
+        auto& knob = create(c.saved, c.type);
+        auto& inner = knob.getOwnedSlider();
+
+        const auto valueBoxes = [&]
+        {
+            juce::Array<juce::Label*> boxes;
+            for (auto* child : inner.getChildren())
+                if (auto* label = dynamic_cast<juce::Label*>(child))
+                    boxes.add(label);
+            return boxes;
+        };
+
+        EXPECT_EQ(inner.getSliderStyle(),
+                  NuvraComponentFactory::sliderStyleFromString(knob.getProperty(Ids::uiSliderStyle)));
+        EXPECT_EQ((int) inner.getTextBoxPosition(), (int) knob.getProperty(Ids::uiSliderValuePosition));
+        EXPECT_EQ(inner.getTextBoxWidth(), (int) knob.getProperty(Ids::uiSliderValueWidth));
+        EXPECT_EQ(inner.getTextBoxHeight(), (int) knob.getProperty(Ids::uiSliderValueHeight));
+        EXPECT_EQ(inner.getMinimum(), c.minimum);
+        EXPECT_EQ(inner.getMaximum(), c.maximum);
+
+        ASSERT_EQ(valueBoxes().size(), 1);
+        auto* box = valueBoxes().getFirst();
+        EXPECT_EQ(box->getText(), c.firstText);
+        EXPECT_EQ(box->findColour(juce::Label::textColourId), colourOf(knob, Ids::uiSliderValueTextColour));
+        EXPECT_EQ(box->findColour(juce::Label::backgroundColourId), inner.getSliderStyle() == juce::Slider::LinearBar
+                                                                        ? juce::Colours::transparentBlack
+                                                                        : colourOf(knob, Ids::uiSliderValueBgColour))
+            << "a bar's value sits over it";
+        EXPECT_EQ(box->findColour(juce::Label::outlineColourId), colourOf(knob, Ids::uiSliderValueOutlineColour));
+
+        knob.setComponentValue(c.laterValue, false);
+        ASSERT_EQ(valueBoxes().size(), 1);
+        EXPECT_EQ(valueBoxes().getFirst(), box) << "a value changes only the text";
+        EXPECT_EQ(box->getText(), c.laterText);
+    }
+}
+
 TEST_F(Slider, KnobsShareOneSliderLookThatMakesEachKnobsPartsFromItsOwnProperties)
 {
     struct Knob
