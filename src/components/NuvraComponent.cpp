@@ -3,6 +3,7 @@
 #include "components/NuvraComponentFactory.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraGrouppingComponent.h"
+#include "lookandfeel/NuvraColourKeys.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
@@ -13,8 +14,6 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 #include "plugin/NuvraManager.h"
-
-#include <map>
 
 namespace
 {
@@ -99,27 +98,38 @@ juce::ValueTree makeDefaultTree(const juce::String& fontText)
     return tree;
 }
 
-/** The framework's own name for a component's colour: its prefix and the id in lower-case hexadecimal digits. */
-juce::Identifier makeColourPropertyName(int colourId)
+/** Rectangle::fromString, read directly for the text that toString writes: four whole numbers of at most nine digits
+    with one space between each two. Any other text goes to the framework, which splits it into a list of strings. */
+juce::Rectangle<int> rectangleFromText(const juce::String& text)
 {
-    char text[32];
-    auto* start = text + sizeof(text) - 1;
-    *start = 0;
+    int values[4];
+    const char* c = text.toRawUTF8();
 
-    for (auto digits = (juce::uint32) colourId;;)
+    for (int i = 0; i < 4; ++i)
     {
-        *--start = "0123456789abcdef"[digits & 15];
-        digits >>= 4;
+        if (i > 0 && *c++ != ' ')
+            return juce::Rectangle<int>::fromString(text);
+
+        const bool negative = *c == '-';
+        c += negative ? 1 : 0;
+
+        int value = 0, digits = 0;
+        for (; *c >= '0' && *c <= '9'; ++c)
+        {
+            if (++digits > 9)
+                return juce::Rectangle<int>::fromString(text);
+
+            value = value * 10 + (*c - '0');
+        }
 
         if (digits == 0)
-            break;
+            return juce::Rectangle<int>::fromString(text);
+
+        values[i] = negative ? -value : value;
     }
 
-    static constexpr char prefix[] = "jcclr_";
-    for (auto i = sizeof(prefix) - 1; i > 0; --i)
-        *--start = prefix[i - 1];
-
-    return start;
+    return *c == 0 ? juce::Rectangle<int>(values[0], values[1], values[2], values[3])
+                   : juce::Rectangle<int>::fromString(text);
 }
 } // namespace
 
@@ -201,7 +211,7 @@ void NuvraComponent::applyDefaultProperties()
     owner.getOwnerPanel().registerComponent(this, getRadioGroupId() != 0);
     updateLabel();
     nameLabel.setFont(fontFromText(getProperty(Ids::componentLabelFont).toString()));
-    setColourOf(nameLabel, juce::Label::textColourId, getColourProperty(Ids::componentLabelColour));
+    NuvraColourKeys::setColour(nameLabel, juce::Label::textColourId, getColourProperty(Ids::componentLabelColour));
 
     // Nothing more: a new control has no effect, and its mouse methods are all "-- None", as its slots are.
 }
@@ -309,33 +319,10 @@ juce::Colour NuvraComponent::getColourProperty(const juce::Identifier& name) con
     return colourFromText(getProperty(name));
 }
 
-const juce::Identifier& NuvraComponent::colourPropertyName(int colourId)
-{
-    static juce::SpinLock lock;
-    static std::map<int, juce::Identifier> names; // its entries stay where they are as others join
-
-    const juce::SpinLock::ScopedLockType hold(lock);
-    auto found = names.find(colourId);
-    if (found == names.end())
-        found = names.emplace(colourId, makeColourPropertyName(colourId)).first;
-
-    return found->second;
-}
-
-void NuvraComponent::setColourOf(juce::Component& component, int colourId, juce::Colour colour)
-{
-    if (component.getProperties().set(colourPropertyName(colourId), (int) colour.getARGB()))
-        component.colourChanged();
-}
-
 juce::Colour NuvraComponent::findDefaultColour(int colourId)
 {
-    // As findColour does, without making the colour's name anew.
-    if (const auto* own = getProperties().getVarPointer(colourPropertyName(colourId)))
-        return juce::Colour((juce::uint32) static_cast<int>(*own));
-
-    if (getParentComponent() != nullptr)
-        return getLookAndFeel().findColour(colourId);
+    if (getParentComponent() != nullptr || NuvraColourKeys::isColourSpecified(*this, colourId))
+        return NuvraColourKeys::findColour(*this, colourId);
 
     // Not on the canvas yet: the canvas will hand it the panel's look.
     if (auto* editor = owner.getOwnerPanel().getEditor(false))
@@ -365,7 +352,7 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     }
     else if (property == Ids::componentLabelColour)
     {
-        setColourOf(nameLabel, juce::Label::textColourId, getColourProperty(property));
+        NuvraColourKeys::setColour(nameLabel, juce::Label::textColourId, getColourProperty(property));
     }
     else if (property == Ids::componentLabelFont)
     {
@@ -376,7 +363,7 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
         const auto& text = getProperty(property);
         setBounds(storedRectangle.isString() && text.equalsWithSameType(storedRectangle)
                       ? storedBounds
-                      : juce::Rectangle<int>::fromString(text.toString()));
+                      : rectangleFromText(text.toString()));
     }
     else if (property == Ids::componentRadioGroupId)
     {

@@ -104,12 +104,6 @@ public:
         parent yet finds it in its panel's look, so that its defaults follow the panel's scheme. */
     juce::Colour findDefaultColour(int colourId);
 
-    /** The name under which the framework keeps a component's colour of that id. Made once per id: the framework
-        makes it anew, through its string pool, at every setColour and findColour. */
-    static const juce::Identifier& colourPropertyName(int colourId);
-    /** Component::setColour, with the name made once. */
-    static void setColourOf(juce::Component& component, int colourId, juce::Colour colour);
-
     // --- Framework operations ---
 
     void resized() override;

@@ -427,3 +427,25 @@ TEST_F(ComponentBase, FindsItsDefaultColoursWhereItsLookWillBe)
     EXPECT_EQ(control.findDefaultColour(otherId), juce::Colours::plum);
     parent.setLookAndFeel(nullptr);
 }
+
+TEST_F(ComponentBase, ReadsItsRectangleAsTheFrameworkDoes)
+{
+    auto& control = create("uiType='uiToggleButton' componentRectangle='1 1 10 10'");
+    const char* texts[] = {
+        "10 20 80 90",      "-5 -6 30 40", "007 008 9 9", "-0 3 4 5", "999999999 1 2 3",
+        "1234567890 1 2 3", "1  2 3 4",    "1,2;3 4",     " 1 2 3 4", "1 2 3",
+        "1 2 3 4 5",        "1 2 3 4x",    "+1 2 3 4",    "1 2 - 4",  "",
+        "a b c d",          "1\t2\n3 4",   "2 3 4 5 ",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE(text);
+        control.setProperty(Ids::componentRectangle, text);
+        EXPECT_EQ(control.getBounds(), juce::Rectangle<int>::fromString(text));
+
+        // Back to bounds it has had before, as an undo does.
+        control.setProperty(Ids::componentRectangle, "1 1 10 10");
+        EXPECT_EQ(control.getBounds(), juce::Rectangle(1, 1, 10, 10));
+    }
+}
