@@ -52,6 +52,10 @@ void NuvraLuaManager::openStates()
     mainState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::main);
     secondState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
 
+    // What registration makes stays alive: a collection in the middle would only walk it again and again.
+    for (auto* state : {mainState->get(), secondState->get()})
+        lua_gc(state, LUA_GCSTOP, 0);
+
     audioFormatManager = std::make_unique<LAudioFormatManager>();
     multiTimer = std::make_unique<NuvraLuaMultiTimer>(*this);
     audioConverter = std::make_unique<NuvraLuaAudioConverter>();
@@ -66,6 +70,9 @@ void NuvraLuaManager::openStates()
 
     // It sets its own global, nuvraDebugger.
     debugger = std::make_unique<NuvraLuaDebugger>(*this);
+
+    for (auto* state : {mainState->get(), secondState->get()})
+        lua_gc(state, LUA_GCRESTART, 0);
 }
 
 bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chunkName)
