@@ -15,6 +15,82 @@
 
 #include <luabind/lua_include.hpp>
 
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+/** The bytecode of chunks that loaded before, under their name and text, so that code that every panel runs (the
+    built-in utilities, a panel's methods when it opens again) is parsed once. Only these bytes are shared: each
+    state loads its own function from them.
+*/
+class CompiledChunks
+{
+public:
+    static CompiledChunks& get()
+    {
+        static CompiledChunks instance;
+        return instance;
+    }
+
+    static std::string keyOf(const char* chunkName, const juce::String& code)
+    {
+        std::string key(chunkName);
+        key.push_back('\0'); // names hold no zero byte, so no other name and text give the same key
+        key.append(code.toRawUTF8(), code.getNumBytesAsUTF8());
+        return key;
+    }
+
+    std::shared_ptr<const std::string> find(const std::string& key) const
+    {
+        const std::scoped_lock lock(mutex);
+        const auto found = chunks.find(key);
+        return found != chunks.end() ? found->second : nullptr;
+    }
+
+    void keep(std::string key, std::string bytecode)
+    {
+        const auto size = key.size() + bytecode.size();
+        if (size > maxBytes / 8)
+            return;
+
+        const std::scoped_lock lock(mutex);
+        // Texts that change all the time (the console's) must not pile up: past the bound, start again.
+        if (bytes + size > maxBytes)
+        {
+            chunks.clear();
+            bytes = 0;
+        }
+
+        if (chunks.emplace(std::move(key), std::make_shared<const std::string>(std::move(bytecode))).second)
+            bytes += size;
+    }
+
+    /** A writer for lua_dump. It must not throw through Lua: a failure ends the dump instead. */
+    static int append(lua_State*, const void* data, size_t size, void* bytecode)
+    {
+        try
+        {
+            static_cast<std::string*>(bytecode)->append(static_cast<const char*>(data), size);
+            return 0;
+        }
+        catch (...)
+        {
+            return 1;
+        }
+    }
+
+private:
+    static constexpr size_t maxBytes = 4 << 20;
+
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> chunks;
+    size_t bytes = 0;
+};
+} // namespace
+
 NuvraLuaManager::NuvraLuaManager(NuvraPanel& panel) : owner(panel), methodManager(*this), managerTree(Ids::luaManager)
 {
     if (isLuaDisabled())
@@ -83,14 +159,29 @@ bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chun
     const ScopedLuaLock lock(methodManager.getCallLock());
     const auto* name = chunkName.isEmpty() ? "_runtime" : chunkName.toRawUTF8();
 
+    // Bytecode loads into the same function as its text, with the same name, lines and locals in it.
+    auto key = CompiledChunks::keyOf(name, code);
+    const auto compiled = CompiledChunks::get().find(key);
+    std::string bytecode;
+    bool dumped = false;
+
     const auto error = mainState->protect(
         [&](lua_State* L)
         {
-            if (luaL_loadbuffer(L, code.toRawUTF8(), code.getNumBytesAsUTF8(), name) != 0)
+            const auto failed = compiled != nullptr
+                                    ? luaL_loadbuffer(L, compiled->data(), compiled->size(), name)
+                                    : luaL_loadbuffer(L, code.toRawUTF8(), code.getNumBytesAsUTF8(), name);
+            if (failed != 0)
                 lua_error(L);
+
+            if (compiled == nullptr)
+                dumped = lua_dump(L, CompiledChunks::append, &bytecode) == 0;
 
             lua_call(L, 0, 0);
         });
+
+    if (dumped)
+        CompiledChunks::get().keep(std::move(key), std::move(bytecode));
 
     if (error)
     {

@@ -84,6 +84,42 @@ TEST_F(LuaManagerTest, FailingCodeIsLoggedAndKeptAsTheLastError)
     EXPECT_TRUE(dialogs().getAlerts().empty());
 }
 
+TEST_F(LuaManagerTest, CodeRunAgainBehavesAsOnItsFirstRunInWhicheverPanelRunsIt)
+{
+    const struct
+    {
+        const char *code, *chunkName, *error;
+    } failing[] = {
+        {"\nlocal function f() error('boom') end\nf()", "named", "ERROR: [string \"named\"]:2: boom"},
+        {"\nlocal function f() error('boom') end\nf()", "other", "ERROR: [string \"other\"]:2: boom"},
+        {"error('x')", "", "ERROR: [string \"_runtime\"]:1: x"},
+        {"x = = 1", "", "ERROR: [string \"_runtime\"]:1: unexpected symbol near '='"},
+    };
+    const auto* where =
+        "function where()\n"
+        "  local here = 1\n"
+        "  return debug.getinfo(1, 'S').short_src .. ':' .. debug.getinfo(1, 'l').currentline .. ':' ..\n"
+        "         (debug.getlocal(1, 1))\n"
+        "end\n"
+        "count = (count or 0) + 1";
+
+    auto& other = addPanel();
+    for (auto* engine : {&lua, &lua, other.getLuaManager()})
+    {
+        for (const auto& c : failing)
+        {
+            EXPECT_FALSE(engine->runCode(c.code, c.chunkName));
+            EXPECT_EQ(engine->getLastError(), c.error);
+        }
+
+        ASSERT_TRUE(engine->runCode(where, "lib"));
+        EXPECT_EQ(evalLua(engine->getOwner(), "where()"), "[string \"lib\"]:3:here");
+    }
+
+    EXPECT_EQ(evalLua(panel, "count"), "2");
+    EXPECT_EQ(evalLua(other, "count"), "1");
+}
+
 TEST_F(LuaManagerTest, DisablingLuaStopsCodeUntilItIsEnabledAgain)
 {
     manager.setProperty(Ids::nuvraLuaDisabled, true);
