@@ -86,7 +86,7 @@ NuvraModulatorProcessor::~NuvraModulatorProcessor()
     cancelPendingUpdate();
 }
 
-void NuvraModulatorProcessor::setValue(NuvraModulatorValue newValue, bool force, bool mute)
+void NuvraModulatorProcessor::setValue(NuvraModulatorValue newValue, bool force, bool mute, bool post)
 {
     const bool changed = storeIfChanged(newValue);
     if (!changed && !force)
@@ -95,10 +95,20 @@ void NuvraModulatorProcessor::setValue(NuvraModulatorValue newValue, bool force,
     if (!mute)
         sendMidiMessage();
 
-    triggerAsyncUpdate();
+    if (post)
+        triggerAsyncUpdate();
 
     if (changed)
         notifyHost();
+}
+
+void NuvraModulatorProcessor::updateNow()
+{
+    // One that another thread posted is taken along, or it would announce the value once more.
+    if (isUpdatePending())
+        handleUpdateNowIfNeeded();
+    else
+        handleAsyncUpdate();
 }
 
 void NuvraModulatorProcessor::setValueFromHost(float normalised)

@@ -27,8 +27,13 @@ public:
 
     // Value changes
 
-    /** An unchanged value is ignored unless forced; then it is only sent and announced again. */
-    void setValue(NuvraModulatorValue newValue, bool force = false, bool mute = false);
+    /** An unchanged value is ignored unless forced; then it is only sent and announced again. Without the post, the
+        message thread caller announces it with updateNow.
+    */
+    void setValue(NuvraModulatorValue newValue, bool force = false, bool mute = false, bool post = true);
+
+    /** Brings the tree up to date at once, whether or not an update was posted. Message thread. */
+    void updateNow();
 
     /** Off the message thread this only stores the value, and the panel's worker calls sendHostValue. */
     void setValueFromHost(float normalised);

@@ -28,12 +28,13 @@ NuvraModulator* findProgramTarget(NuvraPanel& panel, const juce::String& name, s
 
 void applyProgramValue(NuvraModulator& modulator, int value)
 {
-    // Restoring keeps it from sending MIDI and from calling its Lua method.
+    // Restoring keeps it from sending MIDI and from calling its Lua method. Nothing is posted: a program reaches
+    // every modulator, and a message each would wait in the queue long after the update was made here.
     modulator.setRestoreState(true);
-    modulator.getProcessor().setValue({value, changedByProgram}, true, false);
+    modulator.getProcessor().setValue({value, changedByProgram}, true, false, false);
     if (auto* component = modulator.getComponent())
         component->setComponentValue(value, false);
-    modulator.getProcessor().handleUpdateNowIfNeeded();
+    modulator.getProcessor().updateNow();
     modulator.setRestoreState(false);
 }
 

@@ -127,6 +127,23 @@ TEST_F(ModulatorValue, AnUnchangedValueIsOnlyResentWhenForced)
     EXPECT_EQ(toldHost.size(), 1u);
 }
 
+TEST_F(ModulatorValue, AnUpdateMadeAtOnceAnnouncesTheValueOncePostedOrNot)
+{
+    for (const auto& [posted, value] : {std::pair{false, 10}, {true, 20}})
+    {
+        SCOPED_TRACE(posted ? "posted" : "not posted");
+        announced.clear();
+
+        volume.getProcessor().setValue({value, changedByLua}, false, false, posted);
+        volume.getProcessor().updateNow();
+        EXPECT_EQ(volume.getProperty(Ids::modulatorValue), juce::var(value));
+        EXPECT_THAT(announced, ElementsAre(value));
+
+        deliverMessages();
+        EXPECT_THAT(announced, ElementsAre(value));
+    }
+}
+
 TEST_F(ModulatorValue, MutedOrRestoringItTakesTheValueButSendsNothing)
 {
     volume.getProcessor().setValue({1, changedByLua}, false, true);
