@@ -145,8 +145,13 @@ void NuvraMidiInputComparator::moveSysExTargets(const NuvraMidiQueue::Event& eve
         return;
     }
 
+    auto& host = panel.getManager().getProcessor();
     for (auto* modulator : targets)
-        modulator->getProcessor().setValueFromMIDI(event.data, event.size, type);
+    {
+        auto& processor = modulator->getProcessor();
+        if (!processor.takeSysExValueDirectly(host, event.data, event.size, type))
+            processor.setValueFromMIDI(event.data, event.size, type);
+    }
 }
 
 void NuvraMidiInputComparator::moveNumberedTargets(NuvraMidiMessageType messageType, const NuvraMidiQueue::Event& event,

@@ -171,7 +171,29 @@ bool NuvraModulatorProcessor::takeMidiValueDirectly(NuvraValueCell& ownCell, Nuv
 
     // Released before the value, so that whoever sees the value and takes the lock finds the bytes.
     ownCell.waitingBytes[deviceType == controllerDevice ? 1 : 0].store(packed, std::memory_order_release);
+    return storeDirectly(ownCell, ownHost, value);
+}
 
+bool NuvraModulatorProcessor::takeSysExValueDirectly(NuvraProcessor& ownHost, const juce::uint8* data, int size,
+                                                     int deviceType)
+{
+    jassert(&ownHost == &host);
+    auto& road = sysExRoadOf(deviceType);
+    if (road.stale.load(std::memory_order_relaxed))
+        refreshSysExRoad(road, deviceType);
+
+    const auto form = road.form.load(std::memory_order_relaxed);
+    if ((int) (form & 0xffff) != size || road.cell.takesDetours)
+        return false;
+
+    int value = 0;
+    road.waitingBytes.store(NuvraSysExLayout::read(road.places, (int) (form >> 16), data, value),
+                            std::memory_order_release);
+    return storeDirectly(road.cell, ownHost, value);
+}
+
+bool NuvraModulatorProcessor::storeDirectly(NuvraValueCell& ownCell, NuvraProcessor& ownHost, int value)
+{
     if (!acceptsFromMidi(ownCell, value) || ownCell.value.load(std::memory_order_relaxed).value == value)
         return true;
 
@@ -182,6 +204,46 @@ bool NuvraModulatorProcessor::takeMidiValueDirectly(NuvraValueCell& ownCell, Nuv
     notifyHost(ownCell, ownHost);
     postUpdate(ownCell);
     return true;
+}
+
+void NuvraModulatorProcessor::refreshSysExRoad(SysExRoad& road, int deviceType)
+{
+    // Lowered before the definition is read, so that a change made meanwhile raises it again.
+    if (!road.stale.exchange(false, std::memory_order_acq_rel))
+        return;
+
+    const ScopedBytesLock scopedLock(*this);
+    road.store(layoutOf(*getMidiMessagePtr(deviceType)));
+}
+
+NuvraSysExLayout NuvraModulatorProcessor::layoutOf(const NuvraMidiMessage& target)
+{
+    const auto& elements = target.getElements();
+    if (target.getType() != SysEx || elements.size() != 1)
+        return {};
+
+    return NuvraSysExLayout::of(elements.front(), target.getInputMask());
+}
+
+NuvraSysExLayout NuvraModulatorProcessor::SysExRoad::load() const
+{
+    NuvraSysExLayout layout;
+    const auto packedForm = form.load(std::memory_order_relaxed);
+    layout.size = (int) (packedForm & 0xffff);
+    layout.numPlaces = (int) (packedForm >> 16);
+
+    for (int i = 0; i < layout.numPlaces; ++i)
+        layout.places[(size_t) i] = places[(size_t) i].load(std::memory_order_relaxed);
+
+    return layout;
+}
+
+void NuvraModulatorProcessor::SysExRoad::store(const NuvraSysExLayout& layout)
+{
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i].store(layout.places[i], std::memory_order_relaxed);
+
+    form.store((juce::uint32) layout.size | (juce::uint32) layout.numPlaces << 16, std::memory_order_relaxed);
 }
 
 void NuvraModulatorProcessor::mergeWaitingBytes() const
@@ -201,6 +263,29 @@ void NuvraModulatorProcessor::mergeWaitingBytes() const
 
         if (target.NuvraMidiMessage::getChannel() != channelInBytes)
             target.setChannel(target.getChannel());
+    }
+
+    mergeWaitingSysEx();
+}
+
+void NuvraModulatorProcessor::mergeWaitingSysEx() const
+{
+    for (size_t i = 0; i < sysExRoads.size(); ++i)
+    {
+        auto& road = sysExRoads[i];
+        if (road.waitingBytes.load(std::memory_order_relaxed) == 0)
+            continue;
+
+        const auto packed = road.waitingBytes.exchange(0, std::memory_order_acquire);
+        auto& target = const_cast<NuvraOwnedMidiMessage&>(i == 0 ? mainMessage : controllerMessage);
+
+        // Bytes matched a moment before the definition changed would land on places that now mean something else.
+        const auto layout = road.load();
+        if (layout != layoutOf(target))
+            continue;
+
+        auto& bytes = const_cast<juce::MidiMessage&>(target.getElements().front().message);
+        layout.unpack(packed, writableMidiBytes(bytes));
     }
 }
 
@@ -229,11 +314,8 @@ int NuvraModulatorProcessor::mergeIncoming(NuvraMidiMessage& target, Merge&& mer
     return reverseExpression.evaluate(ReceivedScope(*this, value, number)).value_or(value);
 }
 
-bool NuvraModulatorProcessor::acceptsFromMidi(const NuvraValueCell& values, int candidate) const
+bool NuvraModulatorProcessor::acceptsIndexFromMidi(int candidate) const
 {
-    if (!values.usesValueMap)
-        return values.minValue <= candidate && candidate <= values.maxValue;
-
     const juce::ScopedLock scopedLock(lock);
     return candidate >= 0 && candidate <= valueMap.getNonMappedMax();
 }
@@ -465,8 +547,10 @@ const NuvraGlobalVariables& NuvraModulatorProcessor::getGlobalVariables()
     return owner.getOwnerPanel().getGlobalVariables();
 }
 
-void NuvraModulatorProcessor::messageDefinitionChanged(NuvraMidiMessage&)
+void NuvraModulatorProcessor::messageDefinitionChanged(NuvraMidiMessage& message)
 {
+    sysExRoadOf(&message == &controllerMessage ? controllerDevice : inputDevice)
+        .stale.store(true, std::memory_order_release);
     owner.getOwnerPanel().modulatorMessageChanged();
 }
 

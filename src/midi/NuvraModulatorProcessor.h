@@ -5,6 +5,7 @@
 #include "midi/NuvraModulatorExpression.h"
 #include "midi/NuvraModulatorValue.h"
 #include "midi/NuvraOwnedMidiMessage.h"
+#include "midi/NuvraSysexProcessor.h"
 #include "midi/NuvraValueMap.h"
 
 class NuvraLuaMethodManager;
@@ -57,6 +58,14 @@ public:
     */
     bool takeMidiValueDirectly(NuvraValueCell& ownCell, NuvraProcessor& ownHost, const juce::uint8* data, int size,
                                int value, int deviceType = inputDevice);
+
+    /** The same road for a SysEx message of the size of the target's one element. What the value is made of, and
+        which bytes may differ from the target's, is worked out from the target's formula when it changes; those bytes
+        wait to be merged as above. False, having done nothing, for a message of another form, or when a detour needs
+        the road above.
+    */
+    bool takeSysExValueDirectly(NuvraProcessor& ownHost, const juce::uint8* data, int size,
+                                int deviceType = inputDevice);
 
     /** Holds the value and what takeMidiValueDirectly uses. */
     NuvraValueCell& getValueCell() const { return cell; }
@@ -150,12 +159,44 @@ private:
         const juce::ScopedLock scopedLock;
     };
 
+    /** For the main or the controller message: the layout of its SysEx element, and the bytes at its places that a
+        match left to merge, with a mark above them (0 for none). Only the matching thread writes the layout, under
+        the lock; it reads it alone, or others under the lock.
+    */
+    struct alignas(64) SysExRoad
+    {
+        /** The processor's, at hand in the same line. */
+        NuvraValueCell& cell;
+        std::atomic<juce::uint64> waitingBytes{0};
+        /** The layout's size, and its number of places above 16 bits. */
+        std::atomic<juce::uint32> form{0};
+        /** The definition changed since the layout was worked out. */
+        std::atomic<bool> stale{true};
+        std::array<std::atomic<juce::uint32>, NuvraSysExLayout::maxPlaces> places{};
+
+        NuvraSysExLayout load() const;
+        void store(const NuvraSysExLayout& layout);
+    };
+
+    SysExRoad& sysExRoadOf(int deviceType) const { return sysExRoads[deviceType == controllerDevice ? 1 : 0]; }
+    void refreshSysExRoad(SysExRoad& road, int deviceType);
+    static NuvraSysExLayout layoutOf(const NuvraMidiMessage& target);
+
     /** The lock is held. */
     void mergeWaitingBytes() const;
+    void mergeWaitingSysEx() const;
+
+    /** The end of both direct roads: the bytes wait already. True. */
+    bool storeDirectly(NuvraValueCell& ownCell, NuvraProcessor& ownHost, int value);
 
     /** False, with the old source kept, when the value is the current one. */
     bool storeIfChanged(NuvraModulatorValue newValue);
-    bool acceptsFromMidi(const NuvraValueCell& values, int candidate) const;
+    bool acceptsFromMidi(const NuvraValueCell& values, int candidate) const
+    {
+        return values.usesValueMap ? acceptsIndexFromMidi(candidate)
+                                   : values.minValue <= candidate && candidate <= values.maxValue;
+    }
+    bool acceptsIndexFromMidi(int candidate) const;
     /** Merges the bytes into the target and returns its new value, passed through the reverse expression. */
     template <typename Merge>
     int mergeIncoming(NuvraMidiMessage& target, Merge&& merge);
@@ -172,6 +213,8 @@ private:
     // Declared first, so that the cell is returned after every other member has gone.
     const NuvraValueCell::Owned ownedCell;
     NuvraValueCell& cell = ownedCell.get();
+
+    mutable std::array<SysExRoad, 2> sysExRoads{{{cell}, {cell}}};
 
     NuvraModulator& owner;
 

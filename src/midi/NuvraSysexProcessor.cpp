@@ -54,6 +54,20 @@ bool carriesValue(Type type)
     return type == Type::ByteValue || type == Type::LSB7bitValue || type == Type::MSB7bitValue ||
            type == Type::LSB4bitValue || type == Type::MSB4bitValue;
 }
+
+/** What valueFromSplitByte takes of a byte at a place of a layout: the mask, and the shift above it. */
+juce::uint32 valuePartOf(Type type)
+{
+    switch (type)
+    {
+    case Type::ByteValue: return 0xff;
+    case Type::LSB7bitValue: return 0x7f;
+    case Type::MSB7bitValue: return 0x7f | 7 << 8;
+    case Type::LSB4bitValue: return 0x0f;
+    case Type::MSB4bitValue: return 0x0f | 4 << 8;
+    default: return 0;
+    }
+}
 } // namespace
 
 NuvraSysexTokenType getSysExTokenType(const juce::String& item)
@@ -135,6 +149,40 @@ int NuvraSysexProcessor::getValueFromData(const NuvraSysexTokens& tokens, const 
             value += valueFromSplitByte(midiByteAt(element.message, token.position), token.type);
 
     return value;
+}
+
+NuvraSysExLayout NuvraSysExLayout::of(const NuvraMidiMessageEx& element, const juce::MemoryBlock& inputMask)
+{
+    const auto& tokens = element.tokens;
+    const int size = element.message.getRawDataSize();
+    const auto* maskBytes = static_cast<const juce::uint8*>(inputMask.getData());
+    NuvraSysExLayout layout;
+
+    if (size == 0 || static_cast<int>(tokens.size()) != size || static_cast<int>(inputMask.getSize()) != size ||
+        size > 0xffff)
+        return layout;
+
+    for (const auto& token : tokens)
+    {
+        // A constant FF matches any byte as a wildcard does, and takes what came.
+        if (token.type == Type::Constant && maskBytes[token.position] != midiMaskWildcard)
+            continue;
+
+        if (layout.numPlaces == maxPlaces)
+            return {};
+
+        layout.places[(size_t) layout.numPlaces++] = static_cast<juce::uint32>(token.position) | valuePartOf(token.type)
+                                                                                                     << 16;
+    }
+
+    layout.size = size;
+    return layout;
+}
+
+void NuvraSysExLayout::unpack(juce::uint64 packed, juce::uint8* bytes) const
+{
+    for (int i = 0; i < numPlaces; ++i, packed >>= 8)
+        bytes[places[(size_t) i] & 0xffff] = static_cast<juce::uint8>(packed);
 }
 
 const NuvraGlobalVariables& NuvraSysexProcessor::getGlobalVariables()

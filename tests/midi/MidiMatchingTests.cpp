@@ -313,3 +313,120 @@ TEST_F(MidiMatching, InBuffersOfAnyLengthEachMessageOfAMixedStreamMovesOnlyItsOw
         EXPECT_EQ(moved, expected) << length << " messages";
     }
 }
+
+TEST_F(MidiMatching, SysExValuesAreReadFromWhereverTheFormulaPutsThemAndTheBytesArriveAsTheyCame)
+{
+    const struct
+    {
+        const char* formula;
+        const char* incoming;
+        int value;
+    } cases[] = {
+        {"F0 41 10 42 12 40 00 04 xx z4 F7", "f0 41 10 42 12 40 00 04 64 58 f7", 100},
+        {"F0 42 MS LS F7", "f0 42 01 05 f7", 133},
+        {"F0 43 LS MS 10 F7", "f0 43 05 01 10 f7", 133},
+        {"F0 44 ms ls 10 F7", "f0 44 17 2d 10 f7", 0x7d},
+        {"F0 45 ls 20 ms F7", "f0 45 0d 20 07 f7", 0x7d},
+        {"F0 46 MS LS F7", "f0 46 7f 7f f7", 16383},
+        {"F0 47 1y yy xx F7", "f0 47 15 04 22 f7", 34},
+        {"F0 48 FF xx F7", "f0 48 33 22 f7", 34},
+        {"F0 4A xx ii ii ii ii ii ii F7", "f0 4a 22 01 02 03 04 05 06 f7", 34},
+        {"F0 49 xx ii ii ii ii ii ii ii F7", "f0 49 22 01 02 03 04 05 06 07 f7", 34},
+    };
+
+    for (const auto& [formula, incoming, value] : cases)
+    {
+        auto& modulator = addSysEx(formula, formula);
+        modulator.setProperty(Ids::modulatorMax, 16383);
+
+        match({incoming});
+        EXPECT_EQ(modulator.getModulatorValue(), value) << formula;
+        EXPECT_EQ(modulator.getProcessor().getValueAndSource().source, changedByMidiIn) << formula;
+        EXPECT_EQ(bytesOf(modulator), incoming) << formula;
+        EXPECT_EQ(
+            evalLua(panel, "panel:getModulatorByName('" + juce::String(formula) + "'):getMidiMessage():getValue()"),
+            juce::String(value))
+            << formula;
+    }
+}
+
+TEST_F(MidiMatching, SysExDetoursApplyWhileSetAndTheValueComesStraightOnceTheyAreGone)
+{
+    auto& level = addSysEx("level", "F0 41 10 42 12 40 00 04 xx z4 F7");
+    addLuaMethod(panel, "plusOne", "function plusOne(mod, message, value) return value + 1 end");
+
+    const struct
+    {
+        const char* detour;
+        std::function<void(bool)> set;
+        int valueWith;
+    } cases[] = {
+        {"reverse expression",
+         [&](bool on) { level.setProperty(Ids::modulatorValueExpressionReverse, on ? "midiValue * 2" : "midiValue"); },
+         32},
+        {"hook", [&](bool on) { level.setProperty(Ids::luaModulatorGetValueFromMIDI, on ? "plusOne" : "-- None"); },
+         17},
+    };
+
+    for (const auto& [detour, set, valueWith] : cases)
+    {
+        set(true);
+        match({"f0 41 10 42 12 40 00 04 10 2c f7"});
+        EXPECT_EQ(level.getModulatorValue(), valueWith) << detour;
+
+        set(false);
+        match({"f0 41 10 42 12 40 00 04 0c 30 f7"});
+        EXPECT_EQ(level.getModulatorValue(), 12) << detour;
+        EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 04 0c 30 f7") << detour;
+    }
+
+    level.getProcessor().setValueMap("Low=10\nMid=100\nHigh=50");
+    match({"f0 41 10 42 12 40 00 04 64 58 f7"});
+    EXPECT_EQ(level.getModulatorValue(), 1) << "a mapped number gives its position";
+}
+
+TEST_F(MidiMatching, SysExBytesWaitForTheirReaderAndFollowTheFormula)
+{
+    auto& level = addSysEx("level", "F0 41 10 42 12 40 00 04 xx z4 F7");
+    level.setProperty(Ids::vstIndex, 3);
+    level.setProperty(Ids::modulatorMax, 50);
+
+    // Only the newest bytes are merged; a value beyond the range is not taken, but its bytes are.
+    match({"f0 41 10 42 12 40 00 04 10 2c f7", "f0 41 10 42 12 40 00 04 0c 30 f7"});
+    EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 04 0c 30 f7");
+    match({"f0 41 10 42 12 40 00 04 64 58 f7"});
+    EXPECT_EQ(level.getModulatorValue(), 12);
+    EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 04 64 58 f7");
+    EXPECT_EQ(toldHost, juce::Array<int>({3, 3}));
+
+    // What is sent after a match is not overwritten by the bytes that waited.
+    match({"f0 41 10 42 12 40 00 04 0b 31 f7"});
+    move(level, 5);
+    EXPECT_EQ(sent(), "f0 41 10 42 12 40 00 04 05 37 f7");
+    EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 04 05 37 f7");
+
+    // A new formula moves the value, and a message matched on the old one leaves the new constants.
+    level.getMainMidiMessage().setProperty(Ids::midiMessageSysExFormula, "F0 41 10 42 12 40 00 05 z4 xx F7");
+    match({"f0 41 10 42 12 40 00 05 00 21 f7"});
+    EXPECT_EQ(level.getModulatorValue(), 33);
+    EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 05 00 21 f7");
+
+    const auto oldBytes = midi("f0 41 10 42 12 40 00 04 22 14 f7");
+    auto& road = level.getProcessor();
+    ASSERT_TRUE(road.takeSysExValueDirectly(processor, oldBytes.getRawData(), oldBytes.getRawDataSize()));
+    EXPECT_EQ(bytesOf(level), "f0 41 10 42 12 40 00 05 22 14 f7");
+
+    // Between a change of the bytes and its notice (a keyboard changes the type so), the bytes of a match have no
+    // places to go: those far into a long message would land beyond a note's.
+    auto& keys = addSysEx("keys", "F0 41 10 42 12 40 00 04 00 00 00 00 00 00 00 00 00 xx z4 F7");
+    const auto keysBytes = midi("f0 41 10 42 12 40 00 04 00 00 00 00 00 00 00 00 00 22 5e f7");
+    ASSERT_TRUE(
+        keys.getProcessor().takeSysExValueDirectly(processor, keysBytes.getRawData(), keysBytes.getRawDataSize()));
+    {
+        const NuvraMidiMessage::ScopedLock lock(keys.getMainMidiMessage());
+        keys.getMainMidiMessage().setMidiMessageType(NoteOn);
+    }
+    const auto note = bytesOf(keys);
+    keys.getProcessor().takeSysExValueDirectly(processor, keysBytes.getRawData(), keysBytes.getRawDataSize());
+    EXPECT_EQ(bytesOf(keys), note);
+}

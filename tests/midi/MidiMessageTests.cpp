@@ -328,6 +328,51 @@ TEST(SysExFormula, KeepsItsInitialBytesWithoutAProcessorOrWhenTokensAndBytesDisa
     EXPECT_EQ(owner.message.getValue(), 0);
 }
 
+TEST(SysExFormula, ALayoutReadsTheValueAsTheTokensDoAndHoldsEveryByteThatMayVary)
+{
+    const struct
+    {
+        const char* formula;
+        int numPlaces; // 0: too many vary for a layout
+    } cases[] = {
+        {"F0 41 10 42 12 40 00 04 xx z4 F7", 2},
+        {"F0 MS LS ms ls F7", 4},
+        {"F0 43 1y yy xx w3 F7", 4},
+        {"F0 FF xx 7F F7", 2},
+        {"F0 r1 r2 r3 r4 tp tb F7", 6},
+        {"F0 k3 xx ii u1 v2 ls ms F7", 7},
+        {"F0 xx ii ii ii ii ii ii ii F7", 0},
+    };
+
+    juce::Random random(7);
+    for (const auto& [formula, numPlaces] : cases)
+    {
+        SCOPED_TRACE(formula);
+        auto element = tokeniseSysExFormula(formula);
+        const auto formulaBytes = hex(element.message);
+        const auto mask = makeInputMask(element, element.tokens, noGlobalVariables());
+        const auto layout = NuvraSysExLayout::of(element, mask);
+        ASSERT_EQ(layout.numPlaces, numPlaces);
+        ASSERT_EQ(layout.size, numPlaces > 0 ? element.message.getRawDataSize() : 0);
+        if (numPlaces == 0)
+            continue;
+
+        for (int round = 0; round < 20; ++round)
+        {
+            // Whatever comes at the wildcards, high bits too; elsewhere it is what the mask wants.
+            std::vector<juce::uint8> incoming((size_t) layout.size);
+            for (size_t i = 0; i < incoming.size(); ++i)
+                incoming[i] = (juce::uint8)(mask[i] == (char) midiMaskWildcard ? random.nextInt(256) : mask[i]);
+
+            auto merged = element;
+            layout.unpack(layout.pack(incoming.data()), writableMidiBytes(merged.message));
+            EXPECT_EQ(hex(merged.message), hex(midiMessageFromBytes(incoming.data(), layout.size)))
+                << "from " << formulaBytes;
+            EXPECT_EQ(layout.valueOf(incoming.data()), NuvraSysexProcessor::getValueFromData(merged.tokens, merged));
+        }
+    }
+}
+
 TEST(OwnedMidiMessage, SendsOnTheOwnersChannelUnlessItOverridesIt)
 {
     TestMessageOwner owner;
