@@ -90,7 +90,7 @@ void NuvraMidiInputComparator::matchMidiBuffer(const Events& events)
     panel.queueMidiMessages(events);
 }
 
-void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType)
+forcedinline void NuvraMidiInputComparator::match(const NuvraMidiQueue::Event& event, NuvraMidiMessageType messageType)
 {
     if (isStale)
         refreshTables();
