@@ -243,7 +243,15 @@ int NuvraComponent::getRadioGroupId()
 juce::String NuvraComponent::getTextForValue(double value)
 {
     const int decimals = getProperty(Ids::componentValueDecimalPlaces);
-    return decimals < 1 ? juce::String(value) : juce::String(value, decimals);
+    if (decimals >= 1)
+        return juce::String(value, decimals);
+
+    // A whole number below a million reads as its digits, as the framework's stream writes it; the stream costs
+    // thousands of instructions for each value box text.
+    if (value == std::floor(value) && std::abs(value) < 1.0e6 && !(value == 0.0 && std::signbit(value)))
+        return juce::String((int) value);
+
+    return juce::String(value);
 }
 
 double NuvraComponent::getMinimum() const

@@ -449,3 +449,34 @@ TEST_F(ComponentBase, ReadsItsRectangleAsTheFrameworkDoes)
         EXPECT_EQ(control.getBounds(), juce::Rectangle(1, 1, 10, 10));
     }
 }
+
+TEST_F(ComponentBase, WritesValuesWithoutDecimalPlacesAsTheFrameworkDoes)
+{
+    auto& control = create("uiType='uiSlider'");
+    const double values[] = {0.0,
+                             -0.0,
+                             64.0,
+                             -3.0,
+                             127.0,
+                             999999.0,
+                             -999999.0,
+                             1000000.0,
+                             -1.0e6,
+                             0.5,
+                             -0.25,
+                             123456.5,
+                             1.0e-7,
+                             2.0e9,
+                             -2.0e10,
+                             1.0e300,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+
+    for (const int decimals : {0, -1})
+    {
+        control.setProperty(Ids::componentValueDecimalPlaces, decimals);
+        for (const double value : values)
+            EXPECT_EQ(control.getTextForValue(value), juce::String(value)) << decimals << " " << value;
+    }
+}
