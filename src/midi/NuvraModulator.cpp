@@ -19,48 +19,59 @@ bool isOneOf(const juce::Identifier& property,
 {
     return std::any_of(ids.begin(), ids.end(), [&](const juce::Identifier& id) { return id == property; });
 }
+
+/** What a modulator that carries a value starts with, in this order. Made once: every modulator copies the set and
+    shares its texts. The index is each one's own and takes the empty one's place.
+*/
+const juce::ValueTree& defaultState()
+{
+    static const juce::ValueTree defaults(Ids::modulator, {{Ids::modulatorVstExported, true},
+                                                           {Ids::modulatorMax, 65536.0},
+                                                           {Ids::vstIndex, {}},
+                                                           {Ids::modulatorIsStatic, false},
+                                                           {Ids::modulatorGlobalVariable, -1},
+                                                           {Ids::modulatorMuteOnStart, false},
+                                                           {Ids::modulatorMute, false},
+                                                           {Ids::modulatorExcludeFromSnapshot, false},
+                                                           {Ids::modulatorValueExpression, "modulatorValue"},
+                                                           {Ids::modulatorValueExpressionReverse, "midiValue"},
+                                                           {Ids::modulatorControllerExpression, "value"},
+                                                           {Ids::luaModulatorGetValueForMIDI, noneChoice},
+                                                           {Ids::luaModulatorGetValueFromMIDI, noneChoice},
+                                                           {Ids::modulatorLinkedToPanelProperty, noneChoice},
+                                                           {Ids::modulatorLinkedToModulatorProperty, noneChoice},
+                                                           {Ids::modulatorLinkedToModulator, noneChoice},
+                                                           {Ids::modulatorLinkedToModulatorSource, true},
+                                                           {Ids::modulatorLinkedToComponent, "Modulator"},
+                                                           {Ids::modulatorBaseValue, 0},
+                                                           {Ids::modulatorCustomIndex, 0},
+                                                           {Ids::modulatorCustomName, ""},
+                                                           {Ids::modulatorCustomIndexGroup, 0},
+                                                           {Ids::modulatorCustomNameGroup, ""},
+                                                           {Ids::modulatorVstNameFormat, "%n"},
+                                                           {Ids::luaModulatorValueChange, noneChoice}});
+    return defaults;
+}
 } // namespace
 
 NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
-    : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator)
+    : owner(panel), modulatorTree(defaultState().createCopy()), deferredTree(Ids::modulator)
 {
     const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
     const NuvraPropertyMirror::Batch copiedOnceMade;
+    modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
     shareWithScriptsOf(owner);
     attachMidiTree();
 
-    // Made once: every modulator shares the texts. The index is each one's own, in its place among them.
-    static const juce::NamedValueSet::NamedValue defaults[] = {{Ids::modulatorVstExported, true},
-                                                               {Ids::modulatorMax, 65536.0},
-                                                               {Ids::vstIndex, {}},
-                                                               {Ids::modulatorIsStatic, false},
-                                                               {Ids::modulatorGlobalVariable, -1},
-                                                               {Ids::modulatorMuteOnStart, false},
-                                                               {Ids::modulatorMute, false},
-                                                               {Ids::modulatorExcludeFromSnapshot, false},
-                                                               {Ids::modulatorValueExpression, "modulatorValue"},
-                                                               {Ids::modulatorValueExpressionReverse, "midiValue"},
-                                                               {Ids::modulatorControllerExpression, "value"},
-                                                               {Ids::luaModulatorGetValueForMIDI, noneChoice},
-                                                               {Ids::luaModulatorGetValueFromMIDI, noneChoice},
-                                                               {Ids::modulatorLinkedToPanelProperty, noneChoice},
-                                                               {Ids::modulatorLinkedToModulatorProperty, noneChoice},
-                                                               {Ids::modulatorLinkedToModulator, noneChoice},
-                                                               {Ids::modulatorLinkedToModulatorSource, true},
-                                                               {Ids::modulatorLinkedToComponent, "Modulator"},
-                                                               {Ids::modulatorBaseValue, 0},
-                                                               {Ids::modulatorCustomIndex, 0},
-                                                               {Ids::modulatorCustomName, ""},
-                                                               {Ids::modulatorCustomIndexGroup, 0},
-                                                               {Ids::modulatorCustomNameGroup, ""},
-                                                               {Ids::modulatorVstNameFormat, "%n"},
-                                                               {Ids::luaModulatorValueChange, noneChoice}};
-
-    // Each applied as the tree's listener would apply it, but the host's name for it made once, from all of them.
-    for (const auto& property : defaults)
+    // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's name
+    // for it made once, from all of them. The export flag came before the index then and found none to add to the
+    // host's parameters: the index adds itself.
+    for (int i = 0; i < modulatorTree.getNumProperties(); ++i)
     {
-        setProperty(property.name, property.name == Ids::vstIndex ? juce::var(suggestedVstIndex) : property.value);
-        reactTo(property.name);
+        if (const auto property = modulatorTree.getPropertyName(i); property == Ids::modulatorVstExported)
+            exported = (bool) getProperty(property);
+        else
+            reactTo(property);
     }
 
     modulatorTree.addListener(this);

@@ -127,7 +127,8 @@ NuvraPanelEditor* NuvraPanel::getEditor(bool create)
         editor = created;
         panelTree.appendChild(created->getObjectTree(), nullptr);
     }
-    return dynamic_cast<NuvraPanelEditor*>(editor.getComponent());
+    // Only an editor is ever kept there; controls ask for it often.
+    return static_cast<NuvraPanelEditor*>(editor.getComponent());
 }
 
 NuvraPanelCanvas* NuvraPanel::getCanvas()

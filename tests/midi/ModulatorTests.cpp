@@ -31,6 +31,35 @@ TEST_F(Modulator, IsFoundByItsNewNameOnly)
     EXPECT_EQ(panel.getModulatorByName("old"), nullptr);
 }
 
+TEST_F(Modulator, StartsWithItsDefaultsInOrderAndAsAHostParameterAtItsIndex)
+{
+    auto& fresh = *panel.createNewModulator(Ids::uiSlider);
+    const auto& tree = fresh.getObjectTree();
+
+    juce::StringArray names;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        names.add(tree.getPropertyName(i).toString());
+    EXPECT_EQ(names.joinIntoString(" "),
+              "modulatorVstExported modulatorMax vstIndex modulatorIsStatic modulatorGlobalVariable "
+              "modulatorMuteOnStart modulatorMute modulatorExcludeFromSnapshot modulatorValueExpression "
+              "modulatorValueExpressionReverse modulatorControllerExpression luaModulatorGetValueForMIDI "
+              "luaModulatorGetValueFromMIDI modulatorLinkedToPanelProperty modulatorLinkedToModulatorProperty "
+              "modulatorLinkedToModulator modulatorLinkedToModulatorSource modulatorLinkedToComponent "
+              "modulatorBaseValue modulatorCustomIndex modulatorCustomName modulatorCustomIndexGroup "
+              "modulatorCustomNameGroup modulatorVstNameFormat luaModulatorValueChange name");
+    EXPECT_TRUE(tree[Ids::vstIndex].isInt());
+    EXPECT_TRUE(tree[Ids::modulatorMax].isDouble());
+
+    EXPECT_TRUE(fresh.isExportedToVst());
+    EXPECT_EQ(manager.getVstIndexMap().getModulator(fresh.getVstIndex()), &fresh);
+    EXPECT_EQ(fresh.getProcessor().getValueCell().hostIndex, fresh.getVstIndex());
+    EXPECT_EQ(fresh.getMaxModulatorValue(), 65536);
+
+    // Each copy is its own: a change to one leaves the next one's defaults alone.
+    fresh.setProperty(Ids::modulatorVstNameFormat, "%g");
+    EXPECT_EQ(panel.createNewModulator(Ids::uiSlider)->getProperty(Ids::modulatorVstNameFormat), juce::var("%n"));
+}
+
 TEST_F(Modulator, FollowsItsIndexAndExportFlagInTheHostParameterMap)
 {
     auto& parameters = manager.getVstIndexMap();
