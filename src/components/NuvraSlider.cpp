@@ -35,6 +35,21 @@ std::shared_ptr<Look> shareSliderLook()
     return look;
 }
 
+/** The texts that every knob writes among its first properties, each made once: a literal makes a string anew at
+    every write. */
+struct DefaultTexts
+{
+    const juce::var clear{"0x00ffffff"}, centred{"centred"}, defaultLook{"Default"}, legacyLook{"V3"},
+        verticalDrag{"RotaryVerticalDrag"}, legacyBlue{"0xff0000ff"}, legacyRed{"0xffff0000"},
+        legacyTrack{"0xff0f0f0f"};
+};
+
+const DefaultTexts& texts()
+{
+    static const DefaultTexts shared;
+    return shared;
+}
+
 /** The colour properties that the inner slider takes as they are. */
 const std::pair<const juce::Identifier&, int> sliderColours[] = {
     {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
@@ -131,10 +146,10 @@ void NuvraSlider::writeRangeAndStyleDefaults()
     setProperty(Ids::uiSliderInterval, 1);
     writeBehaviourDefaults();
     setProperty(Ids::uiSliderMouseWheelInterval, 1);
-    setProperty(Ids::uiSliderLookAndFeel, "Default");
+    setProperty(Ids::uiSliderLookAndFeel, texts().defaultLook);
     setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
     setProperty(Ids::uiSliderPopupBubble, false);
-    setProperty(Ids::uiSliderStyle, "RotaryVerticalDrag");
+    setProperty(Ids::uiSliderStyle, texts().verticalDrag);
 }
 
 void NuvraSlider::writeStripDefaults()
@@ -148,12 +163,12 @@ void NuvraSlider::writeStripDefaults()
 
 void NuvraSlider::writeValueBoxDefaults()
 {
-    setProperty(Ids::uiSliderValueTextJustification, "centred");
+    setProperty(Ids::uiSliderValueTextJustification, texts().centred);
     setProperty(Ids::uiSliderValueFont, defaultFontText());
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
     setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
-    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
-    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueBgColour, texts().clear);
+    setProperty(Ids::uiSliderValueOutlineColour, texts().clear);
     setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
 }
 
@@ -170,7 +185,7 @@ void NuvraSlider::applyPanelLook(bool isFixed)
     {
         // The look property gives the control a look of that name; one of its own is needed only when the property
         // held the name already.
-        setProperty(Ids::uiSliderLookAndFeel, "V3");
+        setProperty(Ids::uiSliderLookAndFeel, texts().legacyLook);
 
         if (look.get() == nullptr)
         {
@@ -186,9 +201,9 @@ void NuvraSlider::applyPanelLook(bool isFixed)
     {
         setSize(64, 64);
         for (const auto& property : colourOrder)
-            setProperty(property, property == Ids::uiSliderThumbColour   ? "0xffff0000"
-                                  : property == Ids::uiSliderTrackColour ? "0xff0f0f0f"
-                                                                         : "0xff0000ff");
+            setProperty(property, property == Ids::uiSliderThumbColour   ? texts().legacyRed
+                                  : property == Ids::uiSliderTrackColour ? texts().legacyTrack
+                                                                         : texts().legacyBlue);
     }
     else
     {
@@ -223,16 +238,16 @@ void NuvraSlider::writeTextBoxDefaults(bool highlightBeforeBackground)
     setProperty(Ids::uiSliderValuePosition, 4);
     setProperty(Ids::uiSliderValueWidth, 64);
     setProperty(Ids::uiSliderValueHeight, 10);
-    setProperty(Ids::uiSliderValueTextJustification, "centred");
+    setProperty(Ids::uiSliderValueTextJustification, texts().centred);
     setProperty(Ids::uiSliderValueFont, defaultFontText());
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
 
     if (highlightBeforeBackground)
-        setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
+        setProperty(Ids::uiSliderValueBgColour, texts().clear);
 
     setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
-    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
-    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueBgColour, texts().clear);
+    setProperty(Ids::uiSliderValueOutlineColour, texts().clear);
     setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
 }
 
@@ -356,8 +371,8 @@ void NuvraSlider::writeSchemeColours()
         setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
         setProperty(Ids::uiSliderValueHighlightColour,
                     colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
-        setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
-        setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+        setProperty(Ids::uiSliderValueBgColour, texts().clear);
+        setProperty(Ids::uiSliderValueOutlineColour, texts().clear);
         return;
     }
 
@@ -370,8 +385,8 @@ void NuvraSlider::writeSchemeColours()
     setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
     setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
-    setProperty(Ids::uiSliderValueBgColour, "0x00ffffff");
-    setProperty(Ids::uiSliderValueOutlineColour, "0x00ffffff");
+    setProperty(Ids::uiSliderValueBgColour, texts().clear);
+    setProperty(Ids::uiSliderValueOutlineColour, texts().clear);
 }
 
 // --- Film strips ---
