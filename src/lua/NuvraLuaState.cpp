@@ -5,10 +5,161 @@
 #include "shared/LuaUtilities.h"
 
 #include <luabind/class_info.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUVRA_LUA_HEAP_IS_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define NUVRA_LUA_HEAP_IS_MALLOC 1
+#endif
+
+/** A state's memory. Its small blocks (strings, tables, closures: the registered interface alone is thousands of them)
+    are cut from large ones and reused by size, which costs far less than malloc and free for each. The state gives
+    the exact size back with every block, so the size tells where the block came from. Used only by whoever runs in
+    the state, under its call lock. A sanitized build takes every block from malloc, for the sanitizer to see.
+*/
+class NuvraLuaState::Heap
+{
+public:
+    Heap() = default;
+
+    ~Heap()
+    {
+        for (auto* chunk : chunks)
+            std::free(chunk);
+    }
+
+    static void* reallocate(void* heap, void* block, size_t oldSize, size_t newSize) noexcept
+    {
+        return static_cast<Heap*>(heap)->resize(block, oldSize, newSize);
+    }
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+
+    static constexpr size_t granule = 16, largestSmall = 256, chunkSize = 64 * 1024;
+
+    static bool isSmall([[maybe_unused]] size_t size) noexcept
+    {
+#ifdef NUVRA_LUA_HEAP_IS_MALLOC
+        return false;
+#else
+        return size <= largestSmall;
+#endif
+    }
+
+    static size_t classOf(size_t size) noexcept
+    {
+        return (size + granule - 1) / granule;
+    }
+
+    void* resize(void* block, size_t oldSize, size_t newSize) noexcept
+    {
+        if (newSize == 0)
+        {
+            release(block, oldSize);
+            return nullptr;
+        }
+
+        if (block == nullptr)
+            return allocate(newSize);
+
+        if (!isSmall(oldSize) && !isSmall(newSize))
+            return std::realloc(block, newSize);
+
+        if (isSmall(oldSize) && isSmall(newSize) && classOf(oldSize) == classOf(newSize))
+            return block;
+
+        auto* moved = allocate(newSize);
+        if (moved == nullptr)
+            return nullptr;
+
+        std::memcpy(moved, block, std::min(oldSize, newSize));
+        release(block, oldSize);
+        return moved;
+    }
+
+    void* allocate(size_t size) noexcept
+    {
+        if (!isSmall(size))
+            return std::malloc(size);
+
+        auto*& freeList = freeLists[classOf(size)];
+        if (freeList != nullptr)
+            return std::exchange(freeList, freeList->next);
+
+        const auto rounded = classOf(size) * granule;
+        if ((size_t) (end - cursor) < rounded && !addChunk())
+            return nullptr;
+
+        return std::exchange(cursor, cursor + rounded);
+    }
+
+    void release(void* block, size_t size) noexcept
+    {
+        if (block == nullptr)
+            return;
+
+        if (!isSmall(size))
+            return std::free(block);
+
+        auto*& freeList = freeLists[classOf(size)];
+        freeList = new (block) FreeBlock{freeList};
+    }
+
+    // What is left of the last chunk stays unused.
+    bool addChunk() noexcept
+    {
+        auto* chunk = static_cast<char*>(std::malloc(chunkSize));
+        if (chunk == nullptr)
+            return false;
+
+        try
+        {
+            chunks.push_back(chunk);
+        }
+        catch (...)
+        {
+            std::free(chunk);
+            return false;
+        }
+
+        cursor = chunk;
+        end = chunk + chunkSize;
+        return true;
+    }
+
+    std::array<FreeBlock*, largestSmall / granule + 1> freeLists{};
+    std::vector<char*> chunks;
+    char *cursor = nullptr, *end = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE(Heap)
+};
 
 namespace
 {
+// As the auxiliary library's own states report an error that nothing caught.
+int panic(lua_State* L)
+{
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    return 0;
+}
+
 void openLibraries(lua_State* L, std::initializer_list<luaL_Reg> libraries)
 {
     for (const auto& library : libraries)
@@ -58,10 +209,13 @@ juce::String errorValueAsText(lua_State* L)
 }
 } // namespace
 
-NuvraLuaState::NuvraLuaState(Kind kind) : state(luaL_newstate())
+NuvraLuaState::NuvraLuaState(Kind kind)
+    : heap(std::make_unique<Heap>()), state(lua_newstate(Heap::reallocate, heap.get()))
 {
     if (state == nullptr)
         throw std::bad_alloc();
+
+    lua_atpanic(state, panic);
 
     if (kind == Kind::main)
         openMainLibraries(state);

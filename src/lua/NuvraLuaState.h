@@ -3,6 +3,7 @@
 #include "shared/Juce.h"
 #include "shared/LuaFwd.h"
 
+#include <memory>
 #include <optional>
 
 /** One open Lua state with its libraries and the binding library. */
@@ -68,6 +69,9 @@ private:
     static int runJob(lua_State*);
     std::optional<juce::String> run(Job job);
 
+    class Heap;
+
+    const std::unique_ptr<Heap> heap; // outlives the state, whose memory it holds
     lua_State* const state;
     int jobRunner = 0, errorHandler = 0, reusedInstances = 0, lastReused = 0; // registry references
     const void* lastReusedKey = nullptr;
