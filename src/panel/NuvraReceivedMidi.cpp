@@ -80,20 +80,12 @@ void NuvraReceivedMidi::add(const NuvraMidiQueue::Event* events, size_t numEvent
 
 void NuvraReceivedMidi::add(const juce::MidiBuffer& buffer)
 {
-    const double now = secondsNow();
-    const juce::ScopedLock scopedLock(lock);
-
+    std::vector<NuvraMidiQueue::Event> events;
+    events.reserve((size_t) buffer.getNumEvents());
     for (const auto event : buffer)
-        append(event.data, event.numBytes, now);
-}
+        events.push_back({event.data, event.numBytes});
 
-void NuvraReceivedMidi::append(const juce::uint8* data, int size, double time)
-{
-    if (size <= 0)
-        return;
-
-    entries.push_back({bytes.size(), size, time});
-    bytes.insert(bytes.end(), data, data + size);
+    add(events.data(), events.size());
 }
 
 void NuvraReceivedMidi::discard()

@@ -83,7 +83,6 @@ private:
     template <typename T>
     using Storage = std::vector<T, Uninitialised<T>>;
 
-    void append(const juce::uint8* data, int size, double time);
     void takeWaiting();
 
     juce::CriticalSection lock;
