@@ -20,37 +20,51 @@ bool isOneOf(const juce::Identifier& property,
     return std::any_of(ids.begin(), ids.end(), [&](const juce::Identifier& id) { return id == property; });
 }
 
-/** What a modulator that carries a value starts with, in this order. Made once: every modulator copies the set and
-    shares its texts. The index is each one's own and takes the empty one's place.
+/** What a modulator that carries a value starts with, in this order. Made once: every modulator shares the texts. The
+    index is each one's own and takes the empty one's place.
 */
+const std::vector<juce::NamedValueSet::NamedValue>& modulatorDefaults()
+{
+    static const std::vector<juce::NamedValueSet::NamedValue> defaults{
+        {Ids::modulatorVstExported, true},
+        {Ids::modulatorMax, 65536.0},
+        {Ids::vstIndex, {}},
+        {Ids::modulatorIsStatic, false},
+        {Ids::modulatorGlobalVariable, -1},
+        {Ids::modulatorMuteOnStart, false},
+        {Ids::modulatorMute, false},
+        {Ids::modulatorExcludeFromSnapshot, false},
+        {Ids::modulatorValueExpression, "modulatorValue"},
+        {Ids::modulatorValueExpressionReverse, "midiValue"},
+        {Ids::modulatorControllerExpression, "value"},
+        {Ids::luaModulatorGetValueForMIDI, noneChoice},
+        {Ids::luaModulatorGetValueFromMIDI, noneChoice},
+        {Ids::modulatorLinkedToPanelProperty, noneChoice},
+        {Ids::modulatorLinkedToModulatorProperty, noneChoice},
+        {Ids::modulatorLinkedToModulator, noneChoice},
+        {Ids::modulatorLinkedToModulatorSource, true},
+        {Ids::modulatorLinkedToComponent, "Modulator"},
+        {Ids::modulatorBaseValue, 0},
+        {Ids::modulatorCustomIndex, 0},
+        {Ids::modulatorCustomName, ""},
+        {Ids::modulatorCustomIndexGroup, 0},
+        {Ids::modulatorCustomNameGroup, ""},
+        {Ids::modulatorVstNameFormat, "%n"},
+        {Ids::luaModulatorValueChange, noneChoice}};
+    return defaults;
+}
+
+/** The defaults as a tree, which each modulator copies whole. */
 const juce::ValueTree& defaultState()
 {
-    static const juce::ValueTree defaults(Ids::modulator, {{Ids::modulatorVstExported, true},
-                                                           {Ids::modulatorMax, 65536.0},
-                                                           {Ids::vstIndex, {}},
-                                                           {Ids::modulatorIsStatic, false},
-                                                           {Ids::modulatorGlobalVariable, -1},
-                                                           {Ids::modulatorMuteOnStart, false},
-                                                           {Ids::modulatorMute, false},
-                                                           {Ids::modulatorExcludeFromSnapshot, false},
-                                                           {Ids::modulatorValueExpression, "modulatorValue"},
-                                                           {Ids::modulatorValueExpressionReverse, "midiValue"},
-                                                           {Ids::modulatorControllerExpression, "value"},
-                                                           {Ids::luaModulatorGetValueForMIDI, noneChoice},
-                                                           {Ids::luaModulatorGetValueFromMIDI, noneChoice},
-                                                           {Ids::modulatorLinkedToPanelProperty, noneChoice},
-                                                           {Ids::modulatorLinkedToModulatorProperty, noneChoice},
-                                                           {Ids::modulatorLinkedToModulator, noneChoice},
-                                                           {Ids::modulatorLinkedToModulatorSource, true},
-                                                           {Ids::modulatorLinkedToComponent, "Modulator"},
-                                                           {Ids::modulatorBaseValue, 0},
-                                                           {Ids::modulatorCustomIndex, 0},
-                                                           {Ids::modulatorCustomName, ""},
-                                                           {Ids::modulatorCustomIndexGroup, 0},
-                                                           {Ids::modulatorCustomNameGroup, ""},
-                                                           {Ids::modulatorVstNameFormat, "%n"},
-                                                           {Ids::luaModulatorValueChange, noneChoice}});
-    return defaults;
+    static const juce::ValueTree tree = []
+    {
+        juce::ValueTree made(Ids::modulator);
+        for (const auto& property : modulatorDefaults())
+            made.setProperty(property.name, property.value, nullptr);
+        return made;
+    }();
+    return tree;
 }
 } // namespace
 
@@ -58,22 +72,25 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     : owner(panel), modulatorTree(defaultState().createCopy()), deferredTree(Ids::modulator)
 {
     const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
-    const NuvraPropertyMirror::Batch copiedOnceMade;
-    modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
-    shareWithScriptsOf(owner);
-    attachMidiTree();
-
-    // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's name
-    // for it made once, from all of them. The export flag came before the index then and found none to add to the
-    // host's parameters: the index adds itself.
-    for (int i = 0; i < modulatorTree.getNumProperties(); ++i)
     {
-        if (const auto property = modulatorTree.getPropertyName(i); property == Ids::modulatorVstExported)
-            exported = (bool) getProperty(property);
-        else
-            reactTo(property);
+        const NuvraPropertyMirror::Batch copiedOnceMade;
+        modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
+        shareWithScriptsOf(owner);
+
+        // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's
+        // name for it made once, from all of them. The export flag came before the index then and found none to add
+        // to the host's parameters: the index adds itself.
+        for (const auto& property : modulatorDefaults())
+        {
+            if (property.name == Ids::modulatorVstExported)
+                exported = (bool) property.value;
+            else
+                reactTo(property.name, property.name == Ids::vstIndex ? juce::var(suggestedVstIndex) : property.value);
+        }
     }
 
+    // The mirror leaves children out: the message's tree joins once it has made its copy.
+    attachMidiTree();
     modulatorTree.addListener(this);
     refreshVstNameText();
 }
@@ -171,17 +188,15 @@ void NuvraModulator::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     const NuvraPanel::ScopedModulatorUse use(owner); // a listener may remove this modulator
 
     if (tree == modulatorTree)
-        reactTo(property);
+        reactTo(property, juce::var(getProperty(property))); // a copy: a reaction may write the tree
 
     if (!restoringState && isOneOf(property, {Ids::modulatorValue, Ids::name, Ids::modulatorVstNameFormat,
                                               Ids::modulatorCustomNameGroup, Ids::componentVisibleName}))
         refreshVstNameText();
 }
 
-void NuvraModulator::reactTo(const juce::Identifier& property)
+void NuvraModulator::reactTo(const juce::Identifier& property, const juce::var& value)
 {
-    const juce::var value = getProperty(property);
-
     if (property == Ids::modulatorValue)
         valueChanged();
     else if (property == Ids::name)

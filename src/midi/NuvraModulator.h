@@ -85,7 +85,7 @@ private:
     friend class NuvraModulatorLinks;
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
-    void reactTo(const juce::Identifier& property);
+    void reactTo(const juce::Identifier& property, const juce::var& value);
     void configureProcessor(const juce::Identifier& property, const juce::var& value);
     void nameChanged();
     void valueChanged();
