@@ -50,6 +50,20 @@ const DefaultTexts& texts()
     return shared;
 }
 
+/** The whole tree of a knob made in a panel of a plain look, as the first such knob wrote it one property at a
+    time: the later knobs copy it in one step and put in what differs. */
+struct KnobDefaults
+{
+    juce::ValueTree tree;
+    int baseCount = 0; // the control base's properties, which come first
+};
+
+KnobDefaults& knobDefaults()
+{
+    static KnobDefaults shared;
+    return shared;
+}
+
 /** The colour properties that the inner slider takes as they are. */
 const std::pair<const juce::Identifier&, int> sliderColours[] = {
     {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
@@ -65,11 +79,22 @@ const std::pair<const juce::Identifier&, int> sliderColours[] = {
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
 {
+    if (!copyKnobDefaults())
     {
-        const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
-        writeRangeAndStyleDefaults();
-        applyPanelLook(false);
-        writeTextBoxDefaults(false);
+        const auto baseCount = componentTree.getNumProperties();
+        {
+            const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
+            writeRangeAndStyleDefaults();
+            applyPanelLook(false);
+            writeTextBoxDefaults(false);
+        }
+
+        auto& shared = knobDefaults();
+        if (!shared.tree.isValid() && usesPlainPanelLook())
+        {
+            shared.tree = componentTree.createCopy();
+            shared.baseCount = baseCount;
+        }
     }
     applyWrittenDefaults();
 }
@@ -123,6 +148,62 @@ NuvraSlider::~NuvraSlider()
     look.release(*this);
     if (legacyLook != nullptr && &getLookAndFeel() == legacyLook.get())
         setLookAndFeel(nullptr);
+}
+
+bool NuvraSlider::usesPlainPanelLook()
+{
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+    return editor == nullptr || (!(bool) editor->getProperty(Ids::uiPanelLegacyMode) &&
+                                 !isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString()));
+}
+
+bool NuvraSlider::copyKnobDefaults()
+{
+    const auto& shared = knobDefaults();
+    if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount || !usesPlainPanelLook())
+        return false;
+
+    // The base's defaults must be those that the shared tree starts with, but for the control's name and label colour.
+    for (int i = 0; i < shared.baseCount; ++i)
+    {
+        const auto name = componentTree.getPropertyName(i);
+        if (name != shared.tree.getPropertyName(i))
+            return false;
+
+        if (name != Ids::componentVisibleName && name != Ids::componentLabelColour &&
+            !componentTree[name].equalsWithSameType(shared.tree[name]))
+            return false;
+    }
+
+    auto tree = shared.tree.createCopy();
+    tree.setProperty(Ids::componentVisibleName, componentTree[Ids::componentVisibleName], nullptr);
+    tree.setProperty(Ids::componentLabelColour, componentTree[Ids::componentLabelColour], nullptr);
+
+    // The handle's listeners, this knob and the scripts' mirror, move onto the copy; the mirror takes it anew.
+    componentTree = tree;
+    shareWithScriptsOf(owner.getOwnerPanel());
+
+    const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
+
+    // What writing the look's name did; the colours below depend on the look it gives.
+    look.lookPropertyChanged(*this, Ids::uiSliderLookAndFeel, Ids::uiSliderLookAndFeelIsCustom,
+                             [this] { writeSchemeColours(); });
+
+    const auto position = getPosition();
+    setSize(72, 96);
+    setTopLeftPosition(position);
+
+    // The colours of the look, which may differ from panel to panel; the track starts with the rotary fill colour.
+    const auto fill = colourToText(lookColour(juce::Slider::rotarySliderFillColourId));
+    setProperty(Ids::uiSliderRotaryOutlineColour, colourToText(lookColour(juce::Slider::rotarySliderOutlineColourId)));
+    setProperty(Ids::uiSliderRotaryFillColour, fill);
+    setProperty(Ids::uiSliderThumbColour, colourToText(lookColour(juce::Slider::thumbColourId)));
+    setProperty(Ids::uiSliderTrackColour, fill);
+    setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
+    setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Label::textColourId)));
+    setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+    setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+    return true;
 }
 
 void NuvraSlider::writeBehaviourDefaults()

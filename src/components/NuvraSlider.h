@@ -79,6 +79,10 @@ private:
     /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
         property reacted, as the colours that follow depend on the look. */
     void applyWrittenDefaults();
+    /** The knob's first defaults in one copy of the shared tree, before the base's listeners see any of them; false
+        when there is no such tree yet or the panel's look asks for other defaults. */
+    bool copyKnobDefaults();
+    bool usesPlainPanelLook();
     void updatePopup();
     void updateStyle();
     void updateDoubleClick();

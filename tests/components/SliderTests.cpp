@@ -11,6 +11,8 @@
 #include "support/VirtualPorts.h"
 #include "support/XInput.h"
 
+#include <thread>
+
 namespace
 {
 struct Slider : testing::Test, ModulatorRig
@@ -98,6 +100,76 @@ TEST_F(Slider, ANewKnobTakesItsSizeRangeTextBoxAndColoursFromThePanelLook)
     EXPECT_EQ(knob.getProperty(Ids::uiSliderValueBgColour), juce::var("0x00ffffff"));
     EXPECT_EQ(inner.findColour(juce::Slider::thumbColourId), look.findColour(juce::Slider::thumbColourId));
     EXPECT_FALSE(knob.getProperty(Ids::uiSliderValueFont).toString().isEmpty());
+}
+
+TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndTheirOwnNameAndColours)
+{
+    // Later knobs start from a copy of what an earlier one wrote: what differs between them must be put back.
+    struct Case
+    {
+        const char* look;
+        const char* name;
+    };
+    const Case cases[] = {{"V4 Light", "first"}, {"V4 Dark", "second"}, {"V4 Light", "third"}, {"V4", "fourth"}};
+
+    juce::StringArray firstOrder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.look) + " " + c.name);
+        editor().setProperty(Ids::uiPanelLookAndFeel, c.look);
+        auto& modulator = addModulator(c.name, CC, 9);
+        modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiSlider'/>"));
+        auto& knob = dynamic_cast<NuvraSlider&>(*modulator.getComponent());
+        const auto& tree = knob.getObjectTree();
+
+        juce::StringArray order;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            order.add(tree.getPropertyName(i).toString());
+
+        if (firstOrder.isEmpty())
+            firstOrder = order;
+        EXPECT_EQ(order, firstOrder);
+        EXPECT_EQ(knob.getProperty(Ids::componentVisibleName).toString(), c.name);
+        EXPECT_EQ(knob.getVisibleName(), c.name);
+
+        const auto& look = editor().getLookAndFeel();
+        const std::pair<const juce::Identifier&, int> colours[] = {
+            {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
+            {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
+            {Ids::uiSliderTrackColour, juce::Slider::rotarySliderFillColourId},
+            {Ids::uiSliderThumbColour, juce::Slider::thumbColourId},
+            {Ids::uiSliderIncDecButtonColour, juce::Slider::backgroundColourId},
+            {Ids::uiSliderIncDecTextColour, juce::Label::textColourId},
+            {Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId},
+            {Ids::uiSliderValueHighlightColour, juce::Slider::textBoxHighlightColourId},
+            {Ids::componentLabelColour, juce::Slider::textBoxTextColourId},
+        };
+        for (const auto& [property, colourId] : colours)
+            EXPECT_EQ(knob.getProperty(property).toString(), colourToText(look.findColour(colourId)))
+                << property.toString();
+        EXPECT_EQ(knob.getOwnedSlider().findColour(juce::Slider::thumbColourId),
+                  look.findColour(juce::Slider::thumbColourId));
+
+        // Scripts on another thread read the mirror, which must hold the whole tree as it is now.
+        std::vector<juce::var> seen;
+        std::thread reader(
+            [&]
+            {
+                for (int i = 0; i < tree.getNumProperties(); ++i)
+                    seen.push_back(knob.getPropertyForScript(tree.getPropertyName(i)));
+            });
+        reader.join();
+        ASSERT_EQ((int) seen.size(), tree.getNumProperties());
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            EXPECT_TRUE(seen[(size_t) i].equalsWithSameType(tree[tree.getPropertyName(i)]))
+                << tree.getPropertyName(i).toString();
+    }
+
+    // The two schemes give different colours, so a copy that kept the first knob's would have shown.
+    editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Light");
+    const auto light = editor().getLookAndFeel().findColour(juce::Slider::textBoxTextColourId);
+    editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Dark");
+    EXPECT_NE(light, editor().getLookAndFeel().findColour(juce::Slider::textBoxTextColourId));
 }
 
 TEST_F(Slider, ALegacyPanelLookGivesTheSmallBlueKnob)
