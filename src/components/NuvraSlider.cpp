@@ -50,8 +50,8 @@ const DefaultTexts& texts()
     return shared;
 }
 
-/** The whole tree of a knob made in a panel of a plain look, as the first such knob wrote it one property at a
-    time: the later knobs copy it in one step and put in what differs. */
+/** The whole tree of a knob as the first knob wrote it one property at a time: the later knobs copy it in one step
+    and put in what differs, their name and what their panel's look gives. */
 struct KnobDefaults
 {
     juce::ValueTree tree;
@@ -90,7 +90,7 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, tru
         }
 
         auto& shared = knobDefaults();
-        if (!shared.tree.isValid() && usesPlainPanelLook())
+        if (!shared.tree.isValid())
         {
             shared.tree = componentTree.createCopy();
             shared.baseCount = baseCount;
@@ -150,17 +150,10 @@ NuvraSlider::~NuvraSlider()
         setLookAndFeel(nullptr);
 }
 
-bool NuvraSlider::usesPlainPanelLook()
-{
-    auto* editor = owner.getOwnerPanel().getEditor(true);
-    return editor == nullptr || (!(bool) editor->getProperty(Ids::uiPanelLegacyMode) &&
-                                 !isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString()));
-}
-
 bool NuvraSlider::copyKnobDefaults()
 {
     const auto& shared = knobDefaults();
-    if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount || !usesPlainPanelLook())
+    if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount)
         return false;
 
     // The base's defaults must be those that the shared tree starts with, but for the control's name and label colour.
@@ -178,6 +171,8 @@ bool NuvraSlider::copyKnobDefaults()
     auto tree = shared.tree.createCopy();
     tree.setProperty(Ids::componentVisibleName, componentTree[Ids::componentVisibleName], nullptr);
     tree.setProperty(Ids::componentLabelColour, componentTree[Ids::componentLabelColour], nullptr);
+    // The first knob may have been made in a legacy panel, whose look's name comes after this one.
+    tree.setProperty(Ids::uiSliderLookAndFeel, texts().defaultLook, nullptr);
 
     // The handle's listeners, this knob and the scripts' mirror, move onto the copy; the mirror takes it anew.
     componentTree = tree;
@@ -189,16 +184,9 @@ bool NuvraSlider::copyKnobDefaults()
     look.lookPropertyChanged(*this, Ids::uiSliderLookAndFeel, Ids::uiSliderLookAndFeelIsCustom,
                              [this] { writeSchemeColours(); });
 
-    const auto position = getPosition();
-    setSize(72, 96);
-    setTopLeftPosition(position);
+    // The panel's look writes only properties that the copy has already, so their order stays.
+    applyPanelLook(false);
 
-    // The colours of the look, which may differ from panel to panel; the track starts with the rotary fill colour.
-    const auto fill = colourToText(lookColour(juce::Slider::rotarySliderFillColourId));
-    setProperty(Ids::uiSliderRotaryOutlineColour, colourToText(lookColour(juce::Slider::rotarySliderOutlineColourId)));
-    setProperty(Ids::uiSliderRotaryFillColour, fill);
-    setProperty(Ids::uiSliderThumbColour, colourToText(lookColour(juce::Slider::thumbColourId)));
-    setProperty(Ids::uiSliderTrackColour, fill);
     setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
     setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Label::textColourId)));
     setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));

@@ -80,9 +80,8 @@ private:
         property reacted, as the colours that follow depend on the look. */
     void applyWrittenDefaults();
     /** The knob's first defaults in one copy of the shared tree, before the base's listeners see any of them; false
-        when there is no such tree yet or the panel's look asks for other defaults. */
+        when there is no such tree yet. */
     bool copyKnobDefaults();
-    bool usesPlainPanelLook();
     void updatePopup();
     void updateStyle();
     void updateDoubleClick();

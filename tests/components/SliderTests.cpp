@@ -108,15 +108,19 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
     struct Case
     {
         const char* look;
+        bool legacyMode;
         const char* name;
     };
-    const Case cases[] = {{"V4 Light", "first"}, {"V4 Dark", "second"}, {"V4 Light", "third"}, {"V4", "fourth"}};
+    const Case cases[] = {{"V3", true, "first"},        {"V4 Light", false, "second"}, {"V4 Dark", false, "third"},
+                          {"V2", false, "fourth"},      {"V4 Light", false, "fifth"},  {"V4", true, "sixth"},
+                          {"V4 Dark", false, "seventh"}};
 
     juce::StringArray firstOrder;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.look) + " " + c.name);
         editor().setProperty(Ids::uiPanelLookAndFeel, c.look);
+        editor().setProperty(Ids::uiPanelLegacyMode, c.legacyMode);
         auto& modulator = addModulator(c.name, CC, 9);
         modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiSlider'/>"));
         auto& knob = dynamic_cast<NuvraSlider&>(*modulator.getComponent());
@@ -132,7 +136,15 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
         EXPECT_EQ(knob.getProperty(Ids::componentVisibleName).toString(), c.name);
         EXPECT_EQ(knob.getVisibleName(), c.name);
 
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderLookAndFeel).toString(), c.legacyMode ? "V3" : "Default");
+        const bool legacyLook = juce::String(c.look).startsWith("V") && !juce::String(c.look).startsWith("V4");
+        EXPECT_EQ(knob.getWidth(), legacyLook ? 64 : 72);
+        EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour).toString() == "0xffff0000", legacyLook);
+
         const auto& look = editor().getLookAndFeel();
+        if (c.legacyMode || legacyLook)
+            continue;
+
         const std::pair<const juce::Identifier&, int> colours[] = {
             {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
             {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
@@ -166,6 +178,7 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
     }
 
     // The two schemes give different colours, so a copy that kept the first knob's would have shown.
+    editor().setProperty(Ids::uiPanelLegacyMode, false);
     editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Light");
     const auto light = editor().getLookAndFeel().findColour(juce::Slider::textBoxTextColourId);
     editor().setProperty(Ids::uiPanelLookAndFeel, "V4 Dark");
