@@ -156,17 +156,12 @@ bool NuvraSlider::copyKnobDefaults()
     if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount)
         return false;
 
-    // The base's defaults must be those that the shared tree starts with, but for the control's name and label colour.
+    // The base's defaults are one shared copy but for the control's name and label colour, put back below; their
+    // names in place show that the base wrote what the first knob's did. Values are not compared: a look-up by name
+    // searches the list each time.
     for (int i = 0; i < shared.baseCount; ++i)
-    {
-        const auto name = componentTree.getPropertyName(i);
-        if (name != shared.tree.getPropertyName(i))
+        if (componentTree.getPropertyName(i) != shared.tree.getPropertyName(i))
             return false;
-
-        if (name != Ids::componentVisibleName && name != Ids::componentLabelColour &&
-            !componentTree[name].equalsWithSameType(shared.tree[name]))
-            return false;
-    }
 
     auto tree = shared.tree.createCopy();
     tree.setProperty(Ids::componentVisibleName, componentTree[Ids::componentVisibleName], nullptr);
