@@ -100,6 +100,31 @@ struct EditorPlaces
 
     juce::Rectangle<int> place;
 };
+
+// A loaded machine may take seconds to show what a click asked for; the user looks before going on, as a person would.
+// `before` shows `screenArea`; `within` is the part of it that should change.
+bool waitForChange(XInput& input, juce::Rectangle<int> screenArea, const juce::Image& before,
+                   juce::Rectangle<int> within, int pixels = 100, int timeoutMs = 20000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100)
+    {
+        if (Pictures::countChanged(before, input.grabScreen(screenArea), within, 30) > pixels)
+            return true;
+        input.settle(100);
+    }
+    return false;
+}
+
+bool waitForWindow(XInput& input, const juce::String& title, bool shown, int timeoutMs = 20000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100)
+    {
+        if ((XWindows::find(title) != 0) == shown)
+            return true;
+        input.settle(100);
+    }
+    return false;
+}
 } // namespace
 
 TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugged)
@@ -165,11 +190,18 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             const EditorPlaces places(XWindows::placeOf(lua));
 
             // The root's menu: "Add method"; the dialog: a name, then the first template.
+            const auto beforeMenu = input.grabScreen(places.place);
             input.click(places.treeRow(0), 3);
+            waitForChange(input, places.place, beforeMenu, places.place.withZeroOrigin());
             input.settle(400);
             Pictures::save(input.grabScreen(places.place), "host-road-tree-menu");
             input.pressKey(key(juce::KeyPress::downKey));
             input.pressKey(key(juce::KeyPress::returnKey));
+            if (!waitForWindow(input, "Add new method", true))
+            {
+                Pictures::save(input.grabScreen(), "host-road-no-dialog");
+                return fail("the Add new method dialog did not open from the tree's menu");
+            }
             input.settle(800);
             input.pressKey(control('A'));
             input.typeText("helper");
@@ -179,10 +211,14 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             Pictures::save(input.grabScreen(), "host-road-add-method");
             input.pressKey(juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
             input.pressKey(key(juce::KeyPress::returnKey));
+            if (!waitForWindow(input, "Add new method", false))
+                return fail("the Add new method dialog did not close on Return");
             input.settle(800);
 
             // The knob's method, first under the root: opened, typed, saved and compiled; the knob runs it.
+            const auto beforeOpening = input.grabScreen(places.place);
             input.doubleClick(places.treeRow(1));
+            waitForChange(input, places.place, beforeOpening, places.place.withZeroOrigin(), 100, 5000);
             input.settle(500);
             input.click(places.code());
             input.pressKey(control('A'));
@@ -195,10 +231,14 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             input.settle(800);
 
             // Edit > Find and replace: "* 2" becomes "* 3" everywhere in the method.
+            const auto beforeEditMenu = input.grabScreen(places.place);
             input.click(menuBarItem(places.place.getPosition(), {"File", "Edit"}, 1));
+            waitForChange(input, places.place, beforeEditMenu, places.place.withZeroOrigin());
             input.settle(400);
+            const auto beforeFind = input.grabScreen(places.place);
             input.pressKey(key(juce::KeyPress::downKey));
             input.pressKey(key(juce::KeyPress::returnKey));
+            waitForChange(input, places.place, beforeFind, places.lowerArea());
             input.settle(400);
             input.typeText("* 2");
             input.click(places.inLower(0.6, 20));
@@ -211,10 +251,13 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             input.settle(400);
 
             // Alt+C: a line of Lua in the console runs in the panel's state and prints below.
+            const auto beforeConsoleTab = input.grabScreen(places.place);
             input.pressKey(juce::KeyPress('c', juce::ModifierKeys::altModifier, 0));
+            waitForChange(input, places.place, beforeConsoleTab, places.lowerArea());
             input.settle(400);
             const auto beforeConsole = input.grabScreen(places.place);
             input.typeText("panel:setPropertyString('fromConsole', tostring(6 * 7)) console('the answer')\n");
+            waitForChange(input, places.place, beforeConsole, places.lowerArea());
             input.settle(800);
             const auto consoleShot = Pictures::save(input.grabScreen(places.place), "host-road-console");
             consoleChanges = Pictures::countChanged(beforeConsole, consoleShot, places.lowerArea(), 60);
@@ -231,7 +274,7 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
 
             input.drag(knobCentre, knobCentre.translated(0, -20), 1);
             juce::Image paused;
-            for (int i = 0; i < 100; ++i)
+            for (int i = 0; i < 300; ++i)
             {
                 input.settle(100);
                 paused = input.grabScreen(places.place);
@@ -244,6 +287,7 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
 
             input.click(places.promptInput());
             input.typeText("over\n");
+            waitForChange(input, places.place, paused, lower, 10, 10000);
             input.settle(800);
             const auto stepped = Pictures::save(input.grabScreen(places.place), "host-road-debugger-stepped");
             steppedChanges = Pictures::countChanged(paused, stepped, lower, 30);
@@ -262,11 +306,11 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             done = true;
         });
 
-    const bool finished = waitUntil([&] { return done.load(); }, 120000);
+    const bool finished = waitUntil([&] { return done.load(); }, 400000);
     user.join();
     ASSERT_TRUE(finished);
     ASSERT_TRUE(failure.isEmpty()) << failure;
-    EXPECT_TRUE(waitUntil([&] { return savedPanel(plugin)["paused"].toString().isNotEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return savedPanel(plugin)["paused"].toString().isNotEmpty(); }, 30000));
 
     // A method added from the value-change template.
     EXPECT_TRUE(savedMethod(plugin, "helper").isValid());
