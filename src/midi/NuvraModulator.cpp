@@ -162,7 +162,11 @@ juce::String NuvraModulator::getVstNameText()
 
 void NuvraModulator::refreshVstNameText()
 {
-    auto text = formatModulatorText(this, getProperty(Ids::modulatorVstNameFormat));
+    // The usual format is the name alone, which needs no formatting unless the name holds a token itself.
+    const auto& format = getProperty(Ids::modulatorVstNameFormat);
+    auto text = getName();
+    if (format.toString() != "%n" || text.containsChar('%'))
+        text = formatModulatorText(this, format);
 
     const juce::ScopedLock lock(textLock);
     vstNameText.swapWith(text);
@@ -224,7 +228,13 @@ void NuvraModulator::configureProcessor(const juce::Identifier& property, const 
 {
     const auto namesHook = [&](const juce::Identifier& hook)
     { return property == hook && value.toString().isNotEmpty() && owner.getLuaManager() != nullptr; };
-    const auto method = [&] { return owner.getMethodManager().getMethodByName(value); };
+
+    // No method can have the name of no choice, so none is searched for it: every new modulator names it thrice.
+    const auto method = [&]
+    {
+        const auto name = value.toString();
+        return name == noneChoice ? nullptr : owner.getMethodManager().getMethodByName(name);
+    };
 
     if (property == Ids::modulatorMax)
         processor.setMaxValue(value);

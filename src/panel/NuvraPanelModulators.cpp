@@ -117,27 +117,41 @@ juce::String NuvraPanel::getUniqueModulatorName(const juce::String& proposedName
 
 void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
 {
-    if (indexedNames.count(&modulator) == 0)
+    const auto indexed = indexedNames.find(&modulator);
+    if (indexed == indexedNames.end())
         return;
 
     manager.getVstIndexMap().sendChangeMessage();
 
+    auto name = modulator.getProperty(Ids::name).toString();
     const juce::ScopedLock lock(modulators.getLock());
-    removeFromNameIndex(modulator);
 
-    const auto name = modulator.getProperty(Ids::name).toString();
-    indexedNames[&modulator] = name;
+    // A new modulator comes with an empty name, under which it is not listed yet.
+    if (const auto listed = modulatorsByName.find(indexed->second); listed != modulatorsByName.end())
+    {
+        if (indexed->second == name && listed->second.count(&modulator) > 0)
+            return;
+
+        if (listed->second.erase(&modulator) > 0 && listed->second.empty())
+            modulatorsByName.erase(listed);
+    }
+
     modulatorsByName[name].insert(&modulator);
+    indexed->second = std::move(name);
 }
 
 void NuvraPanel::removeFromNameIndex(NuvraModulator& modulator)
 {
     const juce::ScopedLock lock(modulators.getLock());
 
-    const auto entry = modulatorsByName.find(indexedNames[&modulator]);
-    if (entry != modulatorsByName.end() && entry->second.erase(&modulator) > 0 && entry->second.empty())
-        modulatorsByName.erase(entry);
-    indexedNames.erase(&modulator);
+    const auto indexed = indexedNames.find(&modulator);
+    if (indexed == indexedNames.end())
+        return;
+
+    const auto listed = modulatorsByName.find(indexed->second);
+    if (listed != modulatorsByName.end() && listed->second.erase(&modulator) > 0 && listed->second.empty())
+        modulatorsByName.erase(listed);
+    indexedNames.erase(indexed);
 }
 
 NuvraModulator* NuvraPanel::getModulatorByName(const juce::String& name) const

@@ -129,8 +129,10 @@ juce::File NuvraManager::getSettingsFolder() const
 
 void NuvraManager::addModulator(NuvraModulator* modulator)
 {
+    // Each comes once, from the panel that takes it: a search of all panels' modulators would find nothing.
+    jassert(!modulators.contains(modulator));
     vstIndexMap->add(modulator, -1);
-    modulators.addIfNotAlreadyThere(modulator);
+    modulators.add(modulator);
 }
 
 void NuvraManager::removeModulator(NuvraModulator* modulator)

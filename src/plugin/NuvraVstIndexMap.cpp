@@ -11,31 +11,41 @@ void NuvraVstIndexMap::add(NuvraModulator* modulator, int index)
     if (modulator == nullptr || !modulator->getProperty(Ids::modulatorVstExported))
         return;
 
-    const auto existing = find(modulator);
-    if (existing != entries.end() && index == -1)
+    const auto known = indices.find(modulator);
+    if (known != indices.end() && index == -1)
         return;
 
     sendChangeMessage();
 
-    const juce::ScopedLock scopedLock(lock);
-    if (existing != entries.end())
-        entries.erase(existing);
+    {
+        const juce::ScopedLock scopedLock(lock);
+        if (known != indices.end())
+            entries.erase(find(modulator, known->second));
 
-    const auto place = std::upper_bound(entries.begin(), entries.end(), index,
-                                        [](int wanted, const Entry& entry) { return wanted < entry.index; });
-    entries.insert(place, {index, modulator});
+        const auto place = std::upper_bound(entries.begin(), entries.end(), index,
+                                            [](int wanted, const Entry& entry) { return wanted < entry.index; });
+        entries.insert(place, {index, modulator});
+    }
+
+    if (known != indices.end())
+        known->second = index;
+    else
+        indices.emplace(modulator, index);
 }
 
 void NuvraVstIndexMap::remove(NuvraModulator* modulator)
 {
-    const auto existing = find(modulator);
-    if (existing == entries.end())
+    const auto known = indices.find(modulator);
+    if (known == indices.end())
         return;
 
     sendChangeMessage();
 
-    const juce::ScopedLock scopedLock(lock);
-    entries.erase(existing);
+    {
+        const juce::ScopedLock scopedLock(lock);
+        entries.erase(find(modulator, known->second));
+    }
+    indices.erase(known);
 }
 
 void NuvraVstIndexMap::removeModulatorsOf(const NuvraPanel& panel)
@@ -46,13 +56,18 @@ void NuvraVstIndexMap::removeModulatorsOf(const NuvraPanel& panel)
 
     sendChangeMessage();
 
-    const juce::ScopedLock scopedLock(lock);
-    entries.erase(std::remove_if(entries.begin(), entries.end(), ofPanel), entries.end());
+    {
+        const juce::ScopedLock scopedLock(lock);
+        entries.erase(std::remove_if(entries.begin(), entries.end(), ofPanel), entries.end());
+    }
+
+    for (auto known = indices.begin(); known != indices.end();)
+        known = &known->first->getOwnerPanel() == &panel ? indices.erase(known) : std::next(known);
 }
 
 bool NuvraVstIndexMap::contains(const NuvraModulator* modulator) const
 {
-    return find(modulator) != entries.end();
+    return indices.count(modulator) > 0;
 }
 
 NuvraModulator* NuvraVstIndexMap::getModulator(int index) const
@@ -77,9 +92,13 @@ int NuvraVstIndexMap::getLastIndex() const
     return entries.empty() ? 0 : entries.back().index;
 }
 
-// The one writer searches without the lock, so that the audio thread never waits for a walk over all entries.
-std::vector<NuvraVstIndexMap::Entry>::const_iterator NuvraVstIndexMap::find(const NuvraModulator* modulator) const
+// The one writer searches without the lock, so that the audio thread never waits for a search.
+std::vector<NuvraVstIndexMap::Entry>::const_iterator NuvraVstIndexMap::find(const NuvraModulator* modulator,
+                                                                            int index) const
 {
-    return std::find_if(entries.begin(), entries.end(),
-                        [modulator](const Entry& entry) { return entry.modulator == modulator; });
+    auto found = std::lower_bound(entries.begin(), entries.end(), index,
+                                  [](const Entry& entry, int wanted) { return entry.index < wanted; });
+    while (found->modulator != modulator)
+        ++found;
+    return found;
 }

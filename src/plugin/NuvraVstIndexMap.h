@@ -3,6 +3,7 @@
 #include "shared/Juce.h"
 #include "shared/Threading.h"
 
+#include <unordered_map>
 #include <vector>
 
 class NuvraModulator;
@@ -64,8 +65,12 @@ private:
         NuvraModulator* modulator;
     };
 
-    std::vector<Entry>::const_iterator find(const NuvraModulator* modulator) const;
+    /** The modulator's entry, which must be there under the index. */
+    std::vector<Entry>::const_iterator find(const NuvraModulator* modulator, int index) const;
 
     juce::CriticalSection lock;
     std::vector<Entry> entries; // by index, equal indices in order of registration
+
+    // Each registered modulator's index, so that finding its entry takes no walk over all of them. The one writer's.
+    std::unordered_map<const NuvraModulator*, int> indices;
 };

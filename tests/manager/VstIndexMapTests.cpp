@@ -109,3 +109,26 @@ TEST_F(VstIndexMapTest, RemovingAPanelsModulatorsLeavesTheOtherPanelsInTheirOrde
     EXPECT_EQ(map.getModulator(3), &otherFirst);
     map.removeChangeListener(&changes);
 }
+
+TEST_F(VstIndexMapTest, AModulatorMovedOffASharedIndexTakesOnlyItsOwnEntryWithIt)
+{
+    auto& third = *panel.createNewModulator(Ids::uiSlider);
+    map.add(&first, 3);
+    map.add(&second, 3);
+    map.add(&third, 3);
+
+    map.add(&second, 5);
+    EXPECT_EQ(map.getModulator(3), &first);
+    EXPECT_EQ(map.getModulator(5), &second);
+
+    map.remove(&first);
+    EXPECT_EQ(map.getModulator(3), &third);
+
+    // Back to the shared index, it comes after the one still there.
+    map.add(&second, 3);
+    map.remove(&third);
+    EXPECT_EQ(map.getModulator(3), &second);
+    EXPECT_EQ(map.getModulator(5), nullptr);
+    EXPECT_FALSE(map.contains(&first));
+    EXPECT_TRUE(map.contains(&second));
+}

@@ -31,6 +31,29 @@ TEST_F(Modulator, IsFoundByItsNewNameOnly)
     EXPECT_EQ(panel.getModulatorByName("old"), nullptr);
 }
 
+TEST_F(Modulator, ASharedNameAnswersWithTheFirstInPanelOrderThroughRenamesAndRemoval)
+{
+    auto& first = addModulator("first");
+    auto& second = addModulator("second");
+
+    second.setProperty(Ids::name, "first");
+    EXPECT_EQ(panel.getModulatorByName("first"), &first);
+    EXPECT_EQ(panel.getModulatorByName("second"), nullptr);
+
+    first.setProperty(Ids::name, "other");
+    EXPECT_EQ(panel.getModulatorByName("first"), &second);
+    EXPECT_EQ(panel.getModulatorByName("other"), &first);
+
+    first.setProperty(Ids::name, "first");
+    EXPECT_EQ(panel.getModulatorByName("first"), &first);
+    EXPECT_EQ(panel.getModulatorByName("other"), nullptr);
+
+    panel.removeModulator(&first);
+    EXPECT_EQ(panel.getModulatorByName("first"), &second);
+    panel.removeModulator(&second);
+    EXPECT_EQ(panel.getModulatorByName("first"), nullptr);
+}
+
 TEST_F(Modulator, StartsWithItsDefaultsInOrderAndAsAHostParameterAtItsIndex)
 {
     auto& fresh = *panel.createNewModulator(Ids::uiSlider);
@@ -254,6 +277,27 @@ TEST_F(Modulator, NamesItsHostParameterOnAnyThread)
     move(knob, 3);
     deliverMessages();
     runOnOtherThread([&] { EXPECT_EQ(knob.getVstNameText(), "Cutoff=3"); });
+}
+
+TEST_F(Modulator, UnderThePlainFormatItsHostParameterIsItsNameWithTheTokensInItExpanded)
+{
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"knob", "knob"}, {"gain %v", "gain 7"}, {"50%", "50%"}, {"%g", "filter"}};
+
+    for (const auto& entry : cases)
+    {
+        auto& knob = addModulator("unnamed");
+        knob.setProperty(Ids::modulatorCustomNameGroup, "filter");
+        knob.setProperty(Ids::name, entry.name);
+        move(knob, 7);
+        deliverMessages();
+
+        runOnOtherThread([&] { EXPECT_EQ(knob.getVstNameText(), juce::String(entry.expected)) << entry.name; });
+        EXPECT_EQ(knob.getVstNameText(), juce::String(entry.expected)) << entry.name;
+    }
 }
 
 TEST_F(Modulator, ARestoredModulatorNamesItsHostParameterFromItsWholeSavedState)
