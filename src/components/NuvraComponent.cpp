@@ -573,6 +573,7 @@ void NuvraComponent::resized()
     if (isTransformed())
         return;
 
+    const juce::ScopedValueSetter<bool> inLayout(layingOut, true);
     const int w = getWidth(), h = getHeight();
 
     if (getProperty(Ids::componentLabelVisible))
@@ -583,8 +584,9 @@ void NuvraComponent::resized()
     if (snapSize > 0)
         setBounds(getX(), getY(), snapToGrid(w), snapToGrid(h));
 
+    // The size snapped to the grid, laid out already by the resize that the snap made.
     if (!restoring)
-        resizableFrame->setBounds(0, 0, w, h);
+        resizableFrame->setBounds(0, 0, getWidth(), getHeight());
 }
 
 void NuvraComponent::placeLabel()
@@ -665,7 +667,8 @@ int NuvraComponent::snapToGrid(int coordinate) const
 
 void NuvraComponent::componentMovedOrResized(juce::Component&, bool, bool)
 {
-    NuvraComponent::resized();
+    if (!layingOut)
+        NuvraComponent::resized();
 }
 
 // --- Looks ---

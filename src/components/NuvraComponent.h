@@ -152,6 +152,9 @@ protected:
 
     NuvraModulator& owner;
     juce::ValueTree componentTree;
+    /** True while the control lays itself out: the moves of its inner components and frame then need no layout of
+        their own. */
+    bool layingOut = false;
 
 private:
     enum MouseMethod

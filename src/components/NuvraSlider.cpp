@@ -50,20 +50,6 @@ const DefaultTexts& texts()
     return shared;
 }
 
-/** The whole tree of a knob as the first knob wrote it one property at a time: the later knobs copy it in one step
-    and put in what differs, their name and what their panel's look gives. */
-struct KnobDefaults
-{
-    juce::ValueTree tree;
-    int baseCount = 0; // the control base's properties, which come first
-};
-
-KnobDefaults& knobDefaults()
-{
-    static KnobDefaults shared;
-    return shared;
-}
-
 /** The colour properties that the inner slider takes as they are. */
 const std::pair<const juce::Identifier&, int> sliderColours[] = {
     {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
@@ -75,11 +61,47 @@ const std::pair<const juce::Identifier&, int> sliderColours[] = {
     {Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId},
     {Ids::uiSliderValueOutlineColour, juce::Slider::textBoxOutlineColourId},
 };
+/** The colours of the panel's look that a new knob's tree takes, in the order of lookColours. */
+const int lookColourIds[] = {juce::Slider::rotarySliderOutlineColourId,
+                             juce::Slider::rotarySliderFillColourId,
+                             juce::Slider::thumbColourId,
+                             juce::Slider::backgroundColourId,
+                             juce::Label::textColourId,
+                             juce::Slider::textBoxTextColourId,
+                             juce::Slider::textBoxHighlightColourId};
+constexpr size_t numLookColours = std::size(lookColourIds);
+
+/** The whole tree of a knob as the first knob wrote it one property at a time: the later knobs copy it in one step
+    and put in what differs, their name and what their panel's look gives. */
+struct KnobDefaults
+{
+    juce::ValueTree tree;
+    int baseCount = 0; // the control base's properties, which come first
+
+    /** The copy as the last knob that changed it finished it, with what it was made from: the panel's mode, the kind
+        of the panel's look and the colours of the knob's look. A knob given the same takes it whole, its name put
+        back. */
+    struct Finished
+    {
+        juce::ValueTree tree;
+        bool legacyMode = false, legacyPanelLook = false;
+        std::array<juce::Colour, numLookColours> lookColours;
+        std::array<juce::Colour, std::size(sliderColours)> sliderColourValues; // read from the tree
+    } finished;
+};
+
+KnobDefaults& knobDefaults()
+{
+    static KnobDefaults shared;
+    return shared;
+}
+
 } // namespace
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
 {
-    if (!copyKnobDefaults())
+    const juce::Colour* knownSliderColours = nullptr;
+    if (!copyKnobDefaults(knownSliderColours))
     {
         const auto baseCount = componentTree.getNumProperties();
         {
@@ -96,7 +118,7 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, tru
             shared.baseCount = baseCount;
         }
     }
-    applyWrittenDefaults();
+    applyWrittenDefaults(knownSliderColours);
 }
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip)
@@ -150,9 +172,9 @@ NuvraSlider::~NuvraSlider()
         setLookAndFeel(nullptr);
 }
 
-bool NuvraSlider::copyKnobDefaults()
+bool NuvraSlider::copyKnobDefaults(const juce::Colour*& knownSliderColours)
 {
-    const auto& shared = knobDefaults();
+    auto& shared = knobDefaults();
     if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount)
         return false;
 
@@ -163,11 +185,22 @@ bool NuvraSlider::copyKnobDefaults()
         if (componentTree.getPropertyName(i) != shared.tree.getPropertyName(i))
             return false;
 
-    auto tree = shared.tree.createCopy();
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+    const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
+    const bool legacyPanelLook =
+        editor != nullptr && isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString());
+
+    // A knob finished in a panel of the same mode differs from the shared copy only in what the steps below write,
+    // and holds the look's name that they leave.
+    auto& finished = shared.finished;
+    const bool fromFinished = finished.tree.isValid() && finished.legacyMode == legacyMode;
+
+    auto tree = (fromFinished ? finished.tree : shared.tree).createCopy();
     tree.setProperty(Ids::componentVisibleName, componentTree[Ids::componentVisibleName], nullptr);
     tree.setProperty(Ids::componentLabelColour, componentTree[Ids::componentLabelColour], nullptr);
     // The first knob may have been made in a legacy panel, whose look's name comes after this one.
-    tree.setProperty(Ids::uiSliderLookAndFeel, texts().defaultLook, nullptr);
+    if (!fromFinished)
+        tree.setProperty(Ids::uiSliderLookAndFeel, texts().defaultLook, nullptr);
 
     // The handle's listeners, this knob and the scripts' mirror, move onto the copy; the mirror takes it anew.
     componentTree = tree;
@@ -179,13 +212,37 @@ bool NuvraSlider::copyKnobDefaults()
     look.lookPropertyChanged(*this, Ids::uiSliderLookAndFeel, Ids::uiSliderLookAndFeelIsCustom,
                              [this] { writeSchemeColours(); });
 
-    // The panel's look writes only properties that the copy has already, so their order stays.
-    applyPanelLook(false);
+    if (legacyMode)
+        applyLegacyModeLook();
 
-    setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
-    setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Label::textColourId)));
-    setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
-    setProperty(Ids::uiSliderValueHighlightColour, colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+    setPanelLookSize(legacyPanelLook);
+
+    // With its look in place, the colours that the knob's tree takes from it; the finished copy holds them already
+    // when they are the same.
+    std::array<juce::Colour, numLookColours> colours;
+    for (size_t i = 0; i < numLookColours; ++i)
+        colours[i] = lookColour(lookColourIds[i]);
+
+    if (!fromFinished || finished.legacyPanelLook != legacyPanelLook || finished.lookColours != colours)
+    {
+        // The panel's look writes only properties that the copy has already, so their order stays.
+        writePanelLookColours(false, legacyPanelLook);
+
+        setProperty(Ids::uiSliderIncDecButtonColour, colourToText(lookColour(juce::Slider::backgroundColourId)));
+        setProperty(Ids::uiSliderIncDecTextColour, colourToText(lookColour(juce::Label::textColourId)));
+        setProperty(Ids::uiSliderValueTextColour, colourToText(lookColour(juce::Slider::textBoxTextColourId)));
+        setProperty(Ids::uiSliderValueHighlightColour,
+                    colourToText(lookColour(juce::Slider::textBoxHighlightColourId)));
+
+        finished.tree = componentTree.createCopy();
+        finished.legacyMode = legacyMode;
+        finished.legacyPanelLook = legacyPanelLook;
+        finished.lookColours = colours;
+        for (size_t i = 0; i < std::size(sliderColours); ++i)
+            finished.sliderColourValues[i] = getColourProperty(sliderColours[i].first);
+    }
+
+    knownSliderColours = finished.sliderColourValues.data();
     return true;
 }
 
@@ -238,32 +295,38 @@ void NuvraSlider::writeValueBoxDefaults()
 
 void NuvraSlider::applyPanelLook(bool isFixed)
 {
+    auto* editor = owner.getOwnerPanel().getEditor(true);
+    if (editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode))
+        applyLegacyModeLook();
+
+    const bool legacyPanelLook =
+        editor != nullptr && isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString());
+    setPanelLookSize(legacyPanelLook);
+    writePanelLookColours(isFixed, legacyPanelLook);
+}
+
+void NuvraSlider::applyLegacyModeLook()
+{
+    // The look property gives the control a look of that name; one of its own is needed only when the property held
+    // the name already.
+    setProperty(Ids::uiSliderLookAndFeel, texts().legacyLook);
+
+    if (look.get() == nullptr)
+    {
+        legacyLook = std::make_unique<NuvraLabelLook<juce::LookAndFeel_V3>>();
+        setLookAndFeel(legacyLook.get());
+    }
+}
+
+void NuvraSlider::writePanelLookColours(bool isFixed, bool legacyPanelLook)
+{
     // The fixed slider writes the track before the thumb and keeps its custom flag.
     const juce::Identifier colourOrder[4] = {Ids::uiSliderRotaryOutlineColour, Ids::uiSliderRotaryFillColour,
                                              isFixed ? Ids::uiSliderTrackColour : Ids::uiSliderThumbColour,
                                              isFixed ? Ids::uiSliderThumbColour : Ids::uiSliderTrackColour};
 
-    auto* editor = owner.getOwnerPanel().getEditor(true);
-
-    if (editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode))
+    if (legacyPanelLook)
     {
-        // The look property gives the control a look of that name; one of its own is needed only when the property
-        // held the name already.
-        setProperty(Ids::uiSliderLookAndFeel, texts().legacyLook);
-
-        if (look.get() == nullptr)
-        {
-            legacyLook = std::make_unique<NuvraLabelLook<juce::LookAndFeel_V3>>();
-            setLookAndFeel(legacyLook.get());
-        }
-    }
-
-    const auto panelLook = editor != nullptr ? editor->getProperty(Ids::uiPanelLookAndFeel).toString() : juce::String();
-    const auto position = getPosition();
-
-    if (isLegacyName(panelLook))
-    {
-        setSize(64, 64);
         for (const auto& property : colourOrder)
             setProperty(property, property == Ids::uiSliderThumbColour   ? texts().legacyRed
                                   : property == Ids::uiSliderTrackColour ? texts().legacyTrack
@@ -271,7 +334,6 @@ void NuvraSlider::applyPanelLook(bool isFixed)
     }
     else
     {
-        setSize(72, 96);
         // The track starts with the rotary fill colour.
         for (const auto& property : colourOrder)
             setProperty(property, colourToText(lookColour(property == Ids::uiSliderRotaryOutlineColour
@@ -281,10 +343,15 @@ void NuvraSlider::applyPanelLook(bool isFixed)
                                                               : juce::Slider::rotarySliderFillColourId)));
     }
 
-    setTopLeftPosition(position);
-
     if (!isFixed)
         setProperty(Ids::uiSliderLookAndFeelIsCustom, false);
+}
+
+void NuvraSlider::setPanelLookSize(bool legacyPanelLook)
+{
+    const auto position = getPosition();
+    setSize(legacyPanelLook ? 64 : 72, legacyPanelLook ? 64 : 96);
+    setTopLeftPosition(position);
 }
 
 void NuvraSlider::writeTextBoxDefaults(bool highlightBeforeBackground)
@@ -376,7 +443,11 @@ void NuvraSlider::resized()
     if (isRestoring())
         return;
 
-    innerSlider->setBounds(getUsableRect());
+    {
+        // The base lays the knob out right after; its reaction to the inner slider's move would do it twice.
+        const juce::ScopedValueSetter<bool> inLayout(layingOut, true);
+        innerSlider->setBounds(getUsableRect());
+    }
     NuvraComponent::resized();
 }
 
@@ -541,7 +612,7 @@ void NuvraSlider::updateDoubleClick()
                                            getProperty(Ids::uiSliderDoubleClickValue), juce::ModifierKeys::altModifier);
 }
 
-void NuvraSlider::applyWrittenDefaults()
+void NuvraSlider::applyWrittenDefaults(const juce::Colour* knownSliderColours)
 {
     updateRange();
     innerSlider->setChangeNotificationOnlyOnRelease(getProperty(Ids::uiSliderSetNotificationOnlyOnRelease));
@@ -551,8 +622,10 @@ void NuvraSlider::applyWrittenDefaults()
     updatePopup();
     updateStyle();
 
-    for (const auto& [name, colourId] : sliderColours)
-        NuvraColourKeys::setColour(*innerSlider, colourId, getColourProperty(name));
+    for (size_t i = 0; i < std::size(sliderColours); ++i)
+        NuvraColourKeys::setColour(*innerSlider, sliderColours[i].second,
+                                   knownSliderColours != nullptr ? knownSliderColours[i]
+                                                                 : getColourProperty(sliderColours[i].first));
 
     refreshLook();
     updateTextBox();

@@ -78,10 +78,16 @@ protected:
 private:
     /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
         property reacted, as the colours that follow depend on the look. */
-    void applyWrittenDefaults();
+    void applyWrittenDefaults(const juce::Colour* knownSliderColours);
     /** The knob's first defaults in one copy of the shared tree, before the base's listeners see any of them; false
-        when there is no such tree yet. */
-    bool copyKnobDefaults();
+        when there is no such tree yet. Gives the inner slider's colours as read from the finished tree, in the order of
+        the colour properties. */
+    bool copyKnobDefaults(const juce::Colour*& knownSliderColours);
+    /** The size that the kind of the panel's look gives a new knob, kept where it is. */
+    void setPanelLookSize(bool legacyPanelLook);
+    /** The steps of applyPanelLook: the legacy mode's look, then the colours of the panel's look. */
+    void applyLegacyModeLook();
+    void writePanelLookColours(bool isFixed, bool legacyPanelLook);
     void updatePopup();
     void updateStyle();
     void updateDoubleClick();

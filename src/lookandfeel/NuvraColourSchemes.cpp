@@ -119,17 +119,20 @@ std::shared_ptr<juce::LookAndFeel> shareControlLookForScheme(const juce::String&
     // A look costs as much to make as a small control; a panel has a thousand controls and a handful of names.
     static std::map<juce::String, std::weak_ptr<juce::LookAndFeel>> shared;
 
-    auto& slot = shared[lookName];
-    if (auto look = slot.lock())
-        return look;
+    const auto found = shared.find(lookName);
+    if (found != shared.end())
+        if (auto look = found->second.lock())
+            return look;
 
+    // A name without a look ("Default", most of all) is not kept: every new knob asks for it.
     std::shared_ptr<juce::LookAndFeel> look = createLookAndFeelForScheme(lookName, false, true);
     if (look == nullptr)
-    {
-        shared.erase(lookName);
         return nullptr;
-    }
 
-    slot = look;
+    if (found != shared.end())
+        found->second = look;
+    else
+        shared.emplace(lookName, look);
+
     return look;
 }

@@ -185,6 +185,76 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
     EXPECT_NE(light, editor().getLookAndFeel().findColour(juce::Slider::textBoxTextColourId));
 }
 
+TEST_F(Slider, KnobsMadeOneAfterAnotherUnderEachLookAreTheFirstOnesCopyWithTheirOwnNameAndTheLooksColours)
+{
+    // A knob made under the same look as the one before may take that knob's finished tree: a stale look colour,
+    // a lost name or an inner slider not given the tree's colours must show on the second and third knob.
+    const char* const looks[] = {"V4 Light", "V4 Dark", "V4 Light", "V2", "V4 Midnight", "V4 Midnight"};
+    const std::pair<const juce::Identifier&, int> sliderColours[] = {
+        {Ids::uiSliderRotaryOutlineColour, juce::Slider::rotarySliderOutlineColourId},
+        {Ids::uiSliderRotaryFillColour, juce::Slider::rotarySliderFillColourId},
+        {Ids::uiSliderThumbColour, juce::Slider::thumbColourId},
+        {Ids::uiSliderTrackColour, juce::Slider::trackColourId},
+        {Ids::uiSliderValueTextColour, juce::Slider::textBoxTextColourId},
+        {Ids::uiSliderValueHighlightColour, juce::Slider::textBoxHighlightColourId},
+        {Ids::uiSliderValueBgColour, juce::Slider::textBoxBackgroundColourId},
+        {Ids::uiSliderValueOutlineColour, juce::Slider::textBoxOutlineColourId},
+    };
+
+    int number = 0;
+    for (const auto* lookName : looks)
+    {
+        editor().setProperty(Ids::uiPanelLookAndFeel, lookName);
+        const auto& look = editor().getLookAndFeel();
+        const bool legacyLook = juce::String(lookName) == "V2";
+        juce::ValueTree first;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto name = "knob" + juce::String(++number);
+            SCOPED_TRACE(juce::String(lookName) + " " + name);
+            auto& modulator = addModulator(name, CC, 9);
+            modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiSlider'/>"));
+            auto& knob = dynamic_cast<NuvraSlider&>(*modulator.getComponent());
+            const auto& tree = knob.getObjectTree();
+
+            EXPECT_EQ(knob.getProperty(Ids::componentVisibleName).toString(), name);
+            EXPECT_EQ(knob.getWidth(), legacyLook ? 64 : 72);
+            EXPECT_EQ(knob.getHeight(), legacyLook ? 64 : 96);
+            EXPECT_EQ(knob.getProperty(Ids::uiSliderValueTextColour).toString(),
+                      colourToText(look.findColour(juce::Slider::textBoxTextColourId)));
+            EXPECT_EQ(knob.getProperty(Ids::componentLabelColour).toString(),
+                      colourToText(look.findColour(juce::Slider::textBoxTextColourId)));
+            if (!legacyLook)
+            {
+                EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour).toString(),
+                          colourToText(look.findColour(juce::Slider::thumbColourId)));
+            }
+
+            for (const auto& [property, colourId] : sliderColours)
+                EXPECT_EQ(knob.getOwnedSlider().findColour(colourId), colourFromText(tree[property]))
+                    << property.toString();
+
+            if (!first.isValid())
+            {
+                first = tree.createCopy();
+                continue;
+            }
+
+            ASSERT_EQ(tree.getNumProperties(), first.getNumProperties());
+            for (int p = 0; p < tree.getNumProperties(); ++p)
+            {
+                const auto property = tree.getPropertyName(p);
+                EXPECT_EQ(property, first.getPropertyName(p));
+                if (property != Ids::componentVisibleName)
+                {
+                    EXPECT_TRUE(tree[property].equalsWithSameType(first[property])) << property.toString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Slider, ALegacyPanelLookGivesTheSmallBlueKnob)
 {
     for (const juce::String look : {"V2", "V3", "V1"})
