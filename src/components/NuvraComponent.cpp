@@ -14,6 +14,7 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 #include "plugin/NuvraManager.h"
+#include "shared/Utilities.h"
 
 namespace
 {
@@ -96,40 +97,6 @@ juce::ValueTree makeDefaultTree(const juce::String& fontText)
         tree.setProperty(property.name, property.value, nullptr);
 
     return tree;
-}
-
-/** Rectangle::fromString, read directly for the text that toString writes: four whole numbers of at most nine digits
-    with one space between each two. Any other text goes to the framework, which splits it into a list of strings. */
-juce::Rectangle<int> rectangleFromText(const juce::String& text)
-{
-    int values[4];
-    const char* c = text.toRawUTF8();
-
-    for (int i = 0; i < 4; ++i)
-    {
-        if (i > 0 && *c++ != ' ')
-            return juce::Rectangle<int>::fromString(text);
-
-        const bool negative = *c == '-';
-        c += negative ? 1 : 0;
-
-        int value = 0, digits = 0;
-        for (; *c >= '0' && *c <= '9'; ++c)
-        {
-            if (++digits > 9)
-                return juce::Rectangle<int>::fromString(text);
-
-            value = value * 10 + (*c - '0');
-        }
-
-        if (digits == 0)
-            return juce::Rectangle<int>::fromString(text);
-
-        values[i] = negative ? -value : value;
-    }
-
-    return *c == 0 ? juce::Rectangle<int>(values[0], values[1], values[2], values[3])
-                   : juce::Rectangle<int>::fromString(text);
 }
 } // namespace
 

@@ -167,15 +167,23 @@ void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
     // Members find their containers once every control is there; tabs first, so that a group on a page is placed
     // before it takes its own members in. One pass finds both kinds; only a container's type is looked at.
     juce::Array<NuvraGrouppingComponent*> tabs, groups;
+    // The type's text in the control's tree, the one its modulator goes by, rules out all others without a cast.
+    const auto& tabsType = Ids::uiTabs.toString();
+    const auto& groupType = Ids::uiGroup.toString();
     for (auto* modulator : getPanel().getModulators())
-        if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()))
-        {
-            const auto type = modulator->getComponentType();
-            if (type == Ids::uiTabs)
-                tabs.add(container);
-            else if (type == Ids::uiGroup)
-                groups.add(container);
-        }
+    {
+        auto* component = modulator->getComponent();
+        if (component == nullptr)
+            continue;
+
+        const auto& type = component->getProperty(Ids::uiType);
+        const bool isTabs = type == tabsType;
+        if (!isTabs && type != groupType)
+            continue;
+
+        if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(component))
+            (isTabs ? tabs : groups).add(container);
+    }
 
     for (auto* container : tabs)
         container->reattachChildren();
@@ -200,8 +208,7 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
         return nullptr;
     }
 
-    const auto type = saved[Ids::uiType].toString();
-    auto* modulator = getPanel().createNewModulator(type.isEmpty() ? Ids::uiNone : juce::Identifier(type));
+    auto* modulator = getPanel().createNewModulator(typeFromText(saved[Ids::uiType].toString()));
     modulator->restoreState(savedModulator);
 
     auto* component = modulator->getComponent();
@@ -209,8 +216,7 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
     if (component == nullptr)
         return nullptr;
 
-    const auto bounds =
-        juce::Rectangle<int>::fromString(saved.getProperty(Ids::componentRectangle, "0 0 32 32").toString());
+    const auto bounds = rectangleFromText(saved.getProperty(Ids::componentRectangle, "0 0 32 32").toString());
 
     if (!bounds.isEmpty())
         component->setBounds(bounds);
@@ -222,6 +228,20 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
         modulator->setProgramValues();
 
     return component;
+}
+
+juce::Identifier NuvraPanelCanvas::typeFromText(const juce::String& type)
+{
+    if (type.isEmpty())
+        return Ids::uiNone;
+
+    if (type != lastTypeText || lastType.isNull())
+    {
+        lastType = juce::Identifier(type);
+        lastTypeText = type;
+    }
+
+    return lastType;
 }
 
 NuvraComponent* NuvraPanelCanvas::addNewComponentAt(const juce::Identifier& type, juce::Point<int> position,
@@ -247,7 +267,7 @@ NuvraComponent* NuvraPanelCanvas::attachComponent(NuvraComponent* component, juc
         return nullptr;
 
     component->addMouseListener(this, true);
-    getSelection().addChangeListener(component);
+    getSelection().tell(component);
     assignComponentToLayer(component, candidateLayer, force);
     return component;
 }
@@ -395,7 +415,11 @@ void NuvraPanelCanvas::assignComponentToLayer(NuvraComponent* component, juce::C
     if (target == nullptr)
         return;
 
-    component->setProperty(Ids::componentLayerUid, target->getUid(), false);
+    // The control itself has nothing to do on its layer's uid but lay itself out again, to the same result: only the
+    // others that follow its tree (scripts' mirror) hear of it.
+    auto tree = component->getObjectTree();
+    if (tree.isValid())
+        tree.setPropertyExcludingListener(component, Ids::componentLayerUid, target->getUid(), nullptr);
     component->setVisible(true);
     target->addAndMakeVisible(component);
 }

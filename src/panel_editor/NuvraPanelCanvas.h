@@ -222,6 +222,8 @@ private:
     void paintGrid(juce::Graphics& g);
     void paintGridTiles(juce::Graphics& g, int size, juce::Colour colour);
     void removeAllLayers();
+    /** uiNone for an empty text; the last type made is kept, as most controls of a panel share one. */
+    juce::Identifier typeFromText(const juce::String& type);
     /** At the mouse; the choice, 0 when dismissed, comes later, and only while the canvas lives. */
     void showMenu(juce::PopupMenu& menu, std::function<void(int)> chosen);
     bool isEditing() const;
@@ -254,6 +256,8 @@ private:
     juce::LassoComponent<NuvraComponent*> lasso;
     juce::Time lastLeftPress, lastRightPress;
     MenuShower menuShower;
+    juce::String lastTypeText;
+    juce::Identifier lastType;
 
     NuvraLuaMethodSlot paintBackgroundMethod, resizedMethod, fileDropMethod, fileEnterMethod, fileExitMethod;
 

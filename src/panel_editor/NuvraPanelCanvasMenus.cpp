@@ -270,7 +270,7 @@ void NuvraPanelCanvas::replaceComponent(NuvraModulator* modulator, const juce::S
     if (current == nullptr)
         return;
 
-    getSelection().removeChangeListener(current);
+    getSelection().forget(current);
     const auto copy = current->getObjectTree().createCopy();
 
     modulator->setComponentType(type);

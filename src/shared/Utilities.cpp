@@ -81,3 +81,35 @@ float normaliseValue(double value, double minimum, double maximum)
     const double width = maximum - minimum;
     return width == 0.0 ? 0.0f : static_cast<float>((value - minimum) / width);
 }
+
+juce::Rectangle<int> rectangleFromText(const juce::String& text)
+{
+    int values[4];
+    const char* c = text.toRawUTF8();
+
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i > 0 && *c++ != ' ')
+            return juce::Rectangle<int>::fromString(text);
+
+        const bool negative = *c == '-';
+        c += negative ? 1 : 0;
+
+        int value = 0, digits = 0;
+        for (; *c >= '0' && *c <= '9'; ++c)
+        {
+            if (++digits > 9)
+                return juce::Rectangle<int>::fromString(text);
+
+            value = value * 10 + (*c - '0');
+        }
+
+        if (digits == 0)
+            return juce::Rectangle<int>::fromString(text);
+
+        values[i] = negative ? -value : value;
+    }
+
+    return *c == 0 ? juce::Rectangle<int>(values[0], values[1], values[2], values[3])
+                   : juce::Rectangle<int>::fromString(text);
+}

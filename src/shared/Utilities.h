@@ -32,6 +32,10 @@ double denormaliseValue(float normalised, double minimum, double maximum);
 /** Maps a value of a range to a host parameter value; an empty range gives 0. */
 float normaliseValue(double value, double minimum, double maximum);
 
+/** Rectangle::fromString, read directly for the text that toString writes: four whole numbers of at most nine digits
+    with one space between each two. Any other text goes to the framework, which splits it into a list of strings. */
+juce::Rectangle<int> rectangleFromText(const juce::String& text);
+
 inline void setFlagBits(int& word, int mask, bool on)
 {
     word = on ? (word | mask) : (word & ~mask);

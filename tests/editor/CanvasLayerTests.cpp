@@ -3,6 +3,7 @@
 #include "components/NuvraComponent.h"
 #include "midi/NuvraModulator.h"
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "support/LuaSupport.h"
 #include "support/Pictures.h"
 
 namespace
@@ -210,3 +211,55 @@ TEST_F(CanvasLayers, ALayerIsTintedByItsColour)
     EXPECT_NEAR(picture().getAlpha(), 0x80, 2);
 }
 } // namespace
+
+namespace
+{
+/** Where every part of the control lies, its own children and theirs, in the order the framework keeps them. */
+std::vector<juce::Rectangle<int>> layoutOf(juce::Component& component)
+{
+    std::vector<juce::Rectangle<int>> bounds{component.getBounds()};
+    for (auto* child : component.getChildren())
+        for (const auto& part : layoutOf(*child))
+            bounds.push_back(part);
+    return bounds;
+}
+} // namespace
+
+TEST_F(CanvasLayers, ARestoredControlsLayerUidGoesLastInItsTreeReachesScriptsAndLeavesItLaidOut)
+{
+    const juce::Identifier types[] = {Ids::uiSlider,       Ids::uiButton,          Ids::uiLabel,    Ids::uiCombo,
+                                      Ids::uiToggleButton, Ids::uiCustomComponent, Ids::uiXYSurface};
+    std::vector<juce::ValueTree> controls;
+    for (const auto& type : types)
+        controls.push_back({Ids::modulator,
+                            {{Ids::name, type.toString()}},
+                            {juce::ValueTree{Ids::component,
+                                             {{Ids::uiType, type.toString()},
+                                              {Ids::componentRectangle, "16 24 64 48"},
+                                              {Ids::componentLabelPosition, "bottom"}}}}});
+
+    auto saved = savedPanel();
+    saved.getChildWithName(Ids::uiPanelEditor).appendChild(savedLayer("only", 0), nullptr);
+    for (const auto& control : controls)
+        saved.appendChild(control, nullptr);
+    auto& panel = *manager().addPanel(saved);
+
+    for (const auto& type : types)
+    {
+        SCOPED_TRACE(type.toString());
+        auto& control = *panel.getModulatorByName(type.toString())->getComponent();
+        const auto& tree = control.getObjectTree();
+
+        ASSERT_EQ(control.getParentComponent(), panel.getCanvas()->getLayerByName("only"));
+        EXPECT_EQ(tree.getPropertyName(tree.getNumProperties() - 1), Ids::componentLayerUid) << "as a save writes it";
+        EXPECT_EQ(evalLua(panel, "panel:getModulatorByName('" + type.toString() +
+                                     "'):getComponent():getPropertyString('componentLayerUid')"),
+                  "only-uid");
+
+        // Laying it out again moves nothing: it was laid out for its place already.
+        const auto before = layoutOf(control);
+        control.resized();
+        EXPECT_EQ(layoutOf(control), before);
+        EXPECT_EQ(control.getBounds(), juce::Rectangle<int>(16, 24, 64, 48));
+    }
+}

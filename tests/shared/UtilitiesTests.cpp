@@ -148,3 +148,15 @@ TEST(MidiUtilities, ChannelizesOrSwapsBuffers)
     EXPECT_EQ(hex(swapped), juce::StringArray("90 3c 64", "f8", "cf 05"));
     EXPECT_TRUE(source.isEmpty());
 }
+
+TEST(Utilities, ARectangleIsReadFromItsTextAsTheFrameworkReadsIt)
+{
+    // The plain texts that a rectangle writes, and all sorts that only the framework's reading settles.
+    const char* texts[] = {"0 0 32 32",       "16 24 64 48",      "-5 -7 100 200",    "-0 0 1 1", "007 8 9 10",
+                           "123456789 1 2 3", "1234567890 1 2 3", "2147483647 0 1 1", "1 2 3",    "1 2 3 4 5",
+                           "1  2 3 4",        " 1 2 3 4",         "1 2 3 4 ",         "1,2,3,4",  "1.5 2 3 4",
+                           "1 2 3 4x",        "- 2 3 4",          "a b c d",          ""};
+
+    for (const auto* text : texts)
+        EXPECT_EQ(rectangleFromText(text), juce::Rectangle<int>::fromString(text)) << "\"" << text << "\"";
+}
