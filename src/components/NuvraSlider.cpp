@@ -161,7 +161,7 @@ NuvraSlider::~NuvraSlider()
     innerSlider->stopRemakingParts();
     componentTree.removeListener(this);
     innerSlider->removeListener(this);
-    innerSlider->setLookAndFeel(nullptr);
+    // Gone before the looks it may use, so it needs no taking off them.
     innerSlider.reset();
     v4Look.reset();
     v2Look.reset();

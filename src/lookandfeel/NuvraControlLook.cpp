@@ -46,7 +46,9 @@ void NuvraControlLook::applySchemeColours(NuvraComponent& control, const juce::I
 
 void NuvraControlLook::release(juce::Component& control)
 {
-    if (look != nullptr && &control.getLookAndFeel() == look.get())
+    // Only the last holder takes the control off: a look that others hold outlives the control, and taking it off
+    // would tell every part of a control that is going that its look changed.
+    if (look != nullptr && look.use_count() == 1 && &control.getLookAndFeel() == look.get())
         control.setLookAndFeel(nullptr);
 
     // Other controls may still draw with it; it goes with the last of them.

@@ -31,7 +31,7 @@ public:
     static void applySchemeColours(NuvraComponent& control, const juce::Identifier& customFlag,
                                    const std::function<void()>& writeColours);
 
-    /** Takes the control off its look, then lets go of the look. */
+    /** For the control's destructor: lets go of the look, taking the control off it first if no other holds it. */
     void release(juce::Component& control);
 
     juce::LookAndFeel* get() const noexcept { return look.get(); }

@@ -70,12 +70,16 @@ NuvraPanel::~NuvraPanel()
     luaManager.reset();
     manager.removeChangeListener(this);
 
+    // The names go all at once, before any modulator: nothing looked up while they go finds one that has gone.
+    {
+        const juce::ScopedLock lock(modulators.getLock());
+        modulatorsByName.clear();
+        indexedNames.clear();
+    }
+
     // Out of the array first: a modulator's component may look at the panel while it goes.
     while (auto* modulator = modulators.removeAndReturn(modulators.size() - 1))
-    {
-        removeFromNameIndex(*modulator);
         delete modulator;
-    }
     retiredModulators.clear();
 
     manager.getManagerTree().removeChild(panelTree, nullptr);

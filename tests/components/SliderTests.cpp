@@ -505,6 +505,33 @@ TEST_F(Slider, ControlsOfOneLookNameShareOneLookThatLivesWhileAnyOfThemHoldsIt)
     EXPECT_EQ(dark.get(), nullptr) << "it goes with the last control";
 }
 
+TEST_F(Slider, ControlsThatShareALookMayBeDeletedInAnyOrderAndTheLookGoesWithTheLast)
+{
+    NuvraSlider* knobs[] = {&onCanvas(), &onCanvas(), &onCanvas()};
+    for (auto* knob : knobs)
+        knob->setProperty(Ids::uiSliderLookAndFeel, "V4 Dark");
+    const juce::WeakReference<juce::LookAndFeel> dark = &knobs[0]->getLookAndFeel();
+
+    // The middle one first, then the first made, then the last.
+    for (const int gone : {1, 0, 2})
+    {
+        panel.removeModulator(&knobs[gone]->getOwner());
+        knobs[gone] = nullptr;
+
+        for (auto* knob : knobs)
+            if (knob != nullptr)
+            {
+                ASSERT_NE(dark.get(), nullptr);
+                EXPECT_EQ(&knob->getLookAndFeel(), dark.get());
+                EXPECT_EQ(knob->getOwnedSlider().getLookAndFeel().findColour(juce::Slider::rotarySliderFillColourId),
+                          juce::LookAndFeel_V4(juce::LookAndFeel_V4::getDarkColourScheme())
+                              .findColour(juce::Slider::rotarySliderFillColourId));
+                EXPECT_FALSE(knob->createComponentSnapshot(knob->getLocalBounds()).isNull());
+            }
+    }
+    EXPECT_EQ(dark.get(), nullptr) << "it goes with the last control";
+}
+
 TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
 {
     editor().setProperty(Ids::uiPanelLegacyMode, true);
