@@ -216,7 +216,8 @@ NuvraComponent* NuvraPanelCanvas::addNewComponent(const juce::ValueTree& savedMo
     if (component == nullptr)
         return nullptr;
 
-    const auto bounds = rectangleFromText(saved.getProperty(Ids::componentRectangle, "0 0 32 32").toString());
+    const auto* rectangle = saved.getPropertyPointer(Ids::componentRectangle);
+    const auto bounds = rectangle != nullptr ? rectangleFromText(rectangle->toString()) : juce::Rectangle<int>(32, 32);
 
     if (!bounds.isEmpty())
         component->setBounds(bounds);
