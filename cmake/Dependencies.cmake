@@ -154,6 +154,9 @@ else()
 endif()
 
 file(GLOB luabind_sources ${NUVRA_DEPS_DIR}/luabind/src/*.cpp)
+# Its function objects come from our copy, which registers a function without taking registry references.
+list(FILTER luabind_sources EXCLUDE REGEX "/src/function\\.cpp$")
+list(APPEND luabind_sources ${PROJECT_SOURCE_DIR}/cmake/luabind/function.cpp)
 configure_file(${NUVRA_DEPS_DIR}/luabind/build_information.hpp.cmake_in ${generated_dir}/luabind/build_information.hpp)
 
 add_library(nuvra_luabind STATIC ${luabind_sources})
