@@ -26,6 +26,9 @@ int three(int a, int b, int c)
 
 struct Counter
 {
+    Counter() = default;
+    explicit Counter(int start) : count(start) {}
+
     int count = 0;
     int add(int step) { return count += step; }
     int addTwice(int step, int times) { return count += step * times; }
@@ -64,8 +67,14 @@ struct LuabindFunctions : ::testing::Test
     {
         luabind::module(L)[luabind::def("f", &one), luabind::def("f", &two)];
         luabind::module(L)[luabind::def("f", &three)];
+
+        // The library's own way of filing a function it made.
+        for (const auto& function : {luabind::make_function(L, &one), luabind::make_function(L, &two)})
+            luabind::detail::add_overload(luabind::globals(L), "g", function);
+
         luabind::module(L)[luabind::class_<Counter>("Counter")
                                .def(luabind::constructor<>())
+                               .def(luabind::constructor<int>())
                                .def("add", &Counter::add)
                                .def("add", &Counter::addTwice)];
     }
@@ -89,6 +98,8 @@ TEST_F(LuabindFunctions, OverloadsUnderOneNameAreChosenByTheirArguments)
              {"return f(4, 5)", "9"},
              {"return f(4, 5, 6)", "15"},
              {"local c = Counter() c:add(2) return c:add(3, 4)", "14"},
+             {"return Counter(10):add(1)", "11"},
+             {"return g(1) + g(1, 2)", "4"},
          })
         EXPECT_EQ(run(code), expected) << code;
 }
