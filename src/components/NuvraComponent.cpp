@@ -16,6 +16,9 @@
 #include "plugin/NuvraManager.h"
 #include "shared/Utilities.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace
 {
 constexpr int frameThickness = 6;
@@ -97,6 +100,21 @@ juce::ValueTree makeDefaultTree(const juce::String& fontText)
         tree.setProperty(property.name, property.value, nullptr);
 
     return tree;
+}
+
+/** True when Rectangle::toString writes the bounds as this very text. */
+bool isTextOfBounds(const juce::String& text, juce::Rectangle<int> bounds)
+{
+    char buffer[48];
+    char* end = buffer;
+    for (const int value : {bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight()})
+    {
+        if (end != buffer)
+            *end++ = ' ';
+        end = std::to_chars(end, buffer + sizeof(buffer) - 1, value).ptr;
+    }
+    *end = 0;
+    return std::strcmp(text.toRawUTF8(), buffer) == 0;
 }
 } // namespace
 
@@ -336,9 +354,23 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     else if (property == Ids::componentRectangle)
     {
         const auto& text = getProperty(property);
-        setBounds(storedRectangle.isString() && text.equalsWithSameType(storedRectangle)
-                      ? storedBounds
-                      : rectangleFromText(text.toString()));
+        if (!storedRectangle.isString() || !text.equalsWithSameType(storedRectangle))
+        {
+            const auto textOfBounds = text.toString();
+            const auto bounds = rectangleFromText(textOfBounds);
+
+            // The text is what storeBounds would write for these bounds: once they are set, it need not write it.
+            if (text.isString() && isTextOfBounds(textOfBounds, bounds))
+            {
+                storedBounds = bounds;
+                storedRectangle = text;
+            }
+            setBounds(bounds);
+        }
+        else
+        {
+            setBounds(storedBounds);
+        }
     }
     else if (property == Ids::componentRadioGroupId)
     {

@@ -732,9 +732,9 @@ void NuvraSlider::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Id
     if (tree != componentTree || (writingDefaults && property != Ids::uiSliderLookAndFeel))
         return;
 
+    // The base lays the knob out after the properties that it handles.
     if (!sliderPropertyChanged(property))
         NuvraComponent::valueTreePropertyChanged(tree, property);
-
-    if (!isRestoring())
+    else if (!isRestoring())
         resized();
 }

@@ -443,6 +443,11 @@ TEST_F(ComponentBase, ReadsItsRectangleAsTheFrameworkDoes)
         SCOPED_TRACE(text);
         control.setProperty(Ids::componentRectangle, text);
         EXPECT_EQ(control.getBounds(), juce::Rectangle<int>::fromString(text));
+        // Moved, it writes its bounds back as the framework writes them: "007" and "-0" are not kept.
+        if (control.getBounds() != juce::Rectangle(1, 1, 10, 10))
+        {
+            EXPECT_EQ(control.getProperty(Ids::componentRectangle).toString(), control.getBounds().toString());
+        }
 
         // Back to bounds it has had before, as an undo does.
         control.setProperty(Ids::componentRectangle, "1 1 10 10");
