@@ -78,8 +78,8 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
         shareWithScriptsOf(owner);
 
         // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's
-        // name for it made once, from all of them. The export flag came before the index then and found none to add
-        // to the host's parameters: the index adds itself.
+        // name for it left to the name that the panel gives it next. The export flag came before the index then and
+        // found none to add to the host's parameters: the index adds itself.
         for (const auto& property : modulatorDefaults())
         {
             if (property.name == Ids::modulatorVstExported)
@@ -92,7 +92,6 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     // The mirror leaves children out: the message's tree joins once it has made its copy.
     attachMidiTree();
     modulatorTree.addListener(this);
-    refreshVstNameText();
 }
 
 NuvraModulator::NuvraModulator(NuvraPanel& panel)

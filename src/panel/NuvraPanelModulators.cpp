@@ -38,6 +38,7 @@ NuvraModulator* NuvraPanel::createNewModulator(const juce::Identifier& component
     auto* modulator = NuvraComponentFactory::isStaticComponentType(componentType)
                           ? new NuvraModulator(*this)
                           : new NuvraModulator(*this, manager.getVstIndexMap().getNextIndex());
+    // Also makes the host's name for it, which its constructor left to this.
     modulator->setProperty(Ids::name, getUniqueModulatorName("modulator-1"));
     addModulator(modulator);
     return modulator;

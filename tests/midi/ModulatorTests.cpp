@@ -83,6 +83,44 @@ TEST_F(Modulator, StartsWithItsDefaultsInOrderAndAsAHostParameterAtItsIndex)
     EXPECT_EQ(panel.createNewModulator(Ids::uiSlider)->getProperty(Ids::modulatorVstNameFormat), juce::var("%n"));
 }
 
+TEST_F(Modulator, OtherThreadsReadEachPropertyAndTheHostNameAsTheMessageThreadLastMadeThem)
+{
+    auto& fresh = *panel.createNewModulator(Ids::uiSlider);
+    auto& restored = *panel.createNewModulator(Ids::uiSlider);
+    restored.restoreState(juce::ValueTree::fromXml(slider("name='cut' modulatorCustomName='c' modulatorMute='1'")));
+    restored.setProperty(Ids::modulatorMax, 127);
+    restored.removeProperty(Ids::modulatorCustomNameGroup);
+
+    for (auto* modulator : {&fresh, &restored})
+    {
+        const auto& tree = modulator->getObjectTree();
+        const auto names = {Ids::name,
+                            Ids::vstIndex,
+                            Ids::modulatorMax,
+                            Ids::modulatorMute,
+                            Ids::modulatorCustomName,
+                            Ids::modulatorCustomNameGroup,
+                            Ids::modulatorVstNameFormat,
+                            Ids::modulatorValueExpression,
+                            Ids::uiType};
+
+        std::vector<juce::var> seen;
+        juce::String hostName;
+        runOnOtherThread(
+            [&]
+            {
+                for (const auto& name : names)
+                    seen.push_back(modulator->getPropertyForScript(name));
+                hostName = modulator->getVstNameText();
+            });
+        EXPECT_EQ(hostName, modulator->getName());
+
+        auto read = seen.begin();
+        for (const auto& name : names)
+            EXPECT_TRUE((read++)->equalsWithSameType(tree[name])) << modulator->getName() << " " << name.toString();
+    }
+}
+
 TEST_F(Modulator, FollowsItsIndexAndExportFlagInTheHostParameterMap)
 {
     auto& parameters = manager.getVstIndexMap();
