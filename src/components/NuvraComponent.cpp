@@ -118,10 +118,12 @@ bool isTextOfBounds(const juce::String& text, juce::Rectangle<int> bounds)
 }
 } // namespace
 
-NuvraComponent::NuvraComponent(NuvraModulator& modulator) : owner(modulator)
+NuvraComponent::NuvraComponent(NuvraModulator& modulator) : NuvraComponent(modulator, juce::ValueTree()) {}
+
+NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree& startingTree) : owner(modulator)
 {
     // Before anyone follows the tree: scripts' mirror copies it whole.
-    setDefaultProperties();
+    setDefaultProperties(startingTree);
     shareWithScriptsOf(owner.getOwnerPanel());
 
     // The tree joins its modulator's once restored (restoreState): until then the saved properties reach only the
@@ -174,13 +176,13 @@ juce::Font NuvraComponent::fontFromText(const juce::String& text)
     return text == defaultFontText() ? defaultFont : getFontManager().stringToFont(text);
 }
 
-void NuvraComponent::setDefaultProperties()
+void NuvraComponent::setDefaultProperties(const juce::ValueTree& startingTree)
 {
     // The same for every control but its name and label colour: one copy of them in place of dozens of writes, each
     // a look-up in a growing list.
     static const juce::ValueTree defaults = makeDefaultTree(defaultFontText());
 
-    componentTree = defaults.createCopy();
+    componentTree = (startingTree.isValid() ? startingTree : defaults).createCopy();
     componentTree.setProperty(Ids::componentVisibleName, owner.getProperty(Ids::name).toString(), nullptr);
     componentTree.setProperty(Ids::componentLabelColour,
                               colourToText(findDefaultColour(juce::Slider::textBoxTextColourId)), nullptr);

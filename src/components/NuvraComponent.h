@@ -125,6 +125,10 @@ public:
     NuvraComponentResizableBorder& getResizableFrame() noexcept { return *resizableFrame; }
 
 protected:
+    /** Starts from a copy of startingTree in place of the base's defaults alone: its first properties must be those
+        defaults in their order, the rest the control's own. An invalid tree gives the defaults. */
+    NuvraComponent(NuvraModulator& owner, const juce::ValueTree& startingTree);
+
     /** A control handles its own properties and passes every other one on to here. */
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
@@ -169,7 +173,7 @@ private:
         numMouseMethods
     };
 
-    void setDefaultProperties();
+    void setDefaultProperties(const juce::ValueTree& startingTree);
     void applyDefaultProperties();
     void updateLabel();
     void placeLabel();

@@ -75,8 +75,7 @@ constexpr size_t numLookColours = std::size(lookColourIds);
     and put in what differs, their name and what their panel's look gives. */
 struct KnobDefaults
 {
-    juce::ValueTree tree;
-    int baseCount = 0; // the control base's properties, which come first
+    juce::ValueTree tree; // the control base's properties come first
 
     /** The copy as the last knob that changed it finished it, with what it was made from: the panel's mode, the kind
         of the panel's look and the colours of the knob's look. A knob given the same takes it whole, its name put
@@ -96,14 +95,26 @@ KnobDefaults& knobDefaults()
     return shared;
 }
 
+/** The tree that a new knob of this modulator starts from: the one finished in a panel of the same mode, which differs
+    from the shared copy only in what copyKnobDefaults writes and holds the look's name that it leaves; else the shared
+    copy, invalid until the first knob has written it. */
+const juce::ValueTree& knobTreeFor(NuvraModulator& modulator)
+{
+    const auto& shared = knobDefaults();
+    auto* editor = modulator.getOwnerPanel().getEditor(true);
+    const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
+
+    return shared.finished.tree.isValid() && shared.finished.legacyMode == legacyMode ? shared.finished.tree
+                                                                                      : shared.tree;
+}
+
 } // namespace
 
-NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true)
+NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true, false, knobTreeFor(modulator))
 {
     const juce::Colour* knownSliderColours = nullptr;
     if (!copyKnobDefaults(knownSliderColours))
     {
-        const auto baseCount = componentTree.getNumProperties();
         {
             const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
             writeRangeAndStyleDefaults();
@@ -113,16 +124,14 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, tru
 
         auto& shared = knobDefaults();
         if (!shared.tree.isValid())
-        {
             shared.tree = componentTree.createCopy();
-            shared.baseCount = baseCount;
-        }
     }
     applyWrittenDefaults(knownSliderColours);
 }
 
-NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip)
-    : NuvraComponent(modulator), ownRange(hasOwnRange)
+NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip,
+                         const juce::ValueTree& startingTree)
+    : NuvraComponent(modulator, startingTree), ownRange(hasOwnRange)
 {
     if (drawsFilmStrip)
         imageLook = std::make_unique<NuvraImageSliderLF>(*this);
@@ -175,36 +184,22 @@ NuvraSlider::~NuvraSlider()
 bool NuvraSlider::copyKnobDefaults(const juce::Colour*& knownSliderColours)
 {
     auto& shared = knobDefaults();
-    if (!shared.tree.isValid() || componentTree.getNumProperties() != shared.baseCount)
+    const auto& startingTree = knobTreeFor(owner);
+    if (!startingTree.isValid())
         return false;
-
-    // The base's defaults are one shared copy but for the control's name and label colour, put back below; their
-    // names in place show that the base wrote what the first knob's did. Values are not compared: a look-up by name
-    // searches the list each time.
-    for (int i = 0; i < shared.baseCount; ++i)
-        if (componentTree.getPropertyName(i) != shared.tree.getPropertyName(i))
-            return false;
 
     auto* editor = owner.getOwnerPanel().getEditor(true);
     const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
     const bool legacyPanelLook =
         editor != nullptr && isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString());
 
-    // A knob finished in a panel of the same mode differs from the shared copy only in what the steps below write,
-    // and holds the look's name that they leave.
     auto& finished = shared.finished;
-    const bool fromFinished = finished.tree.isValid() && finished.legacyMode == legacyMode;
+    const bool fromFinished = &startingTree == &finished.tree;
 
-    auto tree = (fromFinished ? finished.tree : shared.tree).createCopy();
-    tree.setProperty(Ids::componentVisibleName, componentTree[Ids::componentVisibleName], nullptr);
-    tree.setProperty(Ids::componentLabelColour, componentTree[Ids::componentLabelColour], nullptr);
-    // The first knob may have been made in a legacy panel, whose look's name comes after this one.
+    // The first knob may have been made in a legacy panel, whose look's name comes after this one. Its reaction is
+    // run just below.
     if (!fromFinished)
-        tree.setProperty(Ids::uiSliderLookAndFeel, texts().defaultLook, nullptr);
-
-    // The handle's listeners, this knob and the scripts' mirror, move onto the copy; the mirror takes it anew.
-    componentTree = tree;
-    shareWithScriptsOf(owner.getOwnerPanel());
+        componentTree.setPropertyExcludingListener(this, Ids::uiSliderLookAndFeel, texts().defaultLook, nullptr);
 
     const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
 

@@ -41,7 +41,8 @@ public:
 protected:
     /** The fixed slider takes its range from its value list, not from uiSliderMin to uiSliderMax. */
     /** An image slider's inner slider draws through its strip look (drawsFilmStrip). */
-    NuvraSlider(NuvraModulator& owner, bool hasOwnRange, bool drawsFilmStrip = false);
+    NuvraSlider(NuvraModulator& owner, bool hasOwnRange, bool drawsFilmStrip = false,
+                const juce::ValueTree& startingTree = {});
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     /** The reaction to one of the shared slider properties; false for any other property. */
@@ -79,9 +80,9 @@ private:
     /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
         property reacted, as the colours that follow depend on the look. */
     void applyWrittenDefaults(const juce::Colour* knownSliderColours);
-    /** The knob's first defaults in one copy of the shared tree, before the base's listeners see any of them; false
-        when there is no such tree yet. Gives the inner slider's colours as read from the finished tree, in the order of
-        the colour properties. */
+    /** The knob's first defaults, finished on the copy of the shared tree that the base started from (knobTreeFor);
+        false when there is no such tree yet. Gives the inner slider's colours as read from the finished tree, in the
+       order of the colour properties. */
     bool copyKnobDefaults(const juce::Colour*& knownSliderColours);
     /** The size that the kind of the panel's look gives a new knob, kept where it is. */
     void setPanelLookSize(bool legacyPanelLook);
