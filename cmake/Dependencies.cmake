@@ -153,15 +153,11 @@ else()
     nuvra_cache_compiler(nuvra_lua)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/LuabindHeaders.cmake)
 file(GLOB luabind_sources ${NUVRA_DEPS_DIR}/luabind/src/*.cpp)
-# Its function objects come from our copy, which registers a function without taking registry references.
-list(FILTER luabind_sources EXCLUDE REGEX "/src/function\\.cpp$")
-list(APPEND luabind_sources ${PROJECT_SOURCE_DIR}/cmake/luabind/function.cpp)
 configure_file(${NUVRA_DEPS_DIR}/luabind/build_information.hpp.cmake_in ${generated_dir}/luabind/build_information.hpp)
 
 add_library(nuvra_luabind STATIC ${luabind_sources})
-target_include_directories(nuvra_luabind SYSTEM PUBLIC ${luabind_patched_dir} ${NUVRA_DEPS_DIR}/luabind)
+target_include_directories(nuvra_luabind SYSTEM PUBLIC ${NUVRA_DEPS_DIR}/luabind)
 target_compile_definitions(nuvra_luabind PUBLIC BOOST_BIND_GLOBAL_PLACEHOLDERS BOOST_ALLOW_DEPRECATED_HEADERS)
 target_compile_options(nuvra_luabind PRIVATE -w)
 target_link_libraries(nuvra_luabind PUBLIC ${BITOP_LIBRARY} nuvra_lua Boost::headers)
