@@ -225,34 +225,48 @@ std::vector<juce::Rectangle<int>> layoutOf(juce::Component& component)
 }
 } // namespace
 
-TEST_F(CanvasLayers, ARestoredControlsLayerUidGoesLastInItsTreeReachesScriptsAndLeavesItLaidOut)
+TEST_F(CanvasLayers, ARestoredControlsLayerUidFollowsItsRestoredPropertiesReachesScriptsAndLeavesItLaidOut)
 {
-    const juce::Identifier types[] = {Ids::uiSlider,       Ids::uiButton,          Ids::uiLabel,    Ids::uiCombo,
-                                      Ids::uiToggleButton, Ids::uiCustomComponent, Ids::uiXYSurface};
-    std::vector<juce::ValueTree> controls;
-    for (const auto& type : types)
-        controls.push_back({Ids::modulator,
-                            {{Ids::name, type.toString()}},
-                            {juce::ValueTree{Ids::component,
-                                             {{Ids::uiType, type.toString()},
-                                              {Ids::componentRectangle, "16 24 64 48"},
-                                              {Ids::componentLabelPosition, "bottom"}}}}});
+    struct Case
+    {
+        juce::Identifier type;
+        juce::StringArray writtenAfter; // by the program's values, which come once every control is placed
+    };
+    const Case cases[] = {{Ids::uiSlider, {}},    {Ids::uiButton, {}},       {Ids::uiLabel, {}},
+                          {Ids::uiCombo, {}},     {Ids::uiToggleButton, {}}, {Ids::uiCustomComponent, {}},
+                          {Ids::uiXYSurface, {}}, {Ids::uiGroup, {}},        {Ids::uiTabs, {"uiTabsCurrentTab"}}};
 
     auto saved = savedPanel();
     saved.getChildWithName(Ids::uiPanelEditor).appendChild(savedLayer("only", 0), nullptr);
-    for (const auto& control : controls)
-        saved.appendChild(control, nullptr);
+    for (const auto& test : cases)
+        saved.appendChild({Ids::modulator,
+                           {{Ids::name, test.type.toString()}},
+                           {juce::ValueTree{Ids::component,
+                                            {{Ids::uiType, test.type.toString()},
+                                             {Ids::componentRectangle, "16 24 64 48"},
+                                             {Ids::componentLabelPosition, "bottom"}}}}},
+                          nullptr);
     auto& panel = *manager().addPanel(saved);
 
-    for (const auto& type : types)
+    for (const auto& test : cases)
     {
-        SCOPED_TRACE(type.toString());
-        auto& control = *panel.getModulatorByName(type.toString())->getComponent();
+        const auto type = test.type.toString();
+        SCOPED_TRACE(type);
+        auto& control = *panel.getModulatorByName(type)->getComponent();
         const auto& tree = control.getObjectTree();
 
         ASSERT_EQ(control.getParentComponent(), panel.getCanvas()->getLayerByName("only"));
-        EXPECT_EQ(tree.getPropertyName(tree.getNumProperties() - 1), Ids::componentLayerUid) << "as a save writes it";
-        EXPECT_EQ(evalLua(panel, "panel:getModulatorByName('" + type.toString() +
+        juce::StringArray after;
+        bool passedUid = false;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            if (passedUid)
+                after.add(tree.getPropertyName(i).toString());
+            passedUid = passedUid || tree.getPropertyName(i) == Ids::componentLayerUid;
+        }
+        ASSERT_TRUE(passedUid);
+        EXPECT_EQ(after, test.writtenAfter) << "the order a save writes";
+        EXPECT_EQ(evalLua(panel, "panel:getModulatorByName('" + type +
                                      "'):getComponent():getPropertyString('componentLayerUid')"),
                   "only-uid");
 
