@@ -18,6 +18,12 @@ void NuvraLuaObject::shareWithScriptsOf(NuvraPanel& panel)
     mirror.follow(getObjectTree());
 }
 
+void NuvraLuaObject::shareWithScriptsOf(NuvraPanel& panel, const juce::ValueTree& base)
+{
+    scriptPanel = &panel;
+    mirror.follow(getObjectTree(), base);
+}
+
 void NuvraLuaObject::removeProperty(const juce::Identifier& name)
 {
     getObjectTree().removeProperty(name, nullptr);

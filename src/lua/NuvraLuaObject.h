@@ -40,6 +40,11 @@ protected:
     /** Every implementer's constructor calls this. */
     void shareWithScriptsOf(NuvraPanel& panel);
 
+    /** The same while the object's tree holds just what the base holds, which nobody changes: see
+        NuvraPropertyMirror::follow.
+    */
+    void shareWithScriptsOf(NuvraPanel& panel, const juce::ValueTree& base);
+
 private:
     void change(const juce::Identifier& name, const NuvraPendingWrites::Write& newState);
     juce::var read(const juce::String& name) const;

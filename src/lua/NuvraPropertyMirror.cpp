@@ -48,10 +48,26 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree)
     }
 }
 
+void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& unchangedBase)
+{
+    source = &tree;
+    tree.addListener(this);
+
+    juce::ValueTree copy;
+    const juce::ScopedLock scopedLock(lock);
+    std::swap(values, copy);
+    changes.clear();
+    base = &unchangedBase;
+}
+
 juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
 {
     const juce::ScopedLock scopedLock(lock);
-    return values[name];
+    if (base == nullptr)
+        return values[name];
+
+    const auto* changed = changes.getVarPointer(name);
+    return changed != nullptr ? *changed : (*base)[name];
 }
 
 void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& name)
@@ -62,7 +78,10 @@ void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const 
     auto value = tree[name];
 
     const juce::ScopedLock scopedLock(lock);
-    values.setProperty(name, std::move(value), nullptr);
+    if (base != nullptr)
+        changes.set(name, std::move(value));
+    else
+        values.setProperty(name, std::move(value), nullptr);
 }
 
 void NuvraPropertyMirror::copyAll()
@@ -73,4 +92,6 @@ void NuvraPropertyMirror::copyAll()
 
     const juce::ScopedLock scopedLock(lock);
     std::swap(values, copy);
+    changes.clear();
+    base = nullptr;
 }

@@ -33,6 +33,11 @@ public:
     /** Message thread. Listens through this very handle, which must go before the mirror does. */
     void follow(juce::ValueTree& tree);
 
+    /** The same for a tree whose properties are just those of the base, a tree that nobody changes while the mirror
+        lives: what the tree holds is not copied, only what changes afterwards. A batch does not wait for it.
+    */
+    void follow(juce::ValueTree& tree, const juce::ValueTree& base);
+
     /** Void for a missing property. */
     juce::var get(const juce::Identifier& name) const;
 
@@ -44,8 +49,11 @@ private:
     Batch* pendingIn = nullptr; // the batch that will copy the tree, until it has
     juce::CriticalSection lock;
 
-    // A tree of its own, which no other code sees: copied whole in one go, and read only under the lock.
+    // A tree of its own, which no other code sees: copied whole in one go, and read only under the lock. With a base,
+    // what changed since instead, a removed property as a void one, and the base for the rest.
     juce::ValueTree values;
+    juce::NamedValueSet changes;
+    const juce::ValueTree* base = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPropertyMirror)
 };

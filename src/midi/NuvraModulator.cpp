@@ -72,24 +72,23 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     : owner(panel), modulatorTree(defaultState().createCopy()), deferredTree(Ids::modulator)
 {
     const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
-    {
-        const NuvraPropertyMirror::Batch copiedOnceMade;
-        modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
-        shareWithScriptsOf(owner);
 
-        // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's
-        // name for it left to the name that the panel gives it next. The export flag came before the index then and
-        // found none to add to the host's parameters: the index adds itself.
-        for (const auto& property : modulatorDefaults())
-        {
-            if (property.name == Ids::modulatorVstExported)
-                exported = (bool) property.value;
-            else
-                reactTo(property.name, property.name == Ids::vstIndex ? juce::var(suggestedVstIndex) : property.value);
-        }
+    // The scripts' mirror reads the shared defaults, and copies only what is written from now on.
+    shareWithScriptsOf(owner, defaultState());
+    modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
+
+    // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's name
+    // for it left to the name that the panel gives it next. The export flag came before the index then and found
+    // none to add to the host's parameters: the index adds itself.
+    for (const auto& property : modulatorDefaults())
+    {
+        if (property.name == Ids::modulatorVstExported)
+            exported = (bool) property.value;
+        else
+            reactTo(property.name, property.name == Ids::vstIndex ? juce::var(suggestedVstIndex) : property.value);
     }
 
-    // The mirror leaves children out: the message's tree joins once it has made its copy.
+    // The message's tree, which the mirror leaves out, joins last.
     attachMidiTree();
     modulatorTree.addListener(this);
 }

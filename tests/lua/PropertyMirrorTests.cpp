@@ -129,3 +129,56 @@ TEST(PropertyMirror, AMirrorThatGoesBeforeItsBatchEndsIsLeftOut)
 
     expectWritten(survivor.mirror, "survivor");
 }
+
+TEST(PropertyMirror, OnABaseItReadsTheBaseUntilATreePropertyChangesAndLeavesTheBaseAlone)
+{
+    const Mirrored base(initial);
+
+    for (const bool inBatch : {false, true})
+    {
+        SCOPED_TRACE(inBatch ? "in a batch" : "no batch");
+        Mirrored object, neighbour;
+        object.tree = base.tree.createCopy();
+        neighbour.tree = base.tree.createCopy();
+        {
+            std::optional<NuvraPropertyMirror::Batch> batch;
+            if (inBatch)
+                batch.emplace();
+
+            object.mirror.follow(object.tree, base.tree);
+            neighbour.mirror.follow(neighbour.tree, base.tree);
+
+            // No batch waits for such a mirror: it follows at once.
+            EXPECT_EQ(object.mirror.get("changed"), juce::var("old"));
+            EXPECT_EQ(object.mirror.get("removed"), juce::var(7));
+            write(object.tree);
+            expectWritten(object.mirror, "within the batch");
+        }
+
+        expectWritten(object.mirror, "after the writes");
+        object.tree.setProperty("removed", 8, nullptr);
+        EXPECT_EQ(object.mirror.get("removed"), juce::var(8));
+
+        EXPECT_EQ(neighbour.mirror.get("changed"), juce::var("old"));
+        EXPECT_EQ(neighbour.mirror.get("removed"), juce::var(7));
+        EXPECT_TRUE(neighbour.mirror.get("kept").isVoid());
+        EXPECT_EQ(base.tree.getNumProperties(), 2);
+        EXPECT_EQ(base.tree["changed"], juce::var("old"));
+    }
+}
+
+TEST(PropertyMirror, FollowingAnotherTreeWithoutABaseCopiesThatTreeAndForgetsTheBase)
+{
+    const Mirrored base(initial);
+    Mirrored object;
+    object.tree = base.tree.createCopy();
+    object.mirror.follow(object.tree, base.tree);
+    object.tree.setProperty("kept", 1, nullptr);
+
+    // As an object does that replaces its tree: the handle moves onto the new one, and the mirror follows anew.
+    object.tree = juce::ValueTree("object", {{"changed", "new"}});
+    object.mirror.follow(object.tree);
+    EXPECT_EQ(object.mirror.get("changed"), juce::var("new"));
+    EXPECT_TRUE(object.mirror.get("removed").isVoid());
+    EXPECT_TRUE(object.mirror.get("kept").isVoid());
+}
