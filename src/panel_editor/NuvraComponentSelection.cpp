@@ -33,7 +33,6 @@ void NuvraComponentSelection::tell(NuvraComponent* component)
 void NuvraComponentSelection::forget(NuvraComponent* component)
 {
     controls.remove(component);
-    removeChangeListener(component);
 
     if (isSelected(component))
         deselect(component);
