@@ -20,37 +20,49 @@ bool isOneOf(const juce::Identifier& property,
     return std::any_of(ids.begin(), ids.end(), [&](const juce::Identifier& id) { return id == property; });
 }
 
+/** One of the defaults below. */
+struct Default
+{
+    juce::NamedValueSet::NamedValue property;
+
+    /** What the tree's listener does on this value changes what a fresh modulator's members start with. For the
+        others it sets what they hold already, or nothing.
+    */
+    bool reacts = false;
+};
+
 /** What a modulator that carries a value starts with, in this order. Made once: every modulator shares the texts. The
     index is each one's own and takes the empty one's place.
 */
-const std::vector<juce::NamedValueSet::NamedValue>& modulatorDefaults()
+const std::vector<Default>& modulatorDefaults()
 {
-    static const std::vector<juce::NamedValueSet::NamedValue> defaults{
-        {Ids::modulatorVstExported, true},
-        {Ids::modulatorMax, 65536.0},
-        {Ids::vstIndex, {}},
-        {Ids::modulatorIsStatic, false},
-        {Ids::modulatorGlobalVariable, -1},
-        {Ids::modulatorMuteOnStart, false},
-        {Ids::modulatorMute, false},
-        {Ids::modulatorExcludeFromSnapshot, false},
-        {Ids::modulatorValueExpression, "modulatorValue"},
-        {Ids::modulatorValueExpressionReverse, "midiValue"},
-        {Ids::modulatorControllerExpression, "value"},
-        {Ids::luaModulatorGetValueForMIDI, noneChoice},
-        {Ids::luaModulatorGetValueFromMIDI, noneChoice},
-        {Ids::modulatorLinkedToPanelProperty, noneChoice},
-        {Ids::modulatorLinkedToModulatorProperty, noneChoice},
-        {Ids::modulatorLinkedToModulator, noneChoice},
-        {Ids::modulatorLinkedToModulatorSource, true},
-        {Ids::modulatorLinkedToComponent, "Modulator"},
-        {Ids::modulatorBaseValue, 0},
-        {Ids::modulatorCustomIndex, 0},
-        {Ids::modulatorCustomName, ""},
-        {Ids::modulatorCustomIndexGroup, 0},
-        {Ids::modulatorCustomNameGroup, ""},
-        {Ids::modulatorVstNameFormat, "%n"},
-        {Ids::luaModulatorValueChange, noneChoice}};
+    static const std::vector<Default> defaults{
+        {{Ids::modulatorVstExported, true}, true},
+        {{Ids::modulatorMax, 65536.0}, true},
+        {{Ids::vstIndex, {}}, true},
+        {{Ids::modulatorIsStatic, false}},
+        {{Ids::modulatorGlobalVariable, -1}},
+        {{Ids::modulatorMuteOnStart, false}},
+        {{Ids::modulatorMute, false}},
+        {{Ids::modulatorExcludeFromSnapshot, false}},
+        {{Ids::modulatorValueExpression, "modulatorValue"}},
+        {{Ids::modulatorValueExpressionReverse, "midiValue"}},
+        {{Ids::modulatorControllerExpression, "value"}},
+        {{Ids::luaModulatorGetValueForMIDI, noneChoice}},
+        {{Ids::luaModulatorGetValueFromMIDI, noneChoice}},
+        {{Ids::modulatorLinkedToPanelProperty, noneChoice}},
+        {{Ids::modulatorLinkedToModulatorProperty, noneChoice}},
+        {{Ids::modulatorLinkedToModulator, noneChoice}},
+        {{Ids::modulatorLinkedToModulatorSource, true}},
+        {{Ids::modulatorLinkedToComponent, "Modulator"}},
+        {{Ids::modulatorBaseValue, 0}},
+        {{Ids::modulatorCustomIndex, 0}},
+        {{Ids::modulatorCustomName, ""}},
+        {{Ids::modulatorCustomIndexGroup, 0}},
+        {{Ids::modulatorCustomNameGroup, ""}},
+        {{Ids::modulatorVstNameFormat, "%n"}},
+        {{Ids::luaModulatorValueChange, noneChoice}},
+    };
     return defaults;
 }
 
@@ -60,8 +72,8 @@ const juce::ValueTree& defaultState()
     static const juce::ValueTree tree = []
     {
         juce::ValueTree made(Ids::modulator);
-        for (const auto& property : modulatorDefaults())
-            made.setProperty(property.name, property.value, nullptr);
+        for (const auto& entry : modulatorDefaults())
+            made.setProperty(entry.property.name, entry.property.value, nullptr);
         return made;
     }();
     return tree;
@@ -69,7 +81,7 @@ const juce::ValueTree& defaultState()
 } // namespace
 
 NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
-    : owner(panel), modulatorTree(defaultState().createCopy()), deferredTree(Ids::modulator)
+    : owner(panel), modulatorTree(defaultState().createCopy())
 {
     const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
 
@@ -77,11 +89,14 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     shareWithScriptsOf(owner, defaultState());
     modulatorTree.setProperty(Ids::vstIndex, suggestedVstIndex, nullptr);
 
-    // Each applied as the tree's listener would have applied it, had they been set one by one, but the host's name
-    // for it left to the name that the panel gives it next. The export flag came before the index then and found
-    // none to add to the host's parameters: the index adds itself.
-    for (const auto& property : modulatorDefaults())
+    // Each that changes a member applied as the tree's listener would have applied it, had they been set one by one,
+    // but the host's name for it left to the name that the panel gives it next. The export flag came before the index
+    // then and found none to add to the host's parameters: the index adds itself.
+    for (const auto& [property, reacts] : modulatorDefaults())
     {
+        if (!reacts)
+            continue;
+
         if (property.name == Ids::modulatorVstExported)
             exported = (bool) property.value;
         else
@@ -93,8 +108,7 @@ NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
     modulatorTree.addListener(this);
 }
 
-NuvraModulator::NuvraModulator(NuvraPanel& panel)
-    : owner(panel), modulatorTree(Ids::modulator), deferredTree(Ids::modulator), staticFlag(true)
+NuvraModulator::NuvraModulator(NuvraPanel& panel) : owner(panel), modulatorTree(Ids::modulator), staticFlag(true)
 {
     shareWithScriptsOf(owner);
     setProperty(Ids::modulatorCustomIndex, 0);
@@ -163,7 +177,8 @@ void NuvraModulator::refreshVstNameText()
     // The usual format is the name alone, which needs no formatting unless the name holds a token itself.
     const auto& format = getProperty(Ids::modulatorVstNameFormat);
     auto text = getName();
-    if (format.toString() != "%n" || text.containsChar('%'))
+    vstNameIsPlain = format.toString() == "%n" && !text.containsChar('%');
+    if (!vstNameIsPlain)
         text = formatModulatorText(this, format);
 
     const juce::ScopedLock lock(textLock);
@@ -192,8 +207,12 @@ void NuvraModulator::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     if (tree == modulatorTree)
         reactTo(property, juce::var(getProperty(property))); // a copy: a reaction may write the tree
 
-    if (!restoringState && isOneOf(property, {Ids::modulatorValue, Ids::name, Ids::modulatorVstNameFormat,
-                                              Ids::modulatorCustomNameGroup, Ids::componentVisibleName}))
+    // A plain name has no token for the value in it.
+    const bool namePart = property == Ids::modulatorValue
+                              ? !vstNameIsPlain
+                              : isOneOf(property, {Ids::name, Ids::modulatorVstNameFormat,
+                                                   Ids::modulatorCustomNameGroup, Ids::componentVisibleName});
+    if (!restoringState && namePart)
         refreshVstNameText();
 }
 
@@ -410,12 +429,12 @@ void NuvraModulator::restoreProperty(const juce::Identifier& property, const juc
     else if (property == Ids::modulatorValue)
     {
         if (owner.getManager().isSingleInstance())
-            deferredTree.setProperty(property, value, nullptr);
+            deferred.set(property, value);
     }
     else if (isOneOf(property, {Ids::modulatorLinkedToModulator, Ids::modulatorLinkedToModulatorProperty,
                                 Ids::modulatorLinkedToPanelProperty, Ids::modulatorVstExported}))
     {
-        deferredTree.setProperty(property, value, nullptr);
+        deferred.set(property, value);
     }
     else if (!isOneOf(property, {Ids::modulatorMax, Ids::modulatorMin})) // the component sets the range
     {
@@ -431,8 +450,13 @@ void NuvraModulator::attachMidiTree()
 
 void NuvraModulator::setProgramValues()
 {
-    for (int i = 0; i < deferredTree.getNumProperties(); ++i)
-        setProperty(deferredTree.getPropertyName(i), deferredTree[deferredTree.getPropertyName(i)]);
+    // Copies: what a write runs may add to the set.
+    for (int i = 0; i < deferred.size(); ++i)
+    {
+        const auto name = deferred.getName(i);
+        const auto value = deferred.getValueAt(i);
+        setProperty(name, value);
+    }
 
     if (component != nullptr)
         component->ownerRestored();

@@ -99,7 +99,8 @@ private:
     void attachMidiTree();
 
     NuvraPanel& owner;
-    juce::ValueTree modulatorTree, deferredTree;
+    juce::ValueTree modulatorTree;
+    juce::NamedValueSet deferred; // what restoreState held back, in the saved order
     NuvraModulatorProcessor processor{*this};
     NuvraModulatorLinks links{*this};
     std::unique_ptr<NuvraComponent> component;
@@ -111,6 +112,7 @@ private:
     std::atomic<int> vstIndex{0}, customIndex{0};
     std::atomic<bool> staticFlag{false}, exported{false}, restoring{false}, detached{false};
     bool restoringState = false; // within restoreState, message thread only
+    bool vstNameIsPlain = false; // the host's name was last made as the name alone, message thread only
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraModulator)
     JUCE_DECLARE_NON_COPYABLE(NuvraModulator)

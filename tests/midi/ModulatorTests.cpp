@@ -83,6 +83,47 @@ TEST_F(Modulator, StartsWithItsDefaultsInOrderAndAsAHostParameterAtItsIndex)
     EXPECT_EQ(panel.createNewModulator(Ids::uiSlider)->getProperty(Ids::modulatorVstNameFormat), juce::var("%n"));
 }
 
+TEST_F(Modulator, ActsOnItsDefaultsAsOneThatWasGivenThemOneByOne)
+{
+    // What a modulator's members show of its properties, after a move that reaches its processor's links.
+    const auto stateOf = [&](NuvraModulator& modulator)
+    {
+        move(modulator, 5);
+        deliverMessages();
+        auto& processor = modulator.getProcessor();
+        return juce::StringArray{juce::String(processor.getMaxValue()),
+                                 juce::String(processor.getMinValue()),
+                                 juce::String((int) modulator.isExportedToVst()),
+                                 juce::String((int) modulator.isStatic()),
+                                 juce::String(modulator.getCustomIndex()),
+                                 juce::String((int) (processor.getValueCell().hostIndex == modulator.getVstIndex())),
+                                 juce::String((int) manager.getVstIndexMap().contains(&modulator)),
+                                 juce::String((int) processor.getValueCell().takesDetours.load()),
+                                 juce::String(processor.evaluateForward(9)),
+                                 juce::String(processor.evaluateReverse(9)),
+                                 juce::String(panel.getGlobalVariable(0))}
+            .joinIntoString(" ");
+    };
+
+    auto& fresh = *panel.createNewModulator(Ids::uiSlider);
+    const auto freshState = stateOf(fresh);
+
+    auto& twin = *panel.createNewModulator(Ids::uiSlider);
+    const auto defaults = twin.getObjectTree().createCopy();
+    for (int i = 0; i < defaults.getNumProperties(); ++i)
+    {
+        const auto name = defaults.getPropertyName(i);
+        if (name == Ids::name || name == Ids::vstIndex)
+            continue;
+
+        twin.removeProperty(name);
+        twin.setProperty(name, defaults[name]);
+    }
+
+    EXPECT_EQ(stateOf(twin), freshState);
+    EXPECT_EQ(freshState, "65536 0 1 0 0 1 1 0 9 9 -1");
+}
+
 TEST_F(Modulator, OtherThreadsReadEachPropertyAndTheHostNameAsTheMessageThreadLastMadeThem)
 {
     auto& fresh = *panel.createNewModulator(Ids::uiSlider);
