@@ -21,17 +21,11 @@
 // The order in this file matters: a base class must come before its derived classes, and a later registration of
 // a Lua name replaces the earlier one. A comment holds the place of each registration that is not there yet.
 
-void registerCommonInterface(lua_State* mainState, lua_State* secondState)
+void registerCommonInterface(lua_State* state)
 {
-    // The global functions on both states first, then the classes on both.
-    registerGlobalFunctions(mainState);
-    registerGlobalFunctions(secondState);
-
-    for (auto* state : {mainState, secondState})
-    {
-        registerLuaObjectWrapper(state);
-        registerJuceClasses(state);
-    }
+    registerGlobalFunctions(state);
+    registerLuaObjectWrapper(state);
+    registerJuceClasses(state);
 }
 
 void registerSystemClasses(lua_State* mainState)

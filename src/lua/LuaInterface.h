@@ -4,8 +4,9 @@
 
 class NuvraLuaManager;
 
-/** Registers what both of a panel's states offer: the global functions and the framework's classes. */
-void registerCommonInterface(lua_State* mainState, lua_State* secondState);
+/** Registers what both of a panel's states offer: the global functions, then the Lua object classes and the
+    framework's classes. */
+void registerCommonInterface(lua_State* state);
 
 /** Registers the system's own classes, which only the main state has. */
 void registerSystemClasses(lua_State* mainState);

@@ -110,10 +110,10 @@ NuvraLuaManager::~NuvraLuaManager()
     // Threads of scripts first: they run in the states. No thread is killed: those in Lua end at their next
     // instruction, the others when their bound call returns.
     if (mainContext != nullptr)
-    {
         mainContext->stopAllThreads();
+
+    if (secondContext != nullptr)
         secondContext->stopAllThreads();
-    }
 
     multiTimer.reset();
     methodManager.releaseMethods();
@@ -126,11 +126,9 @@ NuvraLuaManager::~NuvraLuaManager()
 void NuvraLuaManager::openStates()
 {
     mainState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::main);
-    secondState = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
 
     // What registration makes stays alive: a collection in the middle would only walk it again and again.
-    for (auto* state : {mainState->get(), secondState->get()})
-        lua_gc(state, LUA_GCSTOP, 0);
+    lua_gc(mainState->get(), LUA_GCSTOP, 0);
 
     audioFormatManager = std::make_unique<LAudioFormatManager>();
     multiTimer = std::make_unique<NuvraLuaMultiTimer>(*this);
@@ -138,17 +136,41 @@ void NuvraLuaManager::openStates()
     utils = std::make_unique<NuvraLuaUtils>();
 
     mainContext = std::make_unique<LuaScriptContext>(mainState->get(), methodManager.getCallLock());
-    secondContext = std::make_unique<LuaScriptContext>(secondState->get(), methodManager.getCallLock());
 
-    registerCommonInterface(mainState->get(), secondState->get());
+    registerCommonInterface(mainState->get());
     registerSystemClasses(mainState->get());
     setDefaultGlobals(*this);
 
     // It sets its own global, nuvraDebugger.
     debugger = std::make_unique<NuvraLuaDebugger>(*this);
 
-    for (auto* state : {mainState->get(), secondState->get()})
-        lua_gc(state, LUA_GCRESTART, 0);
+    lua_gc(mainState->get(), LUA_GCRESTART, 0);
+}
+
+void NuvraLuaManager::openSecondState() const
+{
+    auto state = std::make_unique<NuvraLuaState>(NuvraLuaState::Kind::second);
+    lua_gc(state->get(), LUA_GCSTOP, 0);
+
+    auto context = std::make_unique<LuaScriptContext>(state->get(), methodManager.getCallLock());
+    registerCommonInterface(state->get());
+
+    lua_gc(state->get(), LUA_GCRESTART, 0);
+    secondContext = std::move(context);
+    secondState = std::move(state);
+}
+
+NuvraLuaState* NuvraLuaManager::getSecondState() const
+{
+    if (mainState == nullptr)
+        return nullptr;
+
+    const ScopedLuaLock lock(methodManager.getCallLock());
+
+    if (secondState == nullptr)
+        openSecondState();
+
+    return secondState.get();
 }
 
 bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chunkName)

@@ -46,11 +46,15 @@ public:
     /** Null when the panel was built without Lua. */
     NuvraLuaDebugger* getDebugger() const noexcept { return debugger.get(); }
     NuvraLuaState* getMainState() const noexcept { return mainState.get(); }
-    NuvraLuaState* getSecondState() const noexcept { return secondState.get(); }
+
+    /** Null when the panel was built without Lua. Nothing of the system runs code in it, so it is opened when it is
+        first asked for, with the same libraries and registrations as at open, and not with every panel. */
+    NuvraLuaState* getSecondState() const;
     NuvraLuaMultiTimer* getMultiTimer() const noexcept { return multiTimer.get(); }
 
 private:
     void openStates();
+    void openSecondState() const;
 
     NuvraPanel& owner;
     NuvraLuaMethodManager methodManager;
@@ -60,9 +64,11 @@ private:
     std::unique_ptr<NuvraLuaAudioConverter> audioConverter;
     std::unique_ptr<NuvraLuaUtils> utils;
     std::unique_ptr<NuvraLuaDebugger> debugger; // outlives the states, which hold a pointer to it
-    std::unique_ptr<NuvraLuaState> mainState, secondState;
+    std::unique_ptr<NuvraLuaState> mainState;
+    mutable std::unique_ptr<NuvraLuaState> secondState; // made under the call lock, on first use
     std::unique_ptr<NuvraLuaMultiTimer> multiTimer;
-    std::unique_ptr<LuaScriptContext> mainContext, secondContext;
+    std::unique_ptr<LuaScriptContext> mainContext;
+    mutable std::unique_ptr<LuaScriptContext> secondContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaManager)
 };

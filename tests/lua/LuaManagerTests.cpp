@@ -4,6 +4,8 @@
 
 #include <luabind/lua_include.hpp>
 
+#include <thread>
+
 namespace
 {
 struct LuaManagerTest : PanelTest
@@ -39,6 +41,41 @@ TEST_F(LuaManagerTest, EachStateHasItsOwnLibrariesAndGlobals)
     }
 
     EXPECT_EQ(evalLua(panel, "bit.band(0xf0, 0x3c)"), "48");
+}
+
+TEST_F(LuaManagerTest, TheSecondStateAskedForLateIsOneStateUntouchedByTheMainStatesScripts)
+{
+    ASSERT_TRUE(lua.runCode("mine = 1; String = nil; bit = nil"));
+
+    NuvraLuaState* second = nullptr;
+    std::thread([&] { second = lua.getSecondState(); }).join();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(lua.getSecondState(), second);
+    EXPECT_NE(second->get(), lua.getLuaState());
+
+    EXPECT_FALSE(hasGlobal(second->get(), "mine"));
+    for (const auto* name : {"String", "bit", "class_names", "NuvraLuaObject", "NuvraLuaObjectWrapper"})
+        EXPECT_TRUE(hasGlobal(second->get(), name)) << name;
+
+    const auto error = second->protect(
+        [](lua_State* L)
+        {
+            if (luaL_dostring(L, "made = String('ab'):length()") != 0)
+                lua_error(L);
+        });
+    EXPECT_FALSE(error.has_value()) << *error;
+    lua_getglobal(second->get(), "made");
+    EXPECT_EQ(lua_tointeger(second->get(), -1), 2);
+    lua_pop(second->get(), 1);
+
+    // A manager closes as well with its second state open as without it.
+    for (const bool askForSecond : {false, true})
+    {
+        NuvraLuaManager engine(panel);
+        if (askForSecond)
+            ASSERT_NE(engine.getSecondState(), nullptr);
+        ASSERT_TRUE(engine.runCode("t = Thread('t')"));
+    }
 }
 
 TEST_F(LuaManagerTest, TheGlobalsAnswerAsTheirObjects)
@@ -136,6 +173,7 @@ TEST_F(LuaManagerTest, APanelBuiltWithoutLuaKeepsItsMethodsButNeverRunsThem)
     auto& plain = addPanel();
     auto& plainLua = *plain.getLuaManager();
     EXPECT_EQ(plainLua.getLuaState(), nullptr);
+    EXPECT_EQ(plainLua.getSecondState(), nullptr);
     EXPECT_TRUE(log.contains("NuvraLuaManager::ctor, lua is disabled", NuvraLog::Info));
 
     manager.setProperty(Ids::nuvraLuaDisabled, false);
