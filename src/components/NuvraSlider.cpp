@@ -70,6 +70,28 @@ const int lookColourIds[] = {juce::Slider::rotarySliderOutlineColourId,
                              juce::Slider::textBoxTextColourId,
                              juce::Slider::textBoxHighlightColourId};
 constexpr size_t numLookColours = std::size(lookColourIds);
+} // namespace
+
+struct NuvraKnobSettings
+{
+    double minimum = 0.0, maximum = 0.0, interval = 0.0;
+    bool notifyOnRelease = false, doubleClickEnabled = false;
+    double doubleClickValue = 0.0;
+    bool velocityMode = false;
+    double velocitySensitivity = 0.0;
+    int velocityThreshold = 0;
+    double velocityOffset = 0.0;
+    bool velocityKeyTrigger = false;
+    double springValue = 0.0;
+    bool popupBubble = false;
+    int style = 0;
+    bool legacyLookName = false;
+    int textBoxPosition = 0, textBoxWidth = 0, textBoxHeight = 0;
+    std::array<juce::Colour, std::size(sliderColours)> colours;
+};
+
+namespace
+{
 
 /** The whole tree of a knob as the first knob wrote it one property at a time: the later knobs copy it in one step
     and put in what differs, their name and what their panel's look gives. */
@@ -85,7 +107,7 @@ struct KnobDefaults
         juce::ValueTree tree;
         bool legacyMode = false, legacyPanelLook = false;
         std::array<juce::Colour, numLookColours> lookColours;
-        std::array<juce::Colour, std::size(sliderColours)> sliderColourValues; // read from the tree
+        NuvraKnobSettings settings; // read from the tree
     } finished;
 };
 
@@ -112,8 +134,8 @@ const juce::ValueTree& knobTreeFor(NuvraModulator& modulator)
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true, false, knobTreeFor(modulator))
 {
-    const juce::Colour* knownSliderColours = nullptr;
-    if (!copyKnobDefaults(knownSliderColours))
+    const auto* knownSettings = copyKnobDefaults();
+    if (knownSettings == nullptr)
     {
         {
             const juce::ScopedValueSetter<bool> quiet(writingDefaults, true);
@@ -126,7 +148,7 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, tru
         if (!shared.tree.isValid())
             shared.tree = componentTree.createCopy();
     }
-    applyWrittenDefaults(knownSliderColours);
+    applyWrittenDefaults(knownSettings != nullptr ? *knownSettings : readKnobSettings());
 }
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip,
@@ -181,12 +203,12 @@ NuvraSlider::~NuvraSlider()
         setLookAndFeel(nullptr);
 }
 
-bool NuvraSlider::copyKnobDefaults(const juce::Colour*& knownSliderColours)
+const NuvraKnobSettings* NuvraSlider::copyKnobDefaults()
 {
     auto& shared = knobDefaults();
     const auto& startingTree = knobTreeFor(owner);
     if (!startingTree.isValid())
-        return false;
+        return nullptr;
 
     auto* editor = owner.getOwnerPanel().getEditor(true);
     const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
@@ -233,12 +255,10 @@ bool NuvraSlider::copyKnobDefaults(const juce::Colour*& knownSliderColours)
         finished.legacyMode = legacyMode;
         finished.legacyPanelLook = legacyPanelLook;
         finished.lookColours = colours;
-        for (size_t i = 0; i < std::size(sliderColours); ++i)
-            finished.sliderColourValues[i] = getColourProperty(sliderColours[i].first);
+        finished.settings = readKnobSettings();
     }
 
-    knownSliderColours = finished.sliderColourValues.data();
-    return true;
+    return &finished.settings;
 }
 
 void NuvraSlider::writeBehaviourDefaults()
@@ -485,8 +505,13 @@ juce::LookAndFeel& NuvraSlider::getV4Look()
 
 void NuvraSlider::refreshLook()
 {
+    applyLegacyLookRefresh(hasLegacyLookName());
+}
+
+void NuvraSlider::applyLegacyLookRefresh(bool legacyLookName)
+{
     // The slider makes its buttons and value box anew through the look only when its look changes.
-    if (!hasLegacyLookName())
+    if (!legacyLookName)
         return;
 
     innerSlider->setLookAndFeel(nullptr);
@@ -578,8 +603,11 @@ void NuvraSlider::updateRange()
 {
     const double maximum = getProperty(Ids::uiSliderMax);
     const double minimum = getProperty(Ids::uiSliderMin);
-    double interval = getProperty(Ids::uiSliderInterval);
+    applyRange(minimum, maximum, getProperty(Ids::uiSliderInterval));
+}
 
+void NuvraSlider::applyRange(double minimum, double maximum, double interval)
+{
     if (interval == 0.0)
         interval = std::abs(maximum - minimum) + 1.0;
 
@@ -591,7 +619,11 @@ void NuvraSlider::updateRange()
 
 void NuvraSlider::updatePopup()
 {
-    const bool enabled = getProperty(Ids::uiSliderPopupBubble);
+    applyPopup(getProperty(Ids::uiSliderPopupBubble));
+}
+
+void NuvraSlider::applyPopup(bool enabled)
+{
     innerSlider->setPopupDisplayEnabled(enabled, enabled, owner.getOwnerPanel().getEditor(true), 2000);
 }
 
@@ -603,44 +635,85 @@ void NuvraSlider::updateStyle()
 
 void NuvraSlider::updateDoubleClick()
 {
-    innerSlider->setDoubleClickReturnValue(getProperty(Ids::uiSliderDoubleClickEnabled),
-                                           getProperty(Ids::uiSliderDoubleClickValue), juce::ModifierKeys::altModifier);
+    applyDoubleClick(getProperty(Ids::uiSliderDoubleClickEnabled), getProperty(Ids::uiSliderDoubleClickValue));
 }
 
-void NuvraSlider::applyWrittenDefaults(const juce::Colour* knownSliderColours)
+void NuvraSlider::applyDoubleClick(bool enabled, double value)
 {
-    updateRange();
-    innerSlider->setChangeNotificationOnlyOnRelease(getProperty(Ids::uiSliderSetNotificationOnlyOnRelease));
-    updateDoubleClick();
-    updateVelocity();
-    innerSlider->setValue(getProperty(Ids::uiSliderSpringValue), juce::dontSendNotification);
-    updatePopup();
-    updateStyle();
+    innerSlider->setDoubleClickReturnValue(enabled, value, juce::ModifierKeys::altModifier);
+}
+
+NuvraKnobSettings NuvraSlider::readKnobSettings() const
+{
+    NuvraKnobSettings settings;
+    settings.maximum = getProperty(Ids::uiSliderMax);
+    settings.minimum = getProperty(Ids::uiSliderMin);
+    settings.interval = getProperty(Ids::uiSliderInterval);
+    settings.notifyOnRelease = getProperty(Ids::uiSliderSetNotificationOnlyOnRelease);
+    settings.doubleClickEnabled = getProperty(Ids::uiSliderDoubleClickEnabled);
+    settings.doubleClickValue = getProperty(Ids::uiSliderDoubleClickValue);
+    settings.velocityMode = getProperty(Ids::uiSliderVelocityMode);
+    settings.velocitySensitivity = getProperty(Ids::uiSliderVelocitySensitivity);
+    settings.velocityThreshold = getProperty(Ids::uiSliderVelocityThreshold);
+    settings.velocityOffset = getProperty(Ids::uiSliderVelocityOffset);
+    settings.velocityKeyTrigger = getProperty(Ids::uiSliderVelocityModeKeyTrigger);
+    settings.springValue = getProperty(Ids::uiSliderSpringValue);
+    settings.popupBubble = getProperty(Ids::uiSliderPopupBubble);
+    settings.style = NuvraComponentFactory::sliderStyleFromString(getProperty(Ids::uiSliderStyle));
+    settings.legacyLookName = hasLegacyLookName();
+    settings.textBoxPosition = componentTree.getProperty(Ids::uiSliderValuePosition, 0);
+    settings.textBoxWidth = componentTree.getProperty(Ids::uiSliderValueWidth, 64);
+    settings.textBoxHeight = componentTree.getProperty(Ids::uiSliderValueHeight, 12);
 
     for (size_t i = 0; i < std::size(sliderColours); ++i)
-        NuvraColourKeys::setColour(*innerSlider, sliderColours[i].second,
-                                   knownSliderColours != nullptr ? knownSliderColours[i]
-                                                                 : getColourProperty(sliderColours[i].first));
+        settings.colours[i] = getColourProperty(sliderColours[i].first);
 
-    refreshLook();
-    updateTextBox();
+    return settings;
+}
+
+void NuvraSlider::applyWrittenDefaults(const NuvraKnobSettings& settings)
+{
+    applyRange(settings.minimum, settings.maximum, settings.interval);
+    innerSlider->setChangeNotificationOnlyOnRelease(settings.notifyOnRelease);
+    applyDoubleClick(settings.doubleClickEnabled, settings.doubleClickValue);
+    applyVelocity(settings.velocityMode, settings.velocitySensitivity, settings.velocityThreshold,
+                  settings.velocityOffset, settings.velocityKeyTrigger);
+    innerSlider->setValue(settings.springValue, juce::dontSendNotification);
+    applyPopup(settings.popupBubble);
+    innerSlider->setSliderStyle((juce::Slider::SliderStyle) settings.style);
+
+    for (size_t i = 0; i < std::size(sliderColours); ++i)
+        NuvraColourKeys::setColour(*innerSlider, sliderColours[i].second, settings.colours[i]);
+
+    applyLegacyLookRefresh(settings.legacyLookName);
+    applyTextBox(settings.textBoxPosition, settings.textBoxWidth, settings.textBoxHeight);
 }
 
 void NuvraSlider::updateVelocity()
 {
-    innerSlider->setVelocityBasedMode(getProperty(Ids::uiSliderVelocityMode));
-    innerSlider->setVelocityModeParameters(
-        getProperty(Ids::uiSliderVelocitySensitivity), getProperty(Ids::uiSliderVelocityThreshold),
-        getProperty(Ids::uiSliderVelocityOffset), getProperty(Ids::uiSliderVelocityModeKeyTrigger),
-        juce::ModifierKeys::ctrlAltCommandModifiers);
+    applyVelocity(getProperty(Ids::uiSliderVelocityMode), getProperty(Ids::uiSliderVelocitySensitivity),
+                  getProperty(Ids::uiSliderVelocityThreshold), getProperty(Ids::uiSliderVelocityOffset),
+                  getProperty(Ids::uiSliderVelocityModeKeyTrigger));
+}
+
+void NuvraSlider::applyVelocity(bool mode, double sensitivity, int threshold, double offset, bool keyTrigger)
+{
+    innerSlider->setVelocityBasedMode(mode);
+    innerSlider->setVelocityModeParameters(sensitivity, threshold, offset, keyTrigger,
+                                           juce::ModifierKeys::ctrlAltCommandModifiers);
 }
 
 void NuvraSlider::updateTextBox()
 {
-    const int position = componentTree.getProperty(Ids::uiSliderValuePosition, 0);
-    innerSlider->setTextBoxStyle((juce::Slider::TextEntryBoxPosition) juce::jlimit(0, 4, position), false,
-                                 componentTree.getProperty(Ids::uiSliderValueWidth, 64),
-                                 componentTree.getProperty(Ids::uiSliderValueHeight, 12));
+    applyTextBox(componentTree.getProperty(Ids::uiSliderValuePosition, 0),
+                 componentTree.getProperty(Ids::uiSliderValueWidth, 64),
+                 componentTree.getProperty(Ids::uiSliderValueHeight, 12));
+}
+
+void NuvraSlider::applyTextBox(int position, int width, int height)
+{
+    innerSlider->setTextBoxStyle((juce::Slider::TextEntryBoxPosition) juce::jlimit(0, 4, position), false, width,
+                                 height);
 }
 
 void NuvraSlider::setSliderColour(int colourId, const juce::Identifier& property)

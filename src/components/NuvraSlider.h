@@ -6,6 +6,9 @@
 #include "lookandfeel/NuvraImageSliderLF.h"
 #include "lookandfeel/NuvraSliderLookAndFeel.h"
 
+/** What a knob's inner slider takes from its first defaults; defined with the knob. */
+struct NuvraKnobSettings;
+
 /** A knob or slider over a continuous range. The inner framework slider does all the mouse, key, wheel and text
     box handling; about forty uiSlider properties are mapped onto it. A user's change goes to the modulator as the
     whole number toward zero; the modulator moves the slider back without a notice, so nothing echoes.
@@ -79,11 +82,12 @@ protected:
 private:
     /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
         property reacted, as the colours that follow depend on the look. */
-    void applyWrittenDefaults(const juce::Colour* knownSliderColours);
+    void applyWrittenDefaults(const NuvraKnobSettings& settings);
+    /** What the inner slider takes from the tree as it is now. */
+    NuvraKnobSettings readKnobSettings() const;
     /** The knob's first defaults, finished on the copy of the shared tree that the base started from (knobTreeFor);
-        false when there is no such tree yet. Gives the inner slider's colours as read from the finished tree, in the
-       order of the colour properties. */
-    bool copyKnobDefaults(const juce::Colour*& knownSliderColours);
+        null when there is no such tree yet. Gives what the inner slider takes, as read from the finished tree. */
+    const NuvraKnobSettings* copyKnobDefaults();
     /** The size that the kind of the panel's look gives a new knob, kept where it is. */
     void setPanelLookSize(bool legacyPanelLook);
     /** The steps of applyPanelLook: the legacy mode's look, then the colours of the panel's look. */
@@ -95,6 +99,13 @@ private:
     void updateRange();
     void updateVelocity();
     void updateTextBox();
+    // The same from values already read.
+    void applyPopup(bool enabled);
+    void applyDoubleClick(bool enabled, double value);
+    void applyRange(double minimum, double maximum, double interval);
+    void applyVelocity(bool mode, double sensitivity, int threshold, double offset, bool keyTrigger);
+    void applyTextBox(int position, int width, int height);
+    void applyLegacyLookRefresh(bool legacyLookName);
     void setSliderColour(int colourId, const juce::Identifier& property);
     void writeSchemeColours();
     bool stripPropertyChanged(const juce::Identifier& property);

@@ -137,6 +137,9 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
         EXPECT_EQ(knob.getVisibleName(), c.name);
 
         EXPECT_EQ(knob.getProperty(Ids::uiSliderLookAndFeel).toString(), c.legacyMode ? "V3" : "Default");
+        EXPECT_EQ(dynamic_cast<NuvraSliderLookAndFeel_V2*>(&knob.getOwnedSlider().getLookAndFeel()) != nullptr,
+                  c.legacyMode)
+            << "the inner slider draws with the legacy look that its look name asks for";
         const bool legacyLook = juce::String(c.look).startsWith("V") && !juce::String(c.look).startsWith("V4");
         EXPECT_EQ(knob.getWidth(), legacyLook ? 64 : 72);
         EXPECT_EQ(knob.getProperty(Ids::uiSliderThumbColour).toString() == "0xffff0000", legacyLook);
@@ -234,6 +237,24 @@ TEST_F(Slider, KnobsMadeOneAfterAnotherUnderEachLookAreTheFirstOnesCopyWithTheir
             for (const auto& [property, colourId] : sliderColours)
                 EXPECT_EQ(knob.getOwnedSlider().findColour(colourId), colourFromText(tree[property]))
                     << property.toString();
+
+            // The rest of what the inner slider takes from the tree.
+            const auto& inner = knob.getOwnedSlider();
+            EXPECT_EQ(inner.getMinimum(), (double) tree[Ids::uiSliderMin]);
+            EXPECT_EQ(inner.getMaximum(), (double) tree[Ids::uiSliderMax]);
+            EXPECT_EQ(inner.getInterval(), (double) tree[Ids::uiSliderInterval]);
+            EXPECT_EQ(inner.getSliderStyle(),
+                      NuvraComponentFactory::sliderStyleFromString(tree[Ids::uiSliderStyle].toString()));
+            EXPECT_EQ(inner.getTextBoxPosition(), (int) tree[Ids::uiSliderValuePosition]);
+            EXPECT_EQ(inner.getTextBoxWidth(), (int) tree[Ids::uiSliderValueWidth]);
+            EXPECT_EQ(inner.getTextBoxHeight(), (int) tree[Ids::uiSliderValueHeight]);
+            EXPECT_EQ(inner.getVelocityBasedMode(), (bool) tree[Ids::uiSliderVelocityMode]);
+            EXPECT_EQ(inner.getVelocitySensitivity(), (double) tree[Ids::uiSliderVelocitySensitivity]);
+            EXPECT_EQ(inner.getVelocityThreshold(), (int) tree[Ids::uiSliderVelocityThreshold]);
+            EXPECT_EQ(inner.getVelocityOffset(), (double) tree[Ids::uiSliderVelocityOffset]);
+            EXPECT_EQ(inner.isDoubleClickReturnEnabled(), (bool) tree[Ids::uiSliderDoubleClickEnabled]);
+            EXPECT_EQ(inner.getDoubleClickReturnValue(), (double) tree[Ids::uiSliderDoubleClickValue]);
+            EXPECT_EQ(inner.getValue(), (double) tree[Ids::uiSliderSpringValue]);
 
             if (!first.isValid())
             {
