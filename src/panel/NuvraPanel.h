@@ -294,6 +294,7 @@ private:
     void setMidiOption(int option, bool on);
 
     void removeFromNameIndex(NuvraModulator& modulator);
+    NuvraModulator* findProgramTarget(const juce::String& name, std::set<const NuvraModulator*>& served) const;
     void deleteRetiredModulators();
     void setGlobalVariablesFromText(const juce::String& text);
     void deliverGlobalChanges();

@@ -14,18 +14,6 @@
 
 namespace
 {
-/** A saved panel may repeat a name: each further entry goes to the next modulator of that name, while there is one. */
-NuvraModulator* findProgramTarget(NuvraPanel& panel, const juce::String& name, std::set<const NuvraModulator*>& served)
-{
-    auto* first = panel.getModulatorByName(name);
-    if (first != nullptr && !served.insert(first).second)
-        for (auto* modulator : panel.getModulators())
-            if (modulator->hasName(name) && served.insert(modulator).second)
-                return modulator;
-
-    return first;
-}
-
 void applyProgramValue(NuvraModulator& modulator, int value)
 {
     // Restoring keeps it from sending MIDI and from calling its Lua method. Nothing is posted: a program reaches
@@ -171,7 +159,7 @@ void NuvraPanel::setProgram(const juce::ValueTree& tree)
         if (entry.hasType(Ids::panelCustomData))
             restoreCustomData(entry);
         else if (entry.hasType(Ids::value))
-            if (auto* modulator = findProgramTarget(*this, entry[Ids::name], served))
+            if (auto* modulator = findProgramTarget(entry[Ids::name], served))
                 applyProgramValue(*modulator, entry[Ids::value]);
     }
 
@@ -180,6 +168,29 @@ void NuvraPanel::setProgram(const juce::ValueTree& tree)
     callMethod(programChangedMethod);
 
     setProgramState(false);
+}
+
+NuvraModulator* NuvraPanel::findProgramTarget(const juce::String& name, std::set<const NuvraModulator*>& served) const
+{
+    {
+        // Most names belong to one modulator, which takes every entry of its name: only a shared name needs to
+        // know which of its holders have been served.
+        const juce::ScopedLock lock(modulators.getLock());
+        const auto entry = modulatorsByName.find(name);
+        if (entry == modulatorsByName.end())
+            return nullptr;
+        if (entry->second.size() == 1)
+            return *entry->second.begin();
+    }
+
+    // A saved panel may repeat a name: each further entry goes to the next modulator of that name, while there is one.
+    auto* first = getModulatorByName(name);
+    if (first != nullptr && !served.insert(first).second)
+        for (auto* modulator : getModulators())
+            if (modulator->hasName(name) && served.insert(modulator).second)
+                return modulator;
+
+    return first;
 }
 
 juce::ValueTree NuvraPanel::getProgram(juce::ValueTree target)

@@ -90,6 +90,37 @@ TEST_F(PanelRestore, ProgramsSetAndGetTheValuesOfNamedModulators)
     EXPECT_EQ(panel.getProgram().getNumChildren(), 2);
 }
 
+TEST_F(PanelRestore, AProgramThatRepeatsANameServesItsHoldersInPanelOrder)
+{
+    auto& first = addModulator("twin", CC, 1);
+    auto& second = addModulator("other", CC, 2);
+    auto& lone = addModulator("lone", CC, 3);
+    second.setProperty(Ids::name, "twin"); // a saved panel may hold two of a name
+    const int untouched = lone.getModulatorValue();
+
+    const struct
+    {
+        juce::ValueTree program;
+        int first, second, lone;
+    } cases[] = {
+        {program({{"twin", 10}, {"twin", 20}}), 10, 20, untouched},
+        // Past its holders a name falls back to the first of them.
+        {program({{"twin", 11}, {"lone", 5}, {"twin", 21}, {"twin", 31}}), 31, 21, 5},
+        // A lone holder takes every entry of its name.
+        {program({{"lone", 6}, {"lone", 7}}), 31, 21, 7},
+        // Each program starts afresh.
+        {program({{"twin", 12}}), 12, 21, 7},
+    };
+
+    for (const auto& c : cases)
+    {
+        panel.setProgram(c.program);
+        EXPECT_EQ(first.getModulatorValue(), c.first);
+        EXPECT_EQ(second.getModulatorValue(), c.second);
+        EXPECT_EQ(lone.getModulatorValue(), c.lone);
+    }
+}
+
 TEST_F(PanelRestore, MidiOptionsComeOnlyFromAPanelState)
 {
     const juce::ValueTree state(Ids::panelState, {{Ids::panelMidiThruH2H, true}, {Ids::name, "Other"}});
