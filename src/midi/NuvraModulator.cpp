@@ -176,7 +176,7 @@ void NuvraModulator::refreshVstNameText()
 {
     // The usual format is the name alone, which needs no formatting unless the name holds a token itself.
     const auto& format = getProperty(Ids::modulatorVstNameFormat);
-    auto text = getName();
+    auto text = name.value_or("<unnamed>"); // no lock: only the message thread writes the name
     vstNameIsPlain = format.toString() == "%n" && !text.containsChar('%');
     if (!vstNameIsPlain)
         text = formatModulatorText(this, format);
@@ -275,11 +275,12 @@ void NuvraModulator::configureProcessor(const juce::Identifier& property, const 
 
 void NuvraModulator::valueChanged()
 {
-    if (!modulatorTree.hasProperty(Ids::modulatorValue))
+    const auto* stored = modulatorTree.getPropertyPointer(Ids::modulatorValue);
+    if (stored == nullptr)
         return;
 
-    // The component goes first, because a link may push its text.
-    const juce::var value = getProperty(Ids::modulatorValue);
+    // The component goes first, because a link may push its text. A copy: either may write the tree.
+    const juce::var value = *stored;
     if (!restoring && component != nullptr)
         component->setComponentValue(value, false);
 
@@ -291,10 +292,11 @@ void NuvraModulator::valueChanged()
 
 void NuvraModulator::nameChanged()
 {
-    const auto text = getProperty(Ids::name).toString();
+    const auto* stored = modulatorTree.getPropertyPointer(Ids::name);
+    const auto text = stored != nullptr ? stored->toString() : juce::String();
     {
         const juce::ScopedLock lock(textLock);
-        name = modulatorTree.hasProperty(Ids::name) ? std::optional(text) : std::nullopt;
+        name = stored != nullptr ? std::optional(text) : std::nullopt;
     }
 
     if (component != nullptr)
