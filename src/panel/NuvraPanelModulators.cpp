@@ -133,6 +133,18 @@ void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
         if (indexed->second == name && listed->second.count(&modulator) > 0)
             return;
 
+        // Listed alone, it takes its entry along to the new name rather than freeing it and making another.
+        if (listed->second.size() == 1 && listed->second.count(&modulator) > 0)
+        {
+            auto entry = modulatorsByName.extract(listed);
+            entry.key() = name;
+            if (const auto moved = modulatorsByName.insert(std::move(entry)); !moved.inserted)
+                moved.position->second.insert(&modulator);
+
+            indexed->second = std::move(name);
+            return;
+        }
+
         if (listed->second.erase(&modulator) > 0 && listed->second.empty())
             modulatorsByName.erase(listed);
     }
