@@ -82,9 +82,12 @@ void NuvraManager::closePanel(NuvraPanel& panel)
 
 void NuvraManager::removeModulatorsOf(const NuvraPanel& panel)
 {
-    // One by one, each removal would search and shift the whole lists again.
+    // One by one, each removal would search and shift the whole lists again: the rest close up in one pass.
     vstIndexMap->removeModulatorsOf(panel);
-    modulators.removeIf([&panel](const NuvraModulator* modulator) { return &modulator->getOwnerPanel() == &panel; });
+    const auto kept =
+        std::remove_if(modulators.begin(), modulators.end(),
+                       [&panel](const NuvraModulator* modulator) { return &modulator->getOwnerPanel() == &panel; });
+    modulators.removeRange((int) (kept - modulators.begin()), (int) (modulators.end() - kept));
 }
 
 void NuvraManager::closeAllPanels()

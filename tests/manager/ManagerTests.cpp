@@ -104,6 +104,33 @@ TEST_F(ManagerTest, PanelsStaySortedAndClosingOneLeavesNothingOfIt)
     EXPECT_EQ(manager.getVstIndexMap().getModulator(2), &knob(0, 1));
 }
 
+TEST_F(ManagerTest, ClosingAPanelKeepsTheOtherPanelsModulatorsInTheirOrder)
+{
+    std::vector<NuvraPanel*> opened;
+    std::vector<juce::Array<NuvraModulator*>> knobs;
+    for (int i = 0; i < 3; ++i)
+    {
+        opened.push_back(manager.addPanel(makeSavedPanel(juce::String::charToString('A' + i), 3, 3 * i)));
+        knobs.push_back(opened.back()->getModulators());
+    }
+    const auto of = [&knobs](std::initializer_list<int> panels)
+    {
+        juce::Array<NuvraModulator*> list;
+        for (const int panel : panels)
+            list.addArray(knobs[(size_t) panel]);
+        return list;
+    };
+    ASSERT_EQ(manager.getModulators(), of({0, 1, 2}));
+
+    manager.removePanel(opened[1]->getEditor());
+    EXPECT_EQ(manager.getModulators(), of({0, 2}));
+    EXPECT_EQ(manager.getVstIndexMap().getModulator(4), nullptr);
+    EXPECT_EQ(manager.getVstIndexMap().getModulator(7), knobs[2][1]);
+
+    manager.removePanel(opened[0]->getEditor());
+    EXPECT_EQ(manager.getModulators(), of({2}));
+}
+
 TEST_F(ManagerTest, OpenDialogOpensThePanelAndRemembersEvenAFileThatFails)
 {
     const auto good = tempFolder().getChildFile("synth.panel"), bad = tempFolder().getChildFile("synth.BPANEL");
