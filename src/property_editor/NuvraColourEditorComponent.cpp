@@ -71,6 +71,12 @@ void NuvraColourEditorComponent::showSelector()
     juce::CallOutBox::launchAsynchronously(std::move(selector), getScreenBounds(), nullptr);
 }
 
+void NuvraColourEditorComponent::mouseUp(const juce::MouseEvent&)
+{
+    if (std::exchange(selectorOnRelease, false))
+        showSelector();
+}
+
 void NuvraColourEditorComponent::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
     auto* selector = dynamic_cast<juce::ColourSelector*>(source);

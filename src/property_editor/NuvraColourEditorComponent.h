@@ -36,7 +36,11 @@ public:
 
     /** Opens the selector in a call-out box; it stays open until the user dismisses it. */
     void showSelector();
-    void mouseDown(const juce::MouseEvent&) override { showSelector(); }
+
+    /** A press opens the selector once it is let go: the label opens its own editor on the release and takes the
+        keyboard focus, so the box has to come after it to keep the focus and stay on top of the label. */
+    void mouseDown(const juce::MouseEvent&) override { selectorOnRelease = true; }
+    void mouseUp(const juce::MouseEvent&) override;
     void resized() override { label.setBounds(getLocalBounds()); }
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
@@ -45,6 +49,7 @@ private:
 
     NuvraColourLabel label;
     juce::Colour colour{0x00000000u};
+    bool selectorOnRelease = false;
 
     // The box outlives this field when the row is rebuilt under it.
     juce::Component::SafePointer<juce::ColourSelector> shownSelector;
