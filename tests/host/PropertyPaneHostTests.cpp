@@ -1,4 +1,5 @@
 #include "host/HostedPlugin.h"
+#include "host/UnframedWindows.h"
 #include "host/XWindows.h"
 
 #include "components/NuvraComponent.h"
@@ -129,6 +130,13 @@ struct Twin
         throw std::runtime_error("no row " + property.toStdString());
     }
 
+    /** Where the row is in the plug-in's window. */
+    juce::Rectangle<int> areaOf(const juce::String& property)
+    {
+        auto& shown = row(property);
+        return editor->getLocalArea(&shown, shown.getLocalBounds());
+    }
+
     /** The row's editor: the part right of its label. */
     juce::Point<int> editorOf(const juce::String& property)
     {
@@ -211,70 +219,199 @@ struct HostedPane : testing::Test
         input.settle(500);
     }
 
-    /** Clicks into a row's editor, replaces its text and commits it. */
-    void typeInto(juce::Point<int> inWindow, const juce::String& text)
+    /** Clicks into an editor (at the point, inside the area watched, both in the window), looks that it is being
+        edited, replaces its text and commits it. Says in `typingTrouble` when no caret showed after a few presses,
+        and then types nothing, which could reach another part of the plug-in. */
+    bool typeInto(juce::Point<int> inWindow, juce::Rectangle<int> watchedInWindow, const juce::String& text)
     {
-        pressFilterIcon();
-        input.click(onScreen(inWindow));
-        input.settle(500);
+        const auto watched = watchedInWindow + host->getScreenPosition();
+        bool editing = false;
+        // A user who sees no caret presses again, from the icon, which takes a press that ends whatever held the
+        // keyboard.
+        for (int press = 0; press < 4 && !editing; ++press)
+        {
+            pressFilterIcon();
+            const auto beforePress = input.grabScreen(watched);
+            input.click(onScreen(inWindow));
+            editing = waitUntil([&] { return isEditing(watched, beforePress); }, 3000);
+        }
+        if (!editing)
+        {
+            typingTrouble = "no caret blinks in " + watched.toString() +
+                            " after four presses; the keyboard focus is on " + UnframedWindows::describeFocus() +
+                            " (host-pane-not-editing.png)";
+            Pictures::save(input.grabScreen(), "host-pane-not-editing");
+            return false;
+        }
+
         // Control+A would be the plug-in's About box if the focus were elsewhere.
         input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
         input.pressKey(juce::KeyPress(juce::KeyPress::homeKey, juce::ModifierKeys::shiftModifier, 0));
         input.typeText(text);
         input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
         input.settle(200);
+        return true;
     }
 
-    /** Presses the colour row's field, finds the selector's preview by the old colour beside the field, and types
-        the new one into it. */
-    void setColourInSelector(Twin& twin, const juce::String& digits)
+    /** A press in the area has put the keyboard into an editor there: it looks different from before the press
+        (an editor opened, or a caret came) and, while it is watched, it turns over and back as the caret blinks. A
+        single change might be a late repaint; the caret blinks only while the editor holds the keyboard focus and
+        nothing modal stands above it. */
+    bool isEditing(juce::Rectangle<int> area, const juce::Image& beforePress)
+    {
+        bool changedSincePress = false;
+        int turns = 0;
+        auto last = input.grabScreen(area);
+        // The caret turns over every 380 ms.
+        for (int look = 0; look < 16 && !(changedSincePress && turns >= 2); ++look)
+        {
+            input.settle(80);
+            const auto now = input.grabScreen(area);
+            changedSincePress = changedSincePress || Pictures::countChanged(beforePress, now, now.getBounds(), 10) > 4;
+            if (Pictures::countChanged(last, now, now.getBounds(), 10) > 4)
+                ++turns;
+            last = now;
+        }
+        return changedSincePress && turns >= 2;
+    }
+
+    /** The first rows of the picture that hold a long run of the colour, outside the area: the selector's preview
+        is a solid band of the colour that it was opened on. */
+    static juce::Rectangle<int> findBand(const juce::Image& picture, juce::Colour colour, juce::Rectangle<int> outside)
+    {
+        juce::Rectangle<int> band;
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            int first = -1, count = 0;
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (!outside.contains(x, y) && Pictures::isNear(picture.getPixelAt(x, y), colour, 3))
+                {
+                    first = first < 0 ? x : first;
+                    ++count;
+                }
+            if (count > 100)
+                band = band.isEmpty() ? juce::Rectangle<int>(first, y, count, 1) : band.getUnion({first, y, count, 1});
+            else if (!band.isEmpty())
+                break;
+        }
+        return band;
+    }
+
+    /** Why the last road through the selector stopped, and a picture of the screen as it was then. */
+    bool stopSelectorRoad(const juce::String& what, const juce::String& pictureName)
+    {
+        selectorTrouble =
+            what + "; the keyboard focus is on " + UnframedWindows::describeFocus() + " (" + pictureName + ".png)";
+        Pictures::save(input.grabScreen(), pictureName);
+        return false;
+    }
+
+    /** Presses the colour row's field and types the new colour into the selector that opens, as a user does: looks
+        that the selector is shown and holds the keyboard focus, presses its colour text and looks that it is being
+        edited before typing, and then that the typed colour shows in the selector and reaches the pane. Every step
+        that does not come about stops the road with a picture and the reason in `selectorTrouble`. */
+    bool setColourInSelector(Twin& twin, const juce::String& digits)
     {
         auto& field = *findChild<NuvraColourEditorComponent>(twin.row("uiSliderRotaryFillColour"));
         const auto fieldArea = twin.editor->getLocalArea(&field, field.getLocalBounds()) + host->getScreenPosition();
         const auto oldColour = field.getColour();
+        const juce::Colour newColour((juce::uint32) digits.getHexValue64());
+        const auto fieldShows = [&](juce::Colour colour)
+        {
+            const auto shown = input.grabScreen(fieldArea.reduced(2));
+            return Pictures::countNear(shown, shown.getBounds(), colour, 3) > shown.getWidth() * shown.getHeight() / 2;
+        };
+
+        // A box left open by an earlier try: a press outside it closes it, and that press does nothing else.
+        for (int press = 0; press < 3 && !UnframedWindows::shown().empty(); ++press)
+        {
+            input.click(fieldArea.getCentre());
+            waitUntil([] { return UnframedWindows::shown().empty(); }, 2000);
+        }
+        if (!UnframedWindows::shown().empty())
+            return stopSelectorRoad("a selector from an earlier try does not close", "host-pane-selector-left-open");
+
+        const auto before = UnframedWindows::shown();
         pressFilterIcon();
         input.click(fieldArea.getCentre());
-        input.settle(500);
 
-        // The preview is a solid band of the old colour: the first rows that hold a long run of it.
-        juce::Rectangle<int> preview;
-        const bool shown = waitUntil(
-            [&]
-            {
-                const auto screen = input.grabScreen();
-                preview = {};
-                for (int y = 0; y < screen.getHeight(); ++y)
+        unsigned long box = 0;
+        if (!waitUntil(
+                [&]
                 {
-                    int first = -1, count = 0;
-                    for (int x = 0; x < screen.getWidth(); ++x)
-                        if (!fieldArea.expanded(2).contains(x, y) &&
-                            Pictures::isNear(screen.getPixelAt(x, y), oldColour, 3))
-                        {
-                            first = first < 0 ? x : first;
-                            ++count;
-                        }
-                    if (count > 100)
-                        preview = preview.isEmpty() ? juce::Rectangle<int>(first, y, count, 1)
-                                                    : preview.getUnion({first, y, count, 1});
-                    else if (!preview.isEmpty())
-                        break;
-                }
-                return preview.getHeight() > 8;
-            },
-            5000);
-        if (!shown)
-            return; // the press did not reach the field: the caller tries again
+                    const auto now = UnframedWindows::shown();
+                    box = now.size() > before.size() ? now.back() : 0;
+                    return box != 0;
+                },
+                5000))
+            return stopSelectorRoad("the press on the colour field opened no selector", "host-pane-no-selector");
+
+        const auto boxArea = XWindows::placeOf(box);
+        juce::Rectangle<int> preview;
+        if (!waitUntil(
+                [&]
+                {
+                    preview =
+                        findBand(input.grabScreen(boxArea), oldColour, fieldArea.expanded(2) - boxArea.getPosition());
+                    return preview.getHeight() > 8;
+                },
+                5000))
+            return stopSelectorRoad("the selector shows no preview in the colour " + oldColour.toDisplayString(true),
+                                    "host-pane-selector-without-preview");
+        preview += boxArea.getPosition();
         Pictures::save(input.grabScreen(), "host-pane-colour-selector-screen");
 
-        input.click(preview.getCentre());
-        input.settle(300);
+        // The box takes the focus as it opens; a user who finds it elsewhere presses into the box, which takes it then.
+        waitUntil([&] { return UnframedWindows::holdsFocus(box); }, 2000);
+
+        // The colour's text, in the middle of the preview: a press on it edits it. A user presses again while no
+        // caret shows.
+        const auto text = preview.withSizeKeepingCentre(juce::jmin(preview.getWidth(), 120), preview.getHeight());
+        bool editing = false;
+        for (int press = 0; press < 3 && !editing; ++press)
+        {
+            const auto beforePress = input.grabScreen(text);
+            input.click(text.getCentre());
+            editing = waitUntil([&] { return UnframedWindows::holdsFocus(box) && isEditing(text, beforePress); }, 3000);
+        }
+        if (!editing)
+            return stopSelectorRoad("the selector's colour text is not being edited with the keyboard focus",
+                                    "host-pane-selector-not-editing");
+
         input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
         input.pressKey(juce::KeyPress(juce::KeyPress::homeKey, juce::ModifierKeys::shiftModifier, 0));
         input.typeText(digits);
         input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
-        input.settle(300);
+
+        if (!waitUntil(
+                [&]
+                {
+                    const auto shown = input.grabScreen(preview);
+                    return Pictures::countNear(shown, shown.getBounds(), newColour, 3) >
+                           shown.getWidth() * shown.getHeight() / 2;
+                },
+                5000))
+            return stopSelectorRoad("the selector's preview did not take the typed colour " + digits,
+                                    "host-pane-selector-not-recoloured");
+
+        if (!waitUntil(
+                [&]
+                {
+                    return storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour] ==
+                               juce::var(digits) &&
+                           fieldShows(newColour);
+                },
+                5000))
+            return stopSelectorRoad(
+                "the selector took " + digits + " but the pane shows " +
+                    storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString(),
+                "host-pane-colour-not-in-pane");
+
         input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey)); // closes the selector
+        if (!waitUntil([&] { return UnframedWindows::shown().size() == before.size(); }, 5000))
+            return stopSelectorRoad("Escape did not close the selector", "host-pane-selector-not-closed");
         input.settle(300);
+        return true;
     }
 
     /** Typing into the plug-in's window sometimes finds its focus gone to the frame: tries again, a few times, until
@@ -290,18 +427,41 @@ struct HostedPane : testing::Test
         return false;
     }
 
-    /** Narrows both panes; the plug-in's shows the typed text in black where the empty field shows grey. */
+    /** Narrows both panes. The plug-in's shows the typed text in black where the empty field shows grey, and its
+        rows below change; both are looked for against what it showed before, so that the text of an earlier filter
+        does not pass for the new one. */
     bool filterPane(Twin& twin, const juce::String& text)
     {
         auto& box = twin.pane().getFilterBox().getTextBox();
-        const auto area = twin.editor->getLocalArea(&box, box.getLocalBounds()) + host->getScreenPosition();
+        const auto boxInWindow = twin.editor->getLocalArea(&box, box.getLocalBounds());
+        const auto area = boxInWindow + host->getScreenPosition();
+        const auto rows =
+            (twin.editor->getLocalArea(&twin.pane(), twin.pane().getLocalBounds()) + host->getScreenPosition())
+                .withTop(area.getBottom() + 2);
+        const auto boxBefore = input.grabScreen(area);
+        const auto rowsBefore = input.grabScreen(rows);
         twin.filter(text);
-        return tryUntil([&] { typeInto(twin.centreOf(box), text); },
-                        [&]
-                        {
-                            const auto shown = input.grabScreen(area);
-                            return Pictures::countNear(shown, shown.getBounds(), juce::Colours::black, 60) > 40;
-                        });
+        typingTrouble = {};
+        if (tryUntil([&] { typeInto(twin.centreOf(box), boxInWindow, text); },
+                     [&]
+                     {
+                         const auto shown = input.grabScreen(area);
+                         const auto shownRows = input.grabScreen(rows);
+                         return Pictures::countNear(shown, shown.getBounds(), juce::Colours::black, 60) > 40 &&
+                                Pictures::countChanged(boxBefore, shown, shown.getBounds(), 10) > 40 &&
+                                Pictures::countChanged(rowsBefore, shownRows, shownRows.getBounds(), 10) > 100;
+                     }))
+            return true;
+
+        const auto shown = input.grabScreen(area);
+        const auto shownRows = input.grabScreen(rows);
+        typingTrouble << "the pane did not take the filter " << text << ": black "
+                      << Pictures::countNear(shown, shown.getBounds(), juce::Colours::black, 60) << ", box changed "
+                      << Pictures::countChanged(boxBefore, shown, shown.getBounds(), 10) << ", rows changed "
+                      << Pictures::countChanged(rowsBefore, shownRows, shownRows.getBounds(), 10)
+                      << " (host-pane-not-filtered.png)";
+        Pictures::save(input.grabScreen(), "host-pane-not-filtered");
+        return false;
     }
 
     /** The plug-in's window gives its focus away to the window manager's frame now and then, which no waiting
@@ -342,6 +502,7 @@ struct HostedPane : testing::Test
     XInput input;
     unsigned long list = 0;
     juce::Point<int> iconCentre;
+    juce::String selectorTrouble, typingTrouble;
 };
 } // namespace
 
@@ -361,27 +522,30 @@ TEST_F(HostedPane, AKnobChosenInTheListIsRenumberedAndRecolouredInThePane)
             closeModulatorList();
 
             // The number, typed into its row's bar.
-            ASSERT_TRUE(filterPane(twin, "midiMessageNuvraNumber"));
+            ASSERT_TRUE(filterPane(twin, "midiMessageNuvraNumber")) << typingTrouble;
             EXPECT_EQ(twin.pane().getFilterBox().getTextBox().getText(), "*midiMessageNuvraNumber*");
             Pictures::save(input.grabScreen(), "host-pane-filtered-screen");
             ASSERT_TRUE(tryUntil(
-                [&] { typeInto(twin.editorOf("midiMessageNuvraNumber"), "21"); }, [&]
+                [&] { typeInto(twin.editorOf("midiMessageNuvraNumber"), twin.areaOf("midiMessageNuvraNumber"), "21"); },
+                [&]
                 { return (int) storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber] == 21; }))
-                << storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber].toString();
+                << storedKnob(plugin, 0).getChildWithName(Ids::midi)[Ids::midiMessageNuvraNumber].toString() << ": "
+                << typingTrouble;
             Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-renumbered");
 
             plugin->getParameters()[0]->setValue(1.0f);
             EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 15 7f")) << "it sends on its new number";
 
             // The colour: a press on its field opens the selector, whose preview on top takes the digits.
-            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
+            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour")) << typingTrouble;
             ASSERT_TRUE(tryUntil([&] { setColourInSelector(twin, "ffe01010"); },
                                  [&]
                                  {
                                      return storedKnob(plugin, 0).getChildWithName(
                                                 Ids::component)[Ids::uiSliderRotaryFillColour] == juce::var("ffe01010");
                                  }))
-                << storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString();
+                << storedKnob(plugin, 0).getChildWithName(Ids::component)[Ids::uiSliderRotaryFillColour].toString()
+                << ": " << selectorTrouble;
 
             input.settle(300);
             const auto after = Pictures::save(input.grabScreen(host->getScreenBounds()), "host-pane-recoloured");
@@ -404,7 +568,7 @@ TEST_F(HostedPane, ThreeKnobsTakeOneColourTogetherAndOneUndoGivesBackAll)
             const auto canvas = findCanvas(before, Pictures::backgroundOf("Light"));
             ASSERT_TRUE(canvas.has_value());
 
-            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour"));
+            ASSERT_TRUE(filterPane(twin, "uiSliderRotaryFillColour")) << typingTrouble;
             openModulatorList();
             input.click(listRow(0));
             input.settle(200);
@@ -422,7 +586,7 @@ TEST_F(HostedPane, ThreeKnobsTakeOneColourTogetherAndOneUndoGivesBackAll)
             ASSERT_TRUE(tryUntil(
                 [&] { setColourInSelector(twin, "ff10c010"); },
                 [&] { return colourOf(0) == "ff10c010" && colourOf(1) == "ff10c010" && colourOf(2) == "ff10c010"; }))
-                << colourOf(0) << " " << colourOf(1) << " " << colourOf(2);
+                << colourOf(0) << " " << colourOf(1) << " " << colourOf(2) << ": " << selectorTrouble;
 
             // Turned up by the host, so that the fill shows.
             for (int i = 0; i < 3; ++i)
