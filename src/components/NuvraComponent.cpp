@@ -122,9 +122,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator) : NuvraComponent(modul
 
 NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree& startingTree) : owner(modulator)
 {
-    // Before anyone follows the tree: scripts' mirror copies it whole.
     setDefaultProperties(startingTree);
-    shareWithScriptsOf(owner.getOwnerPanel());
 
     // The tree joins its modulator's once restored (restoreState): until then the saved properties reach only the
     // control's own listeners, not every listener of the modulator and the panel.
@@ -183,9 +181,18 @@ void NuvraComponent::setDefaultProperties(const juce::ValueTree& startingTree)
     static const juce::ValueTree defaults = makeDefaultTree(defaultFontText());
 
     componentTree = (startingTree.isValid() ? startingTree : defaults).createCopy();
+
+    // Scripts' mirror reads a starting tree, which nobody changes, and keeps only what is written from here on.
+    if (startingTree.isValid())
+        shareWithScriptsOf(owner.getOwnerPanel(), startingTree);
+
     componentTree.setProperty(Ids::componentVisibleName, owner.getProperty(Ids::name).toString(), nullptr);
     componentTree.setProperty(Ids::componentLabelColour,
                               colourToText(findDefaultColour(juce::Slider::textBoxTextColourId)), nullptr);
+
+    // Else before anyone else follows the tree: the mirror copies it whole.
+    if (!startingTree.isValid())
+        shareWithScriptsOf(owner.getOwnerPanel());
 }
 
 void NuvraComponent::applyDefaultProperties()

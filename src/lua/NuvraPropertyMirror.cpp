@@ -57,17 +57,17 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& u
     const juce::ScopedLock scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
-    base = &unchangedBase;
+    base = unchangedBase;
 }
 
 juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
 {
     const juce::ScopedLock scopedLock(lock);
-    if (base == nullptr)
+    if (!base.isValid())
         return values[name];
 
     const auto* changed = changes.getVarPointer(name);
-    return changed != nullptr ? *changed : (*base)[name];
+    return changed != nullptr ? *changed : base[name];
 }
 
 void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& name)
@@ -78,7 +78,7 @@ void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const 
     auto value = tree[name];
 
     const juce::ScopedLock scopedLock(lock);
-    if (base != nullptr)
+    if (base.isValid())
         changes.set(name, std::move(value));
     else
         values.setProperty(name, std::move(value), nullptr);
@@ -90,8 +90,9 @@ void NuvraPropertyMirror::copyAll()
     auto copy = source->createCopy();
     copy.removeAllChildren(nullptr);
 
+    juce::ValueTree formerBase; // let go of after the lock, as the old values are
     const juce::ScopedLock scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
-    base = nullptr;
+    std::swap(base, formerBase);
 }

@@ -34,7 +34,8 @@ public:
     void follow(juce::ValueTree& tree);
 
     /** The same for a tree whose properties are just those of the base, a tree that nobody changes while the mirror
-        lives: what the tree holds is not copied, only what changes afterwards. A batch does not wait for it.
+        lives: what the tree holds is not copied, only what changes afterwards. A batch does not wait for it. The
+        mirror keeps the base itself, so whoever handed it over may let go of it or point the handle elsewhere.
     */
     void follow(juce::ValueTree& tree, const juce::ValueTree& base);
 
@@ -53,7 +54,7 @@ private:
     // what changed since instead, a removed property as a void one, and the base for the rest.
     juce::ValueTree values;
     juce::NamedValueSet changes;
-    const juce::ValueTree* base = nullptr;
+    juce::ValueTree base; // invalid when the mirror copies
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPropertyMirror)
 };

@@ -115,7 +115,26 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
                           {"V2", false, "fourth"},      {"V4 Light", false, "fifth"},  {"V4", true, "sixth"},
                           {"V4 Dark", false, "seventh"}};
 
+    // Scripts on another thread read the mirror, which must hold the whole tree as it is now.
+    const auto expectMirrorHoldsTree = [](NuvraSlider& knob)
+    {
+        const auto& tree = knob.getObjectTree();
+        std::vector<juce::var> seen;
+        std::thread reader(
+            [&]
+            {
+                for (int i = 0; i < tree.getNumProperties(); ++i)
+                    seen.push_back(knob.getPropertyForScript(tree.getPropertyName(i)));
+            });
+        reader.join();
+        ASSERT_EQ((int) seen.size(), tree.getNumProperties());
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            EXPECT_TRUE(seen[(size_t) i].equalsWithSameType(tree[tree.getPropertyName(i)]))
+                << tree.getPropertyName(i).toString();
+    };
+
     juce::StringArray firstOrder;
+    std::vector<NuvraSlider*> knobs;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.look) + " " + c.name);
@@ -125,6 +144,7 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
         modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiSlider'/>"));
         auto& knob = dynamic_cast<NuvraSlider&>(*modulator.getComponent());
         const auto& tree = knob.getObjectTree();
+        knobs.push_back(&knob);
 
         juce::StringArray order;
         for (int i = 0; i < tree.getNumProperties(); ++i)
@@ -165,19 +185,14 @@ TEST_F(Slider, KnobsMadeInTurnInPanelsOfEachSchemeHaveOneOrderOfPropertiesAndThe
         EXPECT_EQ(knob.getOwnedSlider().findColour(juce::Slider::thumbColourId),
                   look.findColour(juce::Slider::thumbColourId));
 
-        // Scripts on another thread read the mirror, which must hold the whole tree as it is now.
-        std::vector<juce::var> seen;
-        std::thread reader(
-            [&]
-            {
-                for (int i = 0; i < tree.getNumProperties(); ++i)
-                    seen.push_back(knob.getPropertyForScript(tree.getPropertyName(i)));
-            });
-        reader.join();
-        ASSERT_EQ((int) seen.size(), tree.getNumProperties());
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            EXPECT_TRUE(seen[(size_t) i].equalsWithSameType(tree[tree.getPropertyName(i)]))
-                << tree.getPropertyName(i).toString();
+        expectMirrorHoldsTree(knob);
+    }
+
+    // The knobs made since in other schemes started from other trees: each mirror still holds its own knob's.
+    for (auto* knob : knobs)
+    {
+        SCOPED_TRACE(knob->getVisibleName());
+        expectMirrorHoldsTree(*knob);
     }
 
     // The two schemes give different colours, so a copy that kept the first knob's would have shown.

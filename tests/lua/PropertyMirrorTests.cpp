@@ -182,3 +182,15 @@ TEST(PropertyMirror, FollowingAnotherTreeWithoutABaseCopiesThatTreeAndForgetsThe
     EXPECT_TRUE(object.mirror.get("removed").isVoid());
     EXPECT_TRUE(object.mirror.get("kept").isVoid());
 }
+
+TEST(PropertyMirror, OnABaseItKeepsReadingTheTreeItWasGivenAfterTheHandedOverHandleMovesOn)
+{
+    Mirrored object(initial);
+    auto handedOver = object.tree.createCopy();
+    object.mirror.follow(object.tree, handedOver);
+
+    // As a shared starting tree is replaced by a newer one while objects made from it live on.
+    handedOver = juce::ValueTree("object", {{"changed", "newer"}});
+    EXPECT_EQ(object.mirror.get("changed"), juce::var("old"));
+    EXPECT_EQ(object.mirror.get("removed"), juce::var(7));
+}
