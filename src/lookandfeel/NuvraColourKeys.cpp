@@ -2,12 +2,47 @@
 
 namespace
 {
+/** Where the colour's name sits in the table of names, or -1 for an id outside it. A switch, as a knob looks its
+    colours up thousands of times while a panel opens. */
+int indexOf(int colourId)
+{
+    switch (colourId)
+    {
+    case juce::Slider::backgroundColourId: return 0;
+    case juce::Slider::thumbColourId: return 1;
+    case juce::Slider::trackColourId: return 2;
+    case juce::Slider::rotarySliderFillColourId: return 3;
+    case juce::Slider::rotarySliderOutlineColourId: return 4;
+    case juce::Slider::textBoxTextColourId: return 5;
+    case juce::Slider::textBoxBackgroundColourId: return 6;
+    case juce::Slider::textBoxHighlightColourId: return 7;
+    case juce::Slider::textBoxOutlineColourId: return 8;
+    case juce::Label::backgroundColourId: return 9;
+    case juce::Label::textColourId: return 10;
+    case juce::Label::outlineColourId: return 11;
+    case juce::TextEditor::backgroundColourId: return 12;
+    case juce::TextEditor::textColourId: return 13;
+    case juce::TextEditor::highlightColourId: return 14;
+    case juce::TextEditor::outlineColourId: return 15;
+    case juce::TooltipWindow::backgroundColourId: return 16;
+    case juce::TooltipWindow::textColourId: return 17;
+    case juce::TooltipWindow::outlineColourId: return 18;
+    default: return -1;
+    }
+}
+
+constexpr int numKeys = 19;
+
 /** The property name of the colour, or null for an id outside the table. */
 const juce::Identifier* keyOf(int colourId)
 {
+    const int index = indexOf(colourId);
+    if (index < 0)
+        return nullptr;
+
     static const auto keys = []
     {
-        const int ids[] = {
+        const int ids[numKeys] = {
             juce::Slider::backgroundColourId,
             juce::Slider::thumbColourId,
             juce::Slider::trackColourId,
@@ -30,22 +65,19 @@ const juce::Identifier* keyOf(int colourId)
         };
 
         // The framework's own name for each: the one property that a colour set on an empty component adds.
-        std::vector<std::pair<int, juce::Identifier>> names;
+        std::array<juce::Identifier, numKeys> names;
         juce::Component probe;
-        for (const int id : ids)
+        for (int i = 0; i < numKeys; ++i)
         {
-            probe.setColour(id, {});
-            names.emplace_back(id, probe.getProperties().getName(0));
-            probe.removeColour(id);
+            jassert(indexOf(ids[i]) == i);
+            probe.setColour(ids[i], {});
+            names[(size_t) i] = probe.getProperties().getName(0);
+            probe.removeColour(ids[i]);
         }
         return names;
     }();
 
-    for (const auto& [id, name] : keys)
-        if (id == colourId)
-            return &name;
-
-    return nullptr;
+    return &keys[(size_t) index];
 }
 } // namespace
 

@@ -21,13 +21,26 @@ TEST(ColourKeys, KeepEachColourWhereTheFrameworkKeepsItAndTellOfChangesAsItDoes)
         const char* name;
         int colourId;
     };
-    // Ids of the table, of each class, and one outside it that goes to the framework.
+    // Every id of the table, and one outside it that goes to the framework.
     const Case cases[] = {
+        {"slider background", juce::Slider::backgroundColourId},
         {"slider thumb", juce::Slider::thumbColourId},
+        {"slider track", juce::Slider::trackColourId},
+        {"slider rotary fill", juce::Slider::rotarySliderFillColourId},
+        {"slider rotary outline", juce::Slider::rotarySliderOutlineColourId},
         {"slider value text", juce::Slider::textBoxTextColourId},
+        {"slider value background", juce::Slider::textBoxBackgroundColourId},
+        {"slider value highlight", juce::Slider::textBoxHighlightColourId},
         {"slider value outline", juce::Slider::textBoxOutlineColourId},
+        {"label background", juce::Label::backgroundColourId},
         {"label text", juce::Label::textColourId},
+        {"label outline", juce::Label::outlineColourId},
+        {"text editor background", juce::TextEditor::backgroundColourId},
+        {"text editor text", juce::TextEditor::textColourId},
         {"text editor highlight", juce::TextEditor::highlightColourId},
+        {"text editor outline", juce::TextEditor::outlineColourId},
+        {"tooltip background", juce::TooltipWindow::backgroundColourId},
+        {"tooltip text", juce::TooltipWindow::textColourId},
         {"tooltip outline", juce::TooltipWindow::outlineColourId},
         {"combo box arrow", juce::ComboBox::arrowColourId},
     };
