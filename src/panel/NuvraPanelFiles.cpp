@@ -1,6 +1,7 @@
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
 #include "shared/BinaryTree.h"
+#include "shared/DecoderGuards.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/ReadableXml.h"
@@ -10,10 +11,13 @@ namespace
 std::unique_ptr<juce::XmlElement> parseCompressedXml(const juce::File& file)
 {
     juce::FileInputStream input(file);
-    if (input.openedOk())
-        return parseWholeXml(juce::GZIPDecompressorInputStream(input).readEntireStreamAsString());
-
-    logError("NuvraPanel::openXmlPanel can't create input stream for file: " + file.getFullPathName());
+    if (!input.openedOk())
+        logError("NuvraPanel::openXmlPanel can't create input stream for file: " + file.getFullPathName());
+    else if (const auto plain = DecoderGuards::inflate(input))
+        return parseWholeXml(juce::String::createStringFromData(plain->getData(), (int) plain->getSize()));
+    else
+        logWarning("A compressed panel that inflates to more than any panel holds is not read: " +
+                   file.getFullPathName());
     return nullptr;
 }
 

@@ -136,9 +136,11 @@ juce::ValueTree treeFromBinary(const juce::MemoryBlock& data, bool compressed)
     if (compressed)
     {
         juce::MemoryInputStream packed(data, false);
-        juce::MemoryBlock plain;
-        juce::GZIPDecompressorInputStream(packed).readIntoMemoryBlock(plain);
-        return treeFromBinary(plain, false);
+        if (const auto plain = DecoderGuards::inflate(packed))
+            return treeFromBinary(*plain, false);
+
+        logWarning("Compressed data that inflates to more than any panel holds is not read");
+        return {};
     }
 
     return TreeChecker(data.getData(), data.getSize()).skipTree()

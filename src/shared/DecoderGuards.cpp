@@ -437,4 +437,17 @@ bool hasSafeBinaryAttributes(const juce::XmlElement& root)
             return false;
     return true;
 }
+
+std::optional<juce::MemoryBlock> inflate(juce::InputStream& packed, size_t limit)
+{
+    juce::GZIPDecompressorInputStream stream(packed);
+    juce::MemoryBlock plain;
+    {
+        // One byte past the limit tells a stream that fills it from one that goes on, without holding more.
+        juce::MemoryOutputStream output(plain, false);
+        if ((size_t) output.writeFromInputStream(stream, (juce::int64) limit + 1) > limit)
+            return std::nullopt;
+    }
+    return plain;
+}
 } // namespace DecoderGuards

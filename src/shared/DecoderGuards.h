@@ -2,6 +2,8 @@
 
 #include "shared/Juce.h"
 
+#include <optional>
+
 /** Checks that outside data must pass before the framework's readers see it. Those readers recurse once for each level
     of nesting and believe every size that they find, so a hostile file could exhaust the stack or the memory.
 */
@@ -9,6 +11,14 @@ namespace DecoderGuards
 {
 /** Deeper than any panel goes, and shallow enough for any thread's stack. */
 constexpr int maxTreeDepth = 1000;
+
+/** More than any panel holds once inflated, resources and all; a few kilobytes of zlib stream could claim gigabytes. */
+constexpr size_t maxInflatedSize = (size_t) 256 << 20;
+
+/** The zlib stream inflated, or nothing when it holds more than `limit` bytes: it is refused before it is read whole.
+    A stream that breaks off gives what it held until then, as the framework's reader does.
+*/
+std::optional<juce::MemoryBlock> inflate(juce::InputStream& packed, size_t limit = maxInflatedSize);
 
 /** False for text that JUCE's XML parser must not be given: elements nested deeper than maxTreeDepth, a document type
     declaration (its entities expand without bound, and we never write one), an entity that would be parsed as

@@ -118,6 +118,63 @@ TEST(DecoderGuards, Utf8IsSafeWhenEveryLeadByteHasItsContinuations)
 
 namespace
 {
+/** `size` bytes of the text, over and over, in a zlib stream. */
+juce::MemoryBlock packedRepeats(const char* text, size_t size, const char* before = "", const char* after = "")
+{
+    juce::MemoryOutputStream packed;
+    {
+        juce::GZIPCompressorOutputStream stream(packed, 1);
+        stream.writeText(before, false, false, nullptr);
+        const auto chunk = juce::String::repeatedString(text, 1 << 16).toStdString();
+        for (size_t left = size; left > 0;)
+        {
+            const auto part = std::min(left, chunk.size());
+            stream.write(chunk.data(), part);
+            left -= part;
+        }
+        stream.writeText(after, false, false, nullptr);
+    }
+    return packed.getMemoryBlock();
+}
+} // namespace
+
+TEST(DecoderGuards, ZlibStreamsInflateOnlyUpToTheirLimit)
+{
+    constexpr size_t limit = 1 << 20;
+    // Whether it fits, and whether the stream is longer than the reader's first helping of it.
+    const std::tuple<size_t, bool, bool> cases[] = {{0, true, false},          {1, true, false},
+                                                    {limit - 1, true, false},  {limit, true, false},
+                                                    {limit + 1, false, false}, {64 * limit, false, true}};
+    for (const auto& [size, fits, isLong] : cases)
+    {
+        const auto packed = packedRepeats("ab", size);
+        juce::MemoryInputStream input(packed, false);
+        const auto plain = inflate(input, limit);
+        ASSERT_EQ(plain.has_value(), fits) << size;
+        if (fits)
+        {
+            ASSERT_EQ(plain->getSize(), size);
+            EXPECT_EQ(juce::String::createStringFromData(plain->getData(), (int) size),
+                      juce::String::repeatedString("ab", (int) size).substring(0, (int) size));
+        }
+        else if (isLong)
+        {
+            // Refused while most of the stream is still unread.
+            EXPECT_LT(input.getPosition() * 4, input.getTotalLength()) << size;
+        }
+    }
+
+    // A stream that breaks off gives what it held, as the framework's reader did.
+    const auto packed = packedRepeats("x", 100000);
+    const juce::MemoryBlock broken(packed.getData(), packed.getSize() / 2);
+    juce::MemoryInputStream input(broken, false);
+    const auto plain = inflate(input, limit);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_LT(plain->getSize(), 100000u);
+}
+
+namespace
+{
 struct HostileFiles : PanelTest
 {
     juce::File write(const juce::String& name, const juce::String& xml)
@@ -158,6 +215,28 @@ TEST_F(HostileFiles, AreRefusedWithAnErrorAndTheOpenPanelStays)
         EXPECT_EQ(manager.getPanel(0), &panel) << name;
         EXPECT_TRUE(log.texts(NuvraLog::Error).contains("NuvraPanel::openXmlPanel can't open panel")) << name;
     }
+}
+
+TEST_F(HostileFiles, ACompressedPanelThatInflatesPastTheLimitIsRefusedUnread)
+{
+    // A whole panel, were it inflated: two megabytes that stand for more than the limit.
+    const auto file = tempFolder().getChildFile("bomb.panelz");
+    const auto packed = packedRepeats(" ", maxInflatedSize, "<panel name=\"Bomb\">", "</panel>");
+    ASSERT_LT(packed.getSize(), maxInflatedSize / 128);
+    ASSERT_TRUE(file.replaceWithData(packed.getData(), packed.getSize()));
+
+    LogCapture log;
+    manager.openPanel(file);
+    EXPECT_EQ(manager.getNumPanels(), 1);
+    EXPECT_EQ(manager.getPanel(0), &panel);
+    EXPECT_TRUE(log.contains("inflates to more than any panel holds"));
+    EXPECT_TRUE(log.texts(NuvraLog::Error).contains("NuvraPanel::openXmlPanel can't open panel"));
+
+    // Within the limit, the same form opens.
+    const auto small = packedRepeats(" ", 1000, "<panel name=\"Small\">", "</panel>");
+    ASSERT_TRUE(file.replaceWithData(small.getData(), small.getSize()));
+    manager.openPanel(file);
+    EXPECT_EQ(manager.getNumPanels(), 2);
 }
 
 TEST_F(HostileFiles, ABinaryTreeWithTextThatIsNotUtf8IsRefused)

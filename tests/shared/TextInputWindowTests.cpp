@@ -29,8 +29,11 @@ TEST(TextInputWindow, ShowsItsQuestionTextBoxAndButtonsInEachScheme)
         const auto background = look.findColour(juce::AlertWindow::backgroundColourId);
         const auto text = look.findColour(juce::TextEditor::textColourId);
 
-        // The box's background at its edge, and the initial text drawn in the text box.
-        EXPECT_THAT(image.getPixelAt(4, image.getHeight() / 2), IsNearColour(background));
+        // The box's background down its right edge, and the initial text drawn in the text box. The left edge
+        // holds the question icon, whose reach follows the layout, and so the fonts and the screen's work area.
+        const juce::Rectangle<int> edge(image.getWidth() - 6, 6, 3, image.getHeight() - 12);
+        EXPECT_EQ(Pictures::countNear(image, edge, background), edge.getWidth() * edge.getHeight());
+        EXPECT_THAT(image.getPixelAt(image.getWidth() - 5, image.getHeight() / 2), IsNearColour(background));
         const auto editor = box->getTextEditor("userInput")->getBounds();
         EXPECT_GT(Pictures::countNear(image, editor.withWidth(editor.getWidth() / 3), text, 60), 20);
         EXPECT_EQ(Pictures::countNear(image, editor.withTrimmedLeft(editor.getWidth() / 2).reduced(0, 4), text, 60), 0);
