@@ -120,7 +120,11 @@ bool isTextOfBounds(const juce::String& text, juce::Rectangle<int> bounds)
 
 NuvraComponent::NuvraComponent(NuvraModulator& modulator) : NuvraComponent(modulator, juce::ValueTree()) {}
 
-NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree& startingTree) : owner(modulator)
+NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree& startingTree)
+    : owner(modulator),
+      // Made with its text, the visible name that the defaults give it: setting it later posts a message through the
+      // label's value for nobody.
+      nameLabel({}, modulator.getProperty(Ids::name).toString())
 {
     setDefaultProperties(startingTree);
 
@@ -135,7 +139,6 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     resizableFrame->addMouseListener(this, true);
     addChildComponent(*resizableFrame);
 
-    nameLabel.setText(getVisibleName(), juce::dontSendNotification);
     nameLabel.setJustificationType(juce::Justification::centred);
     nameLabel.addMouseListener(this, true);
     addChildComponent(nameLabel);
@@ -549,7 +552,9 @@ void NuvraComponent::panelEditModeChanged(bool isInEditMode)
 
 void NuvraComponent::setGroupped(bool shouldBeGroupped)
 {
-    const int tab = getProperty(Ids::componentTabId);
+    // Read only for a container that takes the control: most controls are in none, and the tab is looked for through
+    // the whole tree.
+    const auto tab = [this] { return (int) getProperty(Ids::componentTabId); };
 
     if (shouldBeGroupped)
     {
@@ -559,7 +564,7 @@ void NuvraComponent::setGroupped(bool shouldBeGroupped)
             auto* container =
                 modulator != nullptr ? dynamic_cast<NuvraGrouppingComponent*>(modulator->getComponent()) : nullptr;
             if (container != nullptr)
-                return container->setOwned(this, tab, true);
+                return container->setOwned(this, tab(), true);
         }
 
         return;
@@ -571,7 +576,7 @@ void NuvraComponent::setGroupped(bool shouldBeGroupped)
             if (auto* holder = dynamic_cast<NuvraComponent*>(parent);
                 holder != nullptr && NuvraComponentFactory::getComponentType(holder) == type)
                 if (auto* container = dynamic_cast<NuvraGrouppingComponent*>(holder))
-                    return container->setOwned(this, tab, false);
+                    return container->setOwned(this, tab(), false);
 }
 
 // --- Layout ---

@@ -73,6 +73,32 @@ TEST_F(ComponentBase, WritesItsDefaultsInOrderWithTheirTypes)
     EXPECT_EQ(tree[Ids::uiType], juce::var("uiFuture")) << "the saved type stays";
 }
 
+TEST_F(ComponentBase, ShowsItsNameFromTheStartAndAnnouncesNoChangeOfIt)
+{
+    struct Heard : juce::Value::Listener
+    {
+        void valueChanged(juce::Value&) override { ++count; }
+        int count = 0;
+    };
+
+    for (const auto* type : {"uiFuture", "uiSlider", "uiButton"})
+    {
+        SCOPED_TRACE(type);
+        auto& control = create("uiType='" + juce::String(type) + "'", juce::String("Cutoff") + type);
+        auto& label = control.getNameLabel();
+        EXPECT_EQ(label.getText(), juce::String("Cutoff") + type);
+
+        // A message still on its way would tell anyone who listens to the text of a change that never was.
+        Heard heard;
+        auto text = label.getTextValue();
+        text.addListener(&heard);
+        deliverMessages();
+        EXPECT_EQ(heard.count, 0);
+        EXPECT_EQ(text.toString(), label.getText());
+        text.removeListener(&heard);
+    }
+}
+
 TEST_F(ComponentBase, TakesItsEffectAndDrawsItWithTheLatestRadius)
 {
     auto& control = create("uiType='uiToggleButton' componentEffectColour='0xffff0000' componentRectangle='0 0 88 48'");
