@@ -135,7 +135,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     resizableFrame = std::make_unique<NuvraComponentResizableBorder>(*this);
     resizableFrame->setBorderThickness(juce::BorderSize<int>(frameThickness));
     resizableFrame->setAlwaysOnTop(true);
-    resizableFrame->addComponentListener(this);
+    // No component listener: only the control's own layout moves the frame, and that needs no layout again.
     resizableFrame->addMouseListener(this, true);
     addChildComponent(*resizableFrame);
 
@@ -155,7 +155,6 @@ NuvraComponent::~NuvraComponent()
     dropShadowEffect.reset();
     glowEffect.reset();
 
-    resizableFrame->removeComponentListener(this);
     resizableFrame.reset();
 
     componentTree.removeListener(this);
