@@ -54,7 +54,7 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& u
     tree.addListener(this);
 
     juce::ValueTree copy;
-    const juce::ScopedLock scopedLock(lock);
+    const juce::SpinLock::ScopedLockType scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
     base = unchangedBase;
@@ -62,7 +62,7 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& u
 
 juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
 {
-    const juce::ScopedLock scopedLock(lock);
+    const juce::SpinLock::ScopedLockType scopedLock(lock);
     if (!base.isValid())
         return values[name];
 
@@ -77,7 +77,7 @@ void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const 
 
     auto value = tree[name];
 
-    const juce::ScopedLock scopedLock(lock);
+    const juce::SpinLock::ScopedLockType scopedLock(lock);
     if (base.isValid())
         changes.set(name, std::move(value));
     else
@@ -91,7 +91,7 @@ void NuvraPropertyMirror::copyAll()
     copy.removeAllChildren(nullptr);
 
     juce::ValueTree formerBase; // let go of after the lock, as the old values are
-    const juce::ScopedLock scopedLock(lock);
+    const juce::SpinLock::ScopedLockType scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
     std::swap(base, formerBase);

@@ -48,7 +48,7 @@ private:
 
     const juce::ValueTree* source = nullptr;
     Batch* pendingIn = nullptr; // the batch that will copy the tree, until it has
-    juce::CriticalSection lock;
+    juce::SpinLock lock; // held only for a look-up, a copy or a swap
 
     // A tree of its own, which no other code sees: copied whole in one go, and read only under the lock. With a base,
     // what changed since instead, a removed property as a void one, and the base for the rest.

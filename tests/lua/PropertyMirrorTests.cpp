@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -193,4 +195,67 @@ TEST(PropertyMirror, OnABaseItKeepsReadingTheTreeItWasGivenAfterTheHandedOverHan
     handedOver = juce::ValueTree("object", {{"changed", "newer"}});
     EXPECT_EQ(object.mirror.get("changed"), juce::var("old"));
     EXPECT_EQ(object.mirror.get("removed"), juce::var(7));
+}
+
+TEST(PropertyMirror, AnotherThreadReadsOnlyWholeValuesThatTheTreeHeldWhileTheMessageThreadWrites)
+{
+    // Long texts, so that a torn read would show as neither of them or crash; "steady" is never written.
+    const juce::String first = juce::String::repeatedString("a", 300), second = juce::String::repeatedString("b", 300);
+    const juce::ValueTree base("object", {{"steady", "base"}, {"moving", first}});
+
+    enum class Follow
+    {
+        base,
+        baseInBatch,
+        copy
+    };
+
+    for (const auto how : {Follow::base, Follow::baseInBatch, Follow::copy})
+    {
+        SCOPED_TRACE((int) how);
+        Mirrored object;
+        object.tree = base.createCopy();
+
+        std::optional<NuvraPropertyMirror::Batch> batch;
+        if (how == Follow::baseInBatch)
+            batch.emplace();
+        if (how == Follow::copy)
+            object.mirror.follow(object.tree);
+        else
+            object.mirror.follow(object.tree, base);
+
+        std::atomic<bool> done{false};
+        std::atomic<int> reads{0}, wrong{0};
+        std::thread reader(
+            [&]
+            {
+                while (!done || reads < 1000)
+                {
+                    const auto moving = object.mirror.get("moving");
+                    const auto steady = object.mirror.get("steady");
+                    const auto added = object.mirror.get("added");
+                    if ((moving != juce::var(first) && moving != juce::var(second) && !moving.isVoid()) ||
+                        steady != juce::var("base") || (!added.isVoid() && added != juce::var(second)))
+                        ++wrong;
+                    ++reads;
+                }
+            });
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            object.tree.setProperty("moving", i % 2 == 0 ? second : first, nullptr);
+            if (i % 7 == 0)
+                object.tree.removeProperty("moving", nullptr);
+            if (i % 5 == 0)
+                object.tree.setProperty("added", second, nullptr);
+            if (i % 5 == 1)
+                object.tree.removeProperty("added", nullptr);
+        }
+
+        done = true;
+        reader.join();
+        EXPECT_EQ(wrong.load(), 0);
+        EXPECT_EQ(object.mirror.get("moving"), juce::var(first));
+        EXPECT_EQ(object.mirror.get("steady"), juce::var("base"));
+    }
 }
