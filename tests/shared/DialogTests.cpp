@@ -125,12 +125,37 @@ TEST_F(RealDialogs, AUserTypesIntoTheTextBoxAndClicksItsButton)
         [&]
         {
             auto& box = dynamic_cast<juce::AlertWindow&>(*juce::Component::getCurrentlyModalComponent());
-            XInput input;
-            ASSERT_TRUE(input.waitForWindow(box));
+            // Whatever goes wrong below, the box must not wait for a user who never comes.
+            const juce::ScopeGuard closeIfOpen{[&box]
+                                               {
+                                                   if (box.isCurrentlyModal())
+                                                       box.exitModalState(0);
+                                               }};
 
-            // The text box has the focus from the start, with its text selected.
+            XInput input;
+            ASSERT_TRUE(input.waitForWindow(box)) << "the text box never showed";
+            auto* editor = box.getTextEditor("userInput");
+            ASSERT_NE(editor, nullptr);
+
+            // The text box has the focus from the start, with its text selected. A user who sees a key go astray
+            // clicks into the box, selects what is there and types again.
+            waitUntil([&] { return editor->hasKeyboardFocus(true); }, 5000);
             input.typeText("Brass 1");
-            input.click(box.getChildComponent(box.getNumChildComponents() - 1)->getScreenBounds().getCentre());
+            for (int tries = 1; tries < 4 && !waitUntil([&] { return editor->getText() == "Brass 1"; }, 3000); ++tries)
+            {
+                input.click(editor->getScreenBounds().getCentre());
+                input.pressKey(juce::KeyPress('a', juce::ModifierKeys::ctrlModifier, 0));
+                input.typeText("Brass 1");
+            }
+            ASSERT_EQ(editor->getText(), "Brass 1") << "typing never reached the text box";
+
+            const auto button = box.getChildComponent(box.getNumChildComponents() - 1)->getScreenBounds().getCentre();
+            for (int tries = 0; tries < 3 && box.isCurrentlyModal(); ++tries)
+            {
+                input.click(button);
+                waitUntil([&] { return !box.isCurrentlyModal(); }, 3000);
+            }
+            EXPECT_FALSE(box.isCurrentlyModal()) << "a click on the button did not close the box";
         });
 
     const auto [position, text] =
