@@ -1,4 +1,5 @@
 #include "host/UnframedWindows.h"
+#include "host/XWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,17 +9,6 @@
 
 namespace
 {
-struct Connection
-{
-    Connection() : display(XOpenDisplay(nullptr)) {}
-    ~Connection()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-    Display* display;
-};
-
 bool isOurs(Display* display, Window window)
 {
     // Both copies of the framework here (ours and the plug-in's) stamp their windows with the process id.
@@ -76,7 +66,7 @@ struct QuietErrors
 
 std::vector<unsigned long> UnframedWindows::shown()
 {
-    const Connection connection;
+    const XWindows::Connection connection;
     std::vector<unsigned long> found;
     if (connection.display == nullptr)
         return found;
@@ -104,7 +94,7 @@ std::vector<unsigned long> UnframedWindows::shown()
 
 bool UnframedWindows::holdsFocus(unsigned long window)
 {
-    const Connection connection;
+    const XWindows::Connection connection;
     if (connection.display == nullptr)
         return false;
 
@@ -121,7 +111,7 @@ bool UnframedWindows::holdsFocus(unsigned long window)
 
 juce::String UnframedWindows::describeFocus()
 {
-    const Connection connection;
+    const XWindows::Connection connection;
     if (connection.display == nullptr)
         return "no display";
 

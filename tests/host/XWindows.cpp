@@ -5,17 +5,6 @@
 
 namespace
 {
-struct Connection
-{
-    Connection() : display(XOpenDisplay(nullptr)) {}
-    ~Connection()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-    Display* display;
-};
-
 juce::String readText(Display* display, Window window, const char* propertyName)
 {
     Atom type = 0;
@@ -61,15 +50,23 @@ Window search(Display* display, Window parent, const juce::String& title)
 }
 } // namespace
 
+XWindows::Connection::Connection() : display(XOpenDisplay(nullptr)) {}
+
+XWindows::Connection::~Connection()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
 unsigned long XWindows::find(const juce::String& title)
 {
-    const Connection connection;
+    const XWindows::Connection connection;
     return connection.display != nullptr ? search(connection.display, DefaultRootWindow(connection.display), title) : 0;
 }
 
 juce::Rectangle<int> XWindows::placeOf(unsigned long window)
 {
-    const Connection connection;
+    const XWindows::Connection connection;
     XWindowAttributes attributes{};
     XGetWindowAttributes(connection.display, (Window) window, &attributes);
     int x = 0, y = 0;
