@@ -286,7 +286,7 @@ juce::String NuvraPanelComponentProperties::setPropertyFilter(const juce::String
             filter << "*";
     }
 
-    visibilityChanged();
+    rebuild();
     return filter;
 }
 
@@ -297,10 +297,20 @@ void NuvraPanelComponentProperties::refreshAll()
     setTree(currentTree, true);
 }
 
-void NuvraPanelComponentProperties::visibilityChanged()
+void NuvraPanelComponentProperties::rebuild()
 {
     panel.clear();
     refreshAll();
+}
+
+void NuvraPanelComponentProperties::visibilityChanged()
+{
+    // Hidden (its tab left, its editor closing) it shows nothing: gathering every list of the panel again, a name
+    // for each of its modulators, would be thrown away. It gathers them when it shows again.
+    if (isVisible())
+        rebuild();
+    else
+        panel.clear();
 }
 
 void NuvraPanelComponentProperties::managerStateChanged(int code)

@@ -50,6 +50,7 @@ public:
 private:
     using Rows = juce::Array<juce::PropertyComponent*>;
 
+    void rebuild();
     void showPanel(const juce::ValueTree& tree);
     void showModulator(const juce::ValueTree& tree);
     void showSelection();

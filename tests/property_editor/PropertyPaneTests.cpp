@@ -339,6 +339,30 @@ TEST_F(PropertyPane, RefreshingThePanesFollowsNewModulators)
         }
 }
 
+TEST_F(PropertyPane, AHiddenSheetShowsNothingAndGathersThePanelAnewWhenShownAgain)
+{
+    auto& first = knob("First");
+    first.getOwner().getObjectTree().setProperty(Ids::modulatorLinkedToModulator, "-- None", nullptr);
+    select({&first});
+    ASSERT_TRUE(sheet().isVisible());
+    ASSERT_FALSE(rows().isEmpty());
+
+    sheet().setVisible(false);
+    EXPECT_TRUE(rows().isEmpty());
+
+    // Made while the sheet was hidden: showing it again must list it.
+    knob("Second");
+    sheet().setVisible(true);
+    EXPECT_TRUE(rowNames().contains("modulatorLinkedToModulator"));
+
+    bool listed = false;
+    for (auto* row : rows())
+        if (row->getName() == "modulatorLinkedToModulator")
+            if (auto* combo = dynamic_cast<juce::ComboBox*>(row->getChildComponent(0)->getChildComponent(0)))
+                listed = combo->getItemText(2) == "Second";
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(PropertyPane, PicturesOfThePanelAKnobAndASelection)
 {
     auto& a = knob("A", 1);
