@@ -2,6 +2,7 @@
 
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "shared/Threading.h"
 
 NuvraHostValueSender::NuvraHostValueSender(NuvraPanel& owner) : Thread("PANEL HOST VALUES"), panel(owner) {}
 
@@ -9,7 +10,7 @@ NuvraHostValueSender::~NuvraHostValueSender()
 {
     signalThreadShouldExit();
     wake.signal();
-    waitForThreadToExit(-1);
+    waitForThreadToEnd(*this, -1);
 }
 
 void NuvraHostValueSender::reserve(int numModulators)

@@ -18,6 +18,7 @@
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "shared/Threading.h"
 #include "shared/Utilities.h"
 
 NuvraPanel::NuvraPanel(NuvraManager& owner) : manager(owner)
@@ -96,7 +97,7 @@ void NuvraPanel::stopThreads()
     for (auto* thread : {inputThread.get(), controllerThread.get()})
     {
         thread->signalThreadShouldExit();
-        while (!thread->waitForThreadToExit(1200))
+        while (!waitForThreadToEnd(*thread, 1200))
             logWarning("NuvraPanel::dtor a MIDI input thread is still busy, waiting for it");
     }
     hostValueSender.reset();

@@ -1,5 +1,7 @@
 #include "shared/Threading.h"
 
+#include <thread>
+
 void callOnMessageThread(std::function<void()> function)
 {
     const auto call = [](void* target)
@@ -12,6 +14,24 @@ void callOnMessageThread(std::function<void()> function)
     if (isOnMessageThread() ||
         juce::MessageManager::getInstance()->callFunctionOnMessageThread(call, &function) == nullptr)
         function();
+}
+
+bool waitForThreadToEnd(juce::Thread& thread, int timeoutMs)
+{
+    // Yielding to it for a moment is enough for a thread that only has to return; one still busy after that is
+    // left to the framework's wait.
+    constexpr double yieldingMs = 1.0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (thread.isThreadRunning())
+    {
+        const auto waited = juce::Time::getMillisecondCounterHiRes() - start;
+        if (waited >= yieldingMs)
+            return thread.waitForThreadToExit(timeoutMs < 0 ? -1 : juce::jmax(0, timeoutMs - (int) waited));
+
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 NuvraWakeSignal::NuvraWakeSignal()

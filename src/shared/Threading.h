@@ -25,6 +25,12 @@ inline bool isOnMessageThread()
 */
 void callOnMessageThread(std::function<void()> function);
 
+/** Waits until the thread has ended, told to, or for the time-out (negative: for ever); false if it still runs.
+    The framework's own wait looks every 2 ms, and a thread told to stop ends within microseconds as a rule: closing
+    a panel waited several of those steps for its threads.
+*/
+bool waitForThreadToEnd(juce::Thread& thread, int timeoutMs);
+
 /** Wakes one worker thread. Unlike juce::WaitableEvent, signalling takes no lock, so the audio thread may do it. */
 class NuvraWakeSignal
 {
