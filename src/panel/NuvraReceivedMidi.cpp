@@ -4,12 +4,14 @@ namespace
 {
 constexpr size_t initialBytes = 16 * 1024, initialEntries = 1024;
 
-/** Doubles the storage when it must grow, so that a reader that falls behind costs few allocations. */
+/** Doubles the storage when it must grow, so that a reader that falls behind costs few allocations. The first batch
+    takes the starting room: a panel that receives nothing takes none.
+*/
 template <typename Vector>
-void growTo(Vector& vector, size_t size)
+void growTo(Vector& vector, size_t size, size_t initialSize)
 {
     if (size > vector.capacity())
-        vector.reserve(std::max(size, 2 * vector.capacity()));
+        vector.reserve(std::max({size, 2 * vector.capacity(), initialSize}));
     vector.resize(size);
 }
 
@@ -43,13 +45,7 @@ double secondsNow()
 }
 } // namespace
 
-NuvraReceivedMidi::NuvraReceivedMidi()
-{
-    bytes.reserve(initialBytes);
-    takenBytes.reserve(initialBytes);
-    entries.reserve(initialEntries);
-    taken.reserve(initialEntries);
-}
+NuvraReceivedMidi::NuvraReceivedMidi() = default;
 
 void NuvraReceivedMidi::add(const NuvraMidiQueue::Event* events, size_t numEvents)
 {
@@ -63,8 +59,8 @@ void NuvraReceivedMidi::add(const NuvraMidiQueue::Event* events, size_t numEvent
     // Room for the whole batch at once, so that each event is only a copy.
     auto offset = bytes.size();
     auto entry = entries.size();
-    growTo(bytes, offset + numBytes);
-    growTo(entries, entry + numEvents);
+    growTo(bytes, offset + numBytes, initialBytes);
+    growTo(entries, entry + numEvents, initialEntries);
 
     for (size_t i = 0; i < numEvents; ++i)
     {

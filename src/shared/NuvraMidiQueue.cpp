@@ -74,7 +74,7 @@ bool NuvraMidiQueue::pushGrowing(const Event& event)
             return false;
 
         // Allocated and freed outside the lock, which the audio thread may be waiting for.
-        std::vector<juce::uint8> larger;
+        Bytes larger;
         larger.reserve(2 * (backlog + storedSize(event)));
 
         const juce::ScopedLock scopedLock(lock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/Juce.h"
+#include "shared/NuvraMappedMemory.h"
 
 /** Carries raw MIDI from any number of threads to one reader, in the order it was pushed.
 
@@ -76,11 +77,14 @@ public:
     void clear();
 
 private:
+    // A host queue's room is large: mapped, it leaves the heap alone when the panel opens and closes.
+    using Bytes = std::vector<juce::uint8, NuvraMappedAllocator<juce::uint8>>;
+
     void takeWaiting();
     bool append(const Event& event);
 
     juce::CriticalSection lock;
-    std::vector<juce::uint8> writing, reading;
+    Bytes writing, reading;
     size_t readOffset = 0;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraMidiQueue)
