@@ -7,6 +7,8 @@
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 
+#include <sys/resource.h>
+
 using testing::HasSubstr;
 using Texts = juce::StringArray;
 
@@ -334,6 +336,25 @@ TEST_F(MidiInput, HostMidiIsMatchedOnlyWhenAskedAndNeverForwarded)
 
     play({});
     EXPECT_EQ(ports().takeSent("Out", 1), Texts{marker});
+}
+
+TEST_F(MidiInput, TheAudioThreadFillsMostOfAFreshPanelsHostQueueWithoutAPageFault)
+{
+    // Each block's storage is 900 bytes: 400 of them reach far into the room, however often the thread drains it.
+    juce::MidiBuffer block;
+    for (int i = 0; i < 100; ++i)
+        block.addEvent(midi("b0 07 01"), i);
+    auto& thread = panel.getMidiInputThread();
+    thread.handleMIDIFromHost(block); // the code's own pages
+
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    for (int i = 0; i < 400; ++i)
+        thread.handleMIDIFromHost(block);
+    getrusage(RUSAGE_THREAD, &after);
+
+    EXPECT_EQ(after.ru_minflt - before.ru_minflt, 0);
+    EXPECT_EQ(after.ru_majflt - before.ru_majflt, 0);
 }
 
 TEST_F(MidiInput, ABurstWithAHugeDumpArrivesWholeAndInOrder)
