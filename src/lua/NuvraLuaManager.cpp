@@ -91,12 +91,11 @@ private:
 };
 } // namespace
 
-NuvraLuaManager::NuvraLuaManager(NuvraPanel& panel) : owner(panel), methodManager(*this), managerTree(Ids::luaManager)
+NuvraLuaManager::NuvraLuaManager(NuvraPanel& panel)
+    : owner(panel), builtWithLua(!isLuaDisabled()), methodManager(*this), managerTree(Ids::luaManager)
 {
-    if (isLuaDisabled())
+    if (!builtWithLua)
         logInfo("NuvraLuaManager::ctor, lua is disabled");
-    else
-        openStates();
 
     managerTree.appendChild(methodManager.getMethodsTree(), nullptr);
 }
@@ -106,6 +105,9 @@ NuvraLuaManager::~NuvraLuaManager()
     // Whatever holds references into a state goes before it closes. The method store itself outlives the
     // states, because closing runs the scripts' finalisers and those can set off callbacks.
     const ScopedLuaLock lock(methodManager.getCallLock());
+
+    // What runs from here on finds the states as they are: a state never opened is not opened to be closed.
+    closing = true;
 
     // Threads of scripts first: they run in the states. No thread is killed: those in Lua end at their next
     // instruction, the others when their bound call returns.
@@ -117,10 +119,35 @@ NuvraLuaManager::~NuvraLuaManager()
 
     multiTimer.reset();
     methodManager.releaseMethods();
+    mainOpen = false;
     mainState.reset();
     secondState.reset();
     mainContext.reset();
     secondContext.reset();
+}
+
+NuvraLuaState* NuvraLuaManager::getMainState() const
+{
+    if (mainOpen.load(std::memory_order_acquire))
+        return mainState.get();
+
+    // Asking is not changing: the state is there to be found, only made late. No manager is made const.
+    return builtWithLua ? const_cast<NuvraLuaManager*>(this)->openMainState() : nullptr;
+}
+
+NuvraLuaState* NuvraLuaManager::openMainState()
+{
+    const ScopedLuaLock lock(methodManager.getCallLock());
+
+    // The thread that is opening it finds it already made, and another waits on the lock until all of it is.
+    if (mainState == nullptr && !closing)
+    {
+        openStates();
+        methodManager.compileWaitingMethods();
+        mainOpen.store(true, std::memory_order_release);
+    }
+
+    return mainState.get();
 }
 
 void NuvraLuaManager::openStates()
@@ -162,12 +189,12 @@ void NuvraLuaManager::openSecondState() const
 
 NuvraLuaState* NuvraLuaManager::getSecondState() const
 {
-    if (mainState == nullptr)
+    if (getMainState() == nullptr)
         return nullptr;
 
     const ScopedLuaLock lock(methodManager.getCallLock());
 
-    if (secondState == nullptr)
+    if (secondState == nullptr && !closing)
         openSecondState();
 
     return secondState.get();
@@ -175,10 +202,19 @@ NuvraLuaState* NuvraLuaManager::getSecondState() const
 
 bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chunkName)
 {
-    if (mainState == nullptr || isLuaDisabled())
+    if (!builtWithLua || isLuaDisabled())
         return false;
 
+    return runCodeInMainState(code, chunkName);
+}
+
+bool NuvraLuaManager::runCodeInMainState(const juce::String& code, const juce::String& chunkName)
+{
     const ScopedLuaLock lock(methodManager.getCallLock());
+    auto* const state = getMainState();
+    if (state == nullptr)
+        return false;
+
     const auto* name = chunkName.isEmpty() ? "_runtime" : chunkName.toRawUTF8();
 
     // Bytecode loads into the same function as its text, with the same name, lines and locals in it.
@@ -187,7 +223,7 @@ bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chun
     std::string bytecode;
     bool dumped = false;
 
-    const auto error = mainState->protect(
+    const auto error = state->protect(
         [&](lua_State* L)
         {
             const auto failed = compiled != nullptr
@@ -216,7 +252,14 @@ bool NuvraLuaManager::runCode(const juce::String& code, const juce::String& chun
 
 void NuvraLuaManager::restoreState(const juce::ValueTree& savedTree)
 {
-    methodManager.restoreMethods(savedTree.getChildWithName(Ids::luaManagerMethods));
+    const auto savedMethods = savedTree.getChildWithName(Ids::luaManagerMethods);
+
+    // Then nothing of the panel's own can run before the state opens, and the utilities compile as they would now.
+    const bool waitForState = builtWithLua && !isLuaDisabled() && findMainState() == nullptr &&
+                              !NuvraLuaMethodManager::holdsOwnMethods(savedMethods);
+
+    const NuvraLuaMethodManager::ScopedWaitingCompiles waiting(methodManager, waitForState);
+    methodManager.restoreMethods(savedMethods);
     methodManager.restoreUtilities();
 }
 
@@ -239,7 +282,38 @@ bool NuvraLuaManager::isLuaDisabled() const
     return owner.getManager().isLuaDisabled();
 }
 
-lua_State* NuvraLuaManager::getLuaState() const noexcept
+lua_State* NuvraLuaManager::getLuaState() const
 {
-    return mainState != nullptr ? mainState->get() : nullptr;
+    auto* const state = getMainState();
+    return state != nullptr ? state->get() : nullptr;
+}
+
+LAudioFormatManager* NuvraLuaManager::getAudioFormatManager() const
+{
+    getMainState();
+    return audioFormatManager.get();
+}
+
+NuvraLuaUtils* NuvraLuaManager::getUtils() const
+{
+    getMainState();
+    return utils.get();
+}
+
+NuvraLuaAudioConverter* NuvraLuaManager::getAudioConverter() const
+{
+    getMainState();
+    return audioConverter.get();
+}
+
+NuvraLuaDebugger* NuvraLuaManager::getDebugger() const
+{
+    getMainState();
+    return debugger.get();
+}
+
+NuvraLuaMultiTimer* NuvraLuaManager::getMultiTimer() const
+{
+    getMainState();
+    return multiTimer.get();
 }

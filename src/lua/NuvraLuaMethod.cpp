@@ -22,12 +22,24 @@ bool NuvraLuaMethod::isFileNode(const juce::ValueTree& methodNode)
     return (int) methodNode[Ids::luaMethodSource] == codeInFile;
 }
 
-NuvraLuaMethod::NuvraLuaMethod(NuvraLuaMethodManager& manager, juce::ValueTree methodNode)
+NuvraLuaMethod::NuvraLuaMethod(NuvraLuaMethodManager& manager, juce::ValueTree methodNode, bool waitForState)
     : owner(manager), node(std::move(methodNode)), handle(new NuvraLuaMethodHandle)
 {
     handle->method = this;
     handle->name = getName();
-    compile(getCode());
+
+    if (waitForState)
+    {
+        // Only code that compiles in a fresh state waits (the utilities), so the tree says now what it will say then.
+        waiting = true;
+        owner.waitToCompile(*handle, getCode());
+        node.setPropertyExcludingListener(this, Ids::luaMethodValid, true, nullptr);
+    }
+    else
+    {
+        compile(getCode());
+    }
+
     node.addListener(this);
 }
 
@@ -62,11 +74,33 @@ juce::String NuvraLuaMethod::getCode() const
 
 bool NuvraLuaMethod::compile(const juce::String& code)
 {
-    auto& lua = owner.getOwner();
-    status = {{"Compile: " + getName() + " - ", normalColour}};
+    // Its first code runs first, as it would have when the method was made.
+    compileIfWaiting();
+    return compileAs(code, getName(), false);
+}
 
-    // A panel that was built without Lua stays without it when the setting changes.
-    if (lua.isLuaDisabled() || lua.getMainState() == nullptr)
+void NuvraLuaMethod::compileIfWaiting() const
+{
+    if (waiting)
+        owner.getOwner().getMainState();
+}
+
+void NuvraLuaMethod::compileAfterWaiting(const juce::String& code, const juce::String& name)
+{
+    // It waited while Lua was enabled, and would have compiled then.
+    waiting = false;
+    compileAs(code, name, true);
+}
+
+bool NuvraLuaMethod::compileAs(const juce::String& code, const juce::String& name, bool whateverTheSetting)
+{
+    auto& lua = owner.getOwner();
+    status = {{"Compile: " + name + " - ", normalColour}};
+
+    // A panel that was built without Lua stays without it when the setting changes. One built with it has its state
+    // open once a method has compiled, even where the setting refused it, as a call may yet be let in.
+    auto* const state = lua.getMainState();
+    if ((!whateverTheSetting && lua.isLuaDisabled()) || state == nullptr)
     {
         status.push_back({"FAILED lua is disabled\n", failureColour, true});
         return false;
@@ -74,7 +108,7 @@ bool NuvraLuaMethod::compile(const juce::String& code)
 
     const ScopedLuaLock lock(owner.getCallLock());
     const auto lifeSign = handle;
-    const bool succeeded = lua.runCode(code, getName());
+    const bool succeeded = lua.runCodeInMainState(code, name);
 
     // The code can do anything, remove its own method included.
     if (lifeSign->method == nullptr)
@@ -167,6 +201,7 @@ NuvraLuaMethodCodeEditor* NuvraLuaMethod::getCodeEditor() const
 
 void NuvraLuaMethod::setValid(bool shouldBeValid)
 {
+    compileIfWaiting();
     handle->valid = shouldBeValid;
     publishValidFlag();
 }
@@ -176,8 +211,16 @@ void NuvraLuaMethod::publishValidFlag()
     node.setPropertyExcludingListener(this, Ids::luaMethodValid, isValid(), nullptr);
 }
 
+bool NuvraLuaMethod::isValid() const
+{
+    compileIfWaiting();
+    return handle->valid;
+}
+
 juce::AttributedString NuvraLuaMethod::getStatus() const
 {
+    compileIfWaiting();
+
     // The font is chosen only now: asking for it makes the framework scan the system's fonts.
     const auto& fonts = owner.getOwner().getOwner().getManager().getFontManager();
     const juce::Font font(fonts.getDefaultMonospacedFontName(), 16.0f, juce::Font::plain);
@@ -191,6 +234,7 @@ juce::AttributedString NuvraLuaMethod::getStatus() const
 
 void NuvraLuaMethod::detach()
 {
+    compileIfWaiting(); // so that its global is taken out as well
     const ScopedLuaLock lock(owner.getCallLock());
     setValid(false);
 
@@ -222,10 +266,19 @@ void NuvraLuaMethod::valueTreePropertyChanged(juce::ValueTree&, const juce::Iden
 {
     if (property == Ids::luaMethodValid)
     {
-        handle->valid = (bool) node[Ids::luaMethodValid];
+        // The compile that waited comes before what is set from outside, and must not undo it.
+        const bool valid = node[Ids::luaMethodValid];
+        if (waiting)
+        {
+            compileIfWaiting();
+            node.setPropertyExcludingListener(this, Ids::luaMethodValid, valid, nullptr);
+        }
+
+        handle->valid = valid;
     }
     else if (property == Ids::luaMethodName)
     {
+        compileIfWaiting(); // under the name that it had
         if (codeEditor != nullptr)
             codeEditor->triggerAsyncUpdate();
 

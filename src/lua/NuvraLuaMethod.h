@@ -21,8 +21,9 @@ public:
 
     static bool isFileNode(const juce::ValueTree& methodNode);
 
-    /** Compiles the node's code at once. */
-    NuvraLuaMethod(NuvraLuaMethodManager& owner, juce::ValueTree methodNode);
+    /** Compiles the node's code at once, or, waiting for the state, when the main state opens: its code and name
+        are taken now, as a compile now would take them. */
+    NuvraLuaMethod(NuvraLuaMethodManager& owner, juce::ValueTree methodNode, bool waitForState = false);
     ~NuvraLuaMethod() override;
 
     juce::String getName() const;
@@ -37,6 +38,12 @@ public:
     /** Runs the code and takes the global named after the method as the function to call. */
     bool compile(const juce::String& code);
 
+    /** Message thread. Opens the main state when the method waits for it, and so compiles it as it was made. */
+    void compileIfWaiting() const;
+
+    /** For the method store, once the main state is open. */
+    void compileAfterWaiting(const juce::String& code, const juce::String& name);
+
     /** Stores the code editor's text. False when nothing was stored: there is no editor, or the
         method's file cannot be written (which the status and the log report). */
     bool saveMethodCode(bool compileAfterSave);
@@ -45,7 +52,7 @@ public:
     NuvraLuaMethodCodeEditor* getCodeEditor() const;
 
     void setValid(bool shouldBeValid);
-    bool isValid() const noexcept { return handle->valid; }
+    bool isValid() const;
 
     /** Brings luaMethodValid up to date after a failed call cleared the flag. */
     void publishValidFlag();
@@ -66,6 +73,7 @@ private:
 
     void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property) override;
 
+    bool compileAs(const juce::String& code, const juce::String& name, bool whateverTheSetting);
     bool storeCode(const juce::String& code);
     void fetchFunction();
     void releaseFunction();
@@ -76,6 +84,7 @@ private:
     const NuvraLuaMethodHandle::Ptr handle;
     juce::Component::SafePointer<NuvraLuaMethodCodeEditor> codeEditor;
     std::vector<StatusRun> status;
+    bool waiting = false; // its first compile waits for the main state
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethod)
 };

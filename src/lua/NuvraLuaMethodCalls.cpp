@@ -380,7 +380,8 @@ NuvraLuaState* NuvraLuaMethodManager::admitCall(const NuvraLuaMethodHandle& hand
         logCallOf(handle);
 
     // luaMethodValid can be set from outside, even in a panel that has no Lua state.
-    return handle.valid && !manager.isLuaDisabled() ? owner.getMainState() : nullptr;
+    // A method compiles before its handle is valid, and a compile opens the state: it is never opened here.
+    return handle.valid && !manager.isLuaDisabled() ? owner.findMainState() : nullptr;
 }
 
 void NuvraLuaMethodManager::logCallOf(const NuvraLuaMethodHandle& handle)
@@ -474,6 +475,9 @@ juce::String NuvraLuaMethodManager::getLastError() const
 
 void NuvraLuaMethodManager::setMethodEditor(NuvraLuaMethodEditor* editor)
 {
+    if (editor != nullptr)
+        owner.getMainState();
+
     methodEditor = editor;
 }
 

@@ -99,6 +99,7 @@ NuvraLuaMethodManager::~NuvraLuaMethodManager()
 void NuvraLuaMethodManager::releaseMethods()
 {
     methodsTree.removeListener(this);
+    waitingCompiles.clear();
 
     while (!methods.isEmpty())
         methods.removeLast();
@@ -219,7 +220,10 @@ void NuvraLuaMethodManager::removeNode(juce::ValueTree node)
 void NuvraLuaMethodManager::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child)
 {
     if (child.hasType(Ids::luaMethod))
-        everMadeHandles.add(&methods.add(std::make_unique<NuvraLuaMethod>(*this, child))->getHandle());
+    {
+        const bool waitForState = compilesWait && owner.findMainState() == nullptr;
+        everMadeHandles.add(&methods.add(std::make_unique<NuvraLuaMethod>(*this, child, waitForState))->getHandle());
+    }
 }
 
 void NuvraLuaMethodManager::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int)
@@ -282,6 +286,64 @@ void NuvraLuaMethodManager::restoreUtilities()
 
         addMethod(getGroupByName(utilityGroupName), getUtilityName(i), getUtilityCode(i).trim(), {}, getUtilityUuid(i),
                   getUtilityAlwaysUpdate(i));
+    }
+}
+
+bool NuvraLuaMethodManager::holdsOwnMethods(const juce::ValueTree& savedTree)
+{
+    // Restoring replaces, in the first top-level group of that name, the first method of each utility's uuid.
+    juce::StringArray utilityUuids;
+    for (int i = 0; i < getNumUtilities(); ++i)
+        if (getUtilityAlwaysUpdate(i))
+            utilityUuids.add(getUtilityUuid(i));
+
+    bool utilityGroupSeen = false;
+
+    for (const auto& child : savedTree)
+    {
+        if (utilityGroupSeen || !child.hasType(Ids::luaMethodGroup) || child[Ids::name].toString() != utilityGroupName)
+        {
+            if (!collectMethodNodes(child).isEmpty())
+                return true;
+
+            continue;
+        }
+
+        utilityGroupSeen = true;
+
+        for (const auto& member : child)
+        {
+            const auto index = utilityUuids.indexOf(member[Ids::uuid].toString());
+            if (!member.hasType(Ids::luaMethod) || index < 0)
+            {
+                if (!collectMethodNodes(member).isEmpty())
+                    return true;
+
+                continue;
+            }
+
+            utilityUuids.set(index, {}); // a second one stays
+        }
+    }
+
+    return false;
+}
+
+void NuvraLuaMethodManager::waitToCompile(NuvraLuaMethodHandle& handle, const juce::String& code)
+{
+    waitingCompiles.push_back({&handle, code, handle.name});
+}
+
+void NuvraLuaMethodManager::compileWaitingMethods()
+{
+    const ScopedLuaLock lock(callLock);
+
+    for (const auto& waiting : std::exchange(waitingCompiles, {}))
+    {
+        if (auto* method = waiting.handle->method)
+            method->compileAfterWaiting(waiting.code, waiting.name);
+        else
+            owner.runCodeInMainState(waiting.code, waiting.name);
     }
 }
 

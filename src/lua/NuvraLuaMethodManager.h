@@ -4,6 +4,9 @@
 #include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraPendingWrites.h"
 
+#include <utility>
+#include <vector>
+
 struct DragAndDropSourceDetails;
 class NuvraComponent;
 class NuvraLuaManager;
@@ -55,6 +58,33 @@ public:
 
     /** Makes sure the "Built-In" group holds the current utility methods. */
     void restoreUtilities();
+
+    /** Whether a saved luaManagerMethods tree holds a method that restoring the utilities would not replace. */
+    static bool holdsOwnMethods(const juce::ValueTree& savedTree);
+
+    /** While one lives, and the main state is not open, the methods made wait for it to compile. */
+    class ScopedWaitingCompiles
+    {
+    public:
+        ScopedWaitingCompiles(NuvraLuaMethodManager& methodManager, bool shouldWait)
+            : store(methodManager), before(std::exchange(store.compilesWait, shouldWait))
+        {
+        }
+        ~ScopedWaitingCompiles() { store.compilesWait = before; }
+
+    private:
+        NuvraLuaMethodManager& store;
+        const bool before;
+
+        JUCE_DECLARE_NON_COPYABLE(ScopedWaitingCompiles)
+    };
+
+    /** For a method made waiting: its first code, to run when the main state opens. */
+    void waitToCompile(NuvraLuaMethodHandle& handle, const juce::String& code);
+
+    /** The main state has just opened: under the call lock, the code that waited runs in the order it came, that of
+        methods deleted since included, as it would have run when they were made. */
+    void compileWaitingMethods();
 
     /** Deletes the method objects and leaves the tree alone; for use before the Lua state closes. */
     void releaseMethods();
@@ -147,9 +177,16 @@ public:
     /** The text of the last Lua error in a call. */
     juce::String getLastError() const;
 
+    /** An editor shows what the methods compiled to, and the debugger: the main state opens with it. */
     void setMethodEditor(NuvraLuaMethodEditor* editor);
 
 private:
+    struct WaitingCompile
+    {
+        NuvraLuaMethodHandle::Ptr handle;
+        juce::String code, name;
+    };
+
     struct CallFailure
     {
         NuvraLuaMethodHandle::Ptr handle;
@@ -187,6 +224,8 @@ private:
     juce::String lastError;
     juce::ValueTree methodsTree;
     juce::OwnedArray<NuvraLuaMethod> methods;
+    bool compilesWait = false;
+    std::vector<WaitingCompile> waitingCompiles;
 
     // Kept to the end, although the method may go: then a call needs no reference of its own while its script
     // deletes the method, or the slot's holder.

@@ -9,7 +9,8 @@ class NuvraLuaMethodSlot
 public:
     NuvraLuaMethodSlot() = default;
 
-    /** Message thread. Null clears the slot. Takes no lock. */
+    /** Message thread. Null clears the slot. Takes no lock, unless the method waits to compile for the main state,
+        which it opens then. */
     void bind(NuvraLuaMethod* method);
 
     /** Message thread. Null when nothing is bound or the method was deleted. */
