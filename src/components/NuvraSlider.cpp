@@ -678,7 +678,9 @@ void NuvraSlider::applyWrittenDefaults(const NuvraKnobSettings& settings)
     applyDoubleClick(settings.doubleClickEnabled, settings.doubleClickValue);
     applyVelocity(settings.velocityMode, settings.velocitySensitivity, settings.velocityThreshold,
                   settings.velocityOffset, settings.velocityKeyTrigger);
-    innerSlider->setValue(settings.springValue, juce::dontSendNotification);
+    // Made with the value that the panel's program is about to give it, its value box shows it from the start.
+    const auto valueAhead = owner.getOwnerPanel().getProgramValueAhead(owner);
+    innerSlider->setValue(valueAhead ? (double) *valueAhead : settings.springValue, juce::dontSendNotification);
     applyPopup(settings.popupBubble);
     innerSlider->setSliderStyle((juce::Slider::SliderStyle) settings.style);
 

@@ -388,7 +388,11 @@ void NuvraModulator::restoreState(const juce::ValueTree& savedState)
 
     // The host's name for it is made once, from what the whole state gives, not after each part of it.
     restoringState = true;
-    restoreChildren(savedState);
+    {
+        // Its control can be made showing the value that the panel's program is to give it.
+        const NuvraPanel::ScopedProgramValueAhead valueAhead(owner, *this, savedState);
+        restoreChildren(savedState);
+    }
 
     for (int i = 0; i < savedState.getNumProperties(); ++i)
         restoreProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);

@@ -9,6 +9,7 @@
 #include "shared/NuvraMidiQueue.h"
 
 #include <deque>
+#include <optional>
 
 class NuvraComponent;
 class NuvraGlobalEvaluationScope;
@@ -205,6 +206,27 @@ public:
     void setProgram(const juce::ValueTree& tree);
     juce::ValueTree getProgram(juce::ValueTree target = {});
     void addProgramValue(const juce::String& modulatorName, const juce::var& value);
+
+    /** While a modulator restores from the panel being opened, the value that the program of the opening gives it,
+        so that its control is made showing it and the program finds it there; none when the program may not reach
+        it unchanged, or a script could read the control first.
+    */
+    std::optional<int> getProgramValueAhead(const NuvraModulator& modulator) const;
+
+    /** Held by a modulator over its restore, with the value that it records for the program. */
+    class ScopedProgramValueAhead
+    {
+    public:
+        ScopedProgramValueAhead(NuvraPanel& owner, const NuvraModulator& modulator, const juce::ValueTree& savedState);
+        ~ScopedProgramValueAhead();
+
+    private:
+        NuvraPanel& panel;
+        const NuvraModulator* const previousModulator;
+        const int previousValue;
+        JUCE_DECLARE_NON_COPYABLE(ScopedProgramValueAhead)
+    };
+
     void restoreMidiOptions(const juce::ValueTree& saved);
     juce::ValueTree getCustomData();
     void saveCustomData();
@@ -295,6 +317,11 @@ private:
 
     void removeFromNameIndex(NuvraModulator& modulator);
     NuvraModulator* findProgramTarget(const juce::String& name, std::set<const NuvraModulator*>& served) const;
+    /** Applies what the opening recorded, as setProgram applies a tree of the same entries. */
+    void applyRecordedProgram();
+    bool isOnlyHolderOfSavedName(const NuvraModulator& modulator, const juce::ValueTree& savedState) const;
+    /** The end of every program: the snapshot it asks for and the script's method. */
+    void finishProgram();
     void deleteRetiredModulators();
     void setGlobalVariablesFromText(const juce::String& text);
     void deliverGlobalChanges();
@@ -311,7 +338,19 @@ private:
 
     NuvraManager& manager;
     juce::ValueTree panelTree{Ids::panel};
-    juce::ValueTree programState, lastCustomData;
+    juce::ValueTree programState, lastCustomData; // the program state is valid in a panel of the user's only
+
+    /** The values that the restored modulators recorded, in order: the program of the opening. */
+    struct ProgramValue
+    {
+        juce::String name;
+        int value;
+    };
+    std::vector<ProgramValue> programValues;
+    /** While the editor restores the controls of a panel being opened whose program nothing can precede. */
+    bool controlsTakeProgramValues = false;
+    const NuvraModulator* modulatorAhead = nullptr;
+    int valueAhead = 0;
 
     // Mirrors of properties, for the other threads.
     std::atomic<int> midiOptions{0};

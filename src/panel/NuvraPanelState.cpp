@@ -26,6 +26,12 @@ void applyProgramValue(NuvraModulator& modulator, int value)
     modulator.setRestoreState(false);
 }
 
+/** What a program entry's value gives the modulator. */
+int programValueOf(const juce::var& value)
+{
+    return (int) value;
+}
+
 void replaceCustomData(juce::ValueTree& panelTree, const juce::ValueTree& data)
 {
     panelTree.removeChild(panelTree.getChildWithName(Ids::panelCustomData), nullptr);
@@ -63,7 +69,16 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
     callMethod(resourcesLoadedMethod);
 
     if (saved.getChildWithName(Ids::uiPanelEditor).isValid() || saved.getChildWithName(Ids::modulator).isValid())
+    {
+        // Here the opening ends with the program that the controls record as they restore. Unless a script recorded
+        // values before, or the saved custom data lets the restore-state method see the controls first, they are made
+        // showing their values of it, and the program finds nothing to redo.
+        const juce::ScopedValueSetter<bool> takingValues(
+            controlsTakeProgramValues, manager.getInstanceMode() == InstanceMulti && programValues.empty() &&
+                                           !saved.getChildWithName(Ids::panelCustomData).isValid());
+        programValues.reserve(programValues.size() + (size_t) saved.getNumChildren());
         getEditor(true)->restoreState(saved);
+    }
 
     if (const auto windows = saved.getChildWithName(Ids::uiWindowManager); windows.isValid())
         windowManager->restoreState(windows);
@@ -103,7 +118,7 @@ void NuvraPanel::bootstrapPanel(bool restoreProgram)
     for (int i = 0; i < modulators.size(); ++i)
         modulators[i]->setProgramValues();
     if (restoreProgram)
-        setProgram(programState);
+        applyRecordedProgram();
 
     callMethod(loadedMethod, (int) manager.getInstanceMode());
 
@@ -163,6 +178,34 @@ void NuvraPanel::setProgram(const juce::ValueTree& tree)
                 applyProgramValue(*modulator, entry[Ids::value]);
     }
 
+    finishProgram();
+}
+
+void NuvraPanel::applyRecordedProgram()
+{
+    setProgramState(true);
+
+    // The placeholder records nothing, and has no program to finish.
+    if (!programState.isValid())
+    {
+        setProgramState(false);
+        return;
+    }
+
+    // By index: a value applied may restore a modulator, which records one more.
+    std::set<const NuvraModulator*> served;
+    for (size_t i = 0; i < programValues.size(); ++i)
+    {
+        const int value = programValues[i].value;
+        if (auto* modulator = findProgramTarget(programValues[i].name, served))
+            applyProgramValue(*modulator, value);
+    }
+
+    finishProgram();
+}
+
+void NuvraPanel::finishProgram()
+{
     if (getProperty(Ids::panelMidiSnapshotAfterProgramChange))
         sendSnapshot();
     callMethod(programChangedMethod);
@@ -213,8 +256,47 @@ juce::ValueTree NuvraPanel::getProgram(juce::ValueTree target)
 
 void NuvraPanel::addProgramValue(const juce::String& modulatorName, const juce::var& value)
 {
+    // The program takes each value as a whole number: kept as one, an entry allocates nothing of its own.
     if (programState.isValid())
-        programState.appendChild({Ids::value, {{Ids::name, modulatorName}, {Ids::value, value}}}, nullptr);
+        programValues.push_back({modulatorName, programValueOf(value)});
+}
+
+std::optional<int> NuvraPanel::getProgramValueAhead(const NuvraModulator& modulator) const
+{
+    if (modulatorAhead != &modulator)
+        return std::nullopt;
+    return valueAhead;
+}
+
+NuvraPanel::ScopedProgramValueAhead::ScopedProgramValueAhead(NuvraPanel& owner, const NuvraModulator& modulator,
+                                                             const juce::ValueTree& savedState)
+    : panel(owner), previousModulator(owner.modulatorAhead), previousValue(owner.valueAhead)
+{
+    panel.modulatorAhead = panel.controlsTakeProgramValues && panel.programState.isValid() &&
+                                   panel.isOnlyHolderOfSavedName(modulator, savedState)
+                               ? &modulator
+                               : nullptr;
+    panel.valueAhead = programValueOf(savedState.getProperty(Ids::modulatorValue, 0.0));
+}
+
+bool NuvraPanel::isOnlyHolderOfSavedName(const NuvraModulator& modulator, const juce::ValueTree& savedState) const
+{
+    // While the panel restores, a modulator keeps the name it was saved with, or else its own. Another holder of it
+    // would take this one's entry of the program, a name's entries serving its holders in panel order.
+    const auto* saved = savedState.getPropertyPointer(Ids::name);
+    const auto name = saved != nullptr ? saved->toString() : modulator.getName();
+
+    const juce::ScopedLock lock(modulators.getLock());
+    const auto holders = modulatorsByName.find(name);
+    return holders == modulatorsByName.end() ||
+           std::all_of(holders->second.begin(), holders->second.end(),
+                       [&modulator](const NuvraModulator* holder) { return holder == &modulator; });
+}
+
+NuvraPanel::ScopedProgramValueAhead::~ScopedProgramValueAhead()
+{
+    panel.modulatorAhead = previousModulator;
+    panel.valueAhead = previousValue;
 }
 
 void NuvraPanel::restoreMidiOptions(const juce::ValueTree& saved)
