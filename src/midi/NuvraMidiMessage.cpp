@@ -150,18 +150,33 @@ const juce::var& NuvraMidiMessage::getProperty(const juce::Identifier& name)
 
 void NuvraMidiMessage::restoreState(const juce::ValueTree& savedState)
 {
-    for (int i = 0; i < savedState.getNumProperties(); ++i)
+    // Each property still reaches the bytes as it arrives, but the matching is worked out once, from the whole state.
     {
-        const auto name = savedState.getPropertyName(i);
-        setProperty(name, savedState[name]);
+        const juce::ScopedValueSetter<bool> restoring(restoringTree, true);
+        matchingChanged = false;
+
+        for (int i = 0; i < savedState.getNumProperties(); ++i)
+        {
+            const auto name = savedState.getPropertyName(i);
+            setProperty(name, savedState[name]);
+        }
+
+        // Counted first, because the saved tree may be this message's own.
+        for (int i = 0, count = savedState.getNumChildren(); i < count; ++i)
+            getMidiTree().appendChild(savedState.getChild(i).createCopy(), nullptr);
+
+        if (formulaProperty.isNotEmpty() && typeProperty != SysEx)
+            setProperty(Ids::midiMessageSysExFormula, "");
     }
 
-    // Counted first, because the saved tree may be this message's own.
-    for (int i = 0, count = savedState.getNumChildren(); i < count; ++i)
-        getMidiTree().appendChild(savedState.getChild(i).createCopy(), nullptr);
-
-    if (formulaProperty.isNotEmpty() && typeProperty != SysEx)
-        setProperty(Ids::midiMessageSysExFormula, "");
+    if (matchingChanged)
+    {
+        {
+            const ScopedLock lock(*this);
+            updateMessageData();
+        }
+        definitionChanged();
+    }
 }
 
 void NuvraMidiMessage::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
@@ -171,6 +186,14 @@ void NuvraMidiMessage::valueTreePropertyChanged(juce::ValueTree& tree, const juc
 
     // Where the value goes, the mask has wildcards.
     const bool affectsMatching = property != Ids::midiMessageNuvraValue;
+
+    if (restoringTree)
+    {
+        const ScopedLock lock(*this);
+        applyProperty(property, tree[property]);
+        matchingChanged = matchingChanged || affectsMatching;
+        return;
+    }
 
     {
         const ScopedLock lock(*this);
@@ -417,6 +440,14 @@ juce::MidiBuffer NuvraMidiMessage::getMidiBuffer() const
 
 void NuvraMidiMessage::updateMessageData()
 {
+    // The usual message of one element takes its mask as made, rather than a copy of it.
+    if (messageArray.size() == 1 && !messageArray.front().carriesParentNumber())
+    {
+        const auto& element = messageArray.front();
+        inputMask = makeInputMask(element, element.tokens, getGlobalVariables());
+        return;
+    }
+
     inputMask.reset();
 
     for (const auto& element : messageArray)

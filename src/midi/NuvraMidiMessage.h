@@ -138,4 +138,7 @@ private:
     int multiNumber = 1;
     juce::MemoryBlock inputMask;
     juce::Result initializationResult = juce::Result::ok();
+
+    // Within restoreState, message thread only: whether what the message matches has changed meanwhile.
+    bool restoringTree = false, matchingChanged = false;
 };

@@ -182,6 +182,76 @@ TEST(MidiMessage, RestoresASavedTreeAndDropsAFormulaThatItsTypeDoesNotUse)
     EXPECT_EQ(saved.getChild(0)[Ids::midiMessageType], juce::var("3"));
 }
 
+TEST(OwnedMidiMessage, ARestoredTreeMatchesAsTheSameTreeSetPropertyByPropertyAndIsReportedOnce)
+{
+    struct CountingOwner : TestMessageOwner
+    {
+        void messageDefinitionChanged(NuvraMidiMessage& changed) override
+        {
+            // What the owner reads at the report must already be the whole state's.
+            masksAtReport.add(maskOf(changed));
+            runOnOtherThread([&] { lockFreeAtReport = lockFreeAtReport && juce::ScopedTryLock(lock).isLocked(); });
+        }
+
+        const juce::CriticalSection* getMessageLock() override { return &lock; }
+
+        juce::CriticalSection lock;
+        juce::StringArray masksAtReport;
+        bool lockFreeAtReport = true;
+    };
+
+    const struct
+    {
+        const char* saved;
+        const char* bytes;
+        const char* mask;
+    } cases[] = {
+        {R"(<midi midiMessageType="0" midiMessageChannelOverride="1" midiMessageChannel="3" midiMessageNuvraNumber="74"
+                  midiMessageNuvraValue="9"/>)",
+         "b2 4a 09", "b2 4a ff"},
+        {R"(<midi midiMessageType="3" midiMessageNuvraNumber="60"/>)", "90 3c 00", "90 3c ff"},
+        {R"(<midi midiMessageType="8" midiMessageNuvraValue="300"/>)", "e0 2c 02", ""},
+        {R"(<midi midiMessageType="5" midiMessageSysExFormula="F0 43 10 xx F7" midiMessageNuvraValue="5"/>)",
+         "f0 43 10 05 f7", "f0 43 10 ff f7"},
+        {R"(<midi midiMessageType="6" midiMessageNuvraNumber="300" midiMessageNuvraValue="1000"
+                  midiMessageMultiList="CC,ByteValue,MSB7bitValue,99,-2:CC,ByteValue,LSB7bitValue,98,-2:CC,ByteValue,MSB7bitValue,6,-1:CC,ByteValue,LSB7bitValue,38,-1"/>)",
+         // The list, saved after the value, is built as when it is set: from the value of no elements.
+         "b0 63 02 b0 62 2c b0 06 00 b0 26 00", "b0 63 02 b0 62 2c b0 06 ff b0 26 ff"},
+        // A formula that the type does not use is dropped, and the message matches as its type.
+        {R"(<midi midiMessageType="0" midiMessageSysExFormula="F0 F7" midiMessageNuvraNumber="2"/>)", "b0 02 00",
+         "b0 02 ff"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        const auto saved = valueTreeFromXmlString(c.saved);
+
+        CountingOwner restored, oneByOne;
+        restored.message.restoreState(saved);
+        for (int i = 0; i < saved.getNumProperties(); ++i)
+            oneByOne.message.setProperty(saved.getPropertyName(i), saved[saved.getPropertyName(i)]);
+        if (saved[Ids::midiMessageType] != juce::var(SysEx))
+            oneByOne.message.setProperty(Ids::midiMessageSysExFormula, "");
+
+        EXPECT_EQ(restored.message.toString(), c.bytes);
+        EXPECT_EQ(maskOf(restored.message), c.mask);
+        EXPECT_EQ(oneByOne.message.toString(), c.bytes);
+        EXPECT_EQ(maskOf(oneByOne.message), c.mask);
+        EXPECT_EQ(restored.message.getNumber(), oneByOne.message.getNumber());
+        EXPECT_EQ(restored.message.getValue(), oneByOne.message.getValue());
+        EXPECT_TRUE(restored.message.getMidiTree().isEquivalentTo(oneByOne.message.getMidiTree()));
+        EXPECT_EQ(restored.masksAtReport, juce::StringArray(c.mask));
+        EXPECT_TRUE(restored.lockFreeAtReport);
+
+        // A state that moves only the value changes nothing that is matched.
+        restored.masksAtReport.clear();
+        restored.message.restoreState(valueTreeFromXmlString(R"(<midi midiMessageNuvraValue="1"/>)"));
+        EXPECT_TRUE(restored.masksAtReport.isEmpty());
+        EXPECT_EQ(maskOf(restored.message), c.mask);
+    }
+}
+
 TEST(MidiMessage, ACopyIsIndependentOfItsSource)
 {
     TestMessageOwner owner;
