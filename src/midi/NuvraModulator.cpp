@@ -435,17 +435,31 @@ void NuvraModulator::restoreProperty(const juce::Identifier& property, const juc
     else if (property == Ids::modulatorValue)
     {
         if (owner.getManager().isSingleInstance())
-            deferred.set(property, value);
+            defer(property, value);
     }
     else if (isOneOf(property, {Ids::modulatorLinkedToModulator, Ids::modulatorLinkedToModulatorProperty,
                                 Ids::modulatorLinkedToPanelProperty, Ids::modulatorVstExported}))
     {
-        deferred.set(property, value);
+        defer(property, value);
     }
     else if (!isOneOf(property, {Ids::modulatorMax, Ids::modulatorMin})) // the component sets the range
     {
         setProperty(property, value);
     }
+}
+
+void NuvraModulator::defer(const juce::Identifier& property, const juce::var& value)
+{
+    for (int i = 0; i < numDeferred; ++i)
+        if (deferred[(size_t) i].name == property)
+        {
+            deferred[(size_t) i].value = value;
+            return;
+        }
+
+    jassert(numDeferred < maxDeferred);
+    if (numDeferred < maxDeferred)
+        deferred[(size_t) numDeferred++] = {property, value};
 }
 
 void NuvraModulator::attachMidiTree()
@@ -457,10 +471,9 @@ void NuvraModulator::attachMidiTree()
 void NuvraModulator::setProgramValues()
 {
     // Copies: what a write runs may add to the set.
-    for (int i = 0; i < deferred.size(); ++i)
+    for (int i = 0; i < numDeferred; ++i)
     {
-        const auto name = deferred.getName(i);
-        const auto value = deferred.getValueAt(i);
+        const auto [name, value] = deferred[(size_t) i];
         setProperty(name, value);
     }
 

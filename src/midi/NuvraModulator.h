@@ -10,7 +10,7 @@ class NuvraPanel;
 /** One controllable value of a panel: the object behind every control. Its state is its tree, whose changes it turns
     into actions on its processor, its component, its links and the map of host parameters.
 */
-class NuvraModulator final : public juce::ChangeBroadcaster, private juce::ValueTree::Listener, public NuvraLuaObject
+class NuvraModulator final : private juce::ValueTree::Listener, public NuvraLuaObject
 {
 public:
     /** A modulator that carries a value, offered to the host under the index. */
@@ -84,6 +84,14 @@ public:
 private:
     friend class NuvraModulatorLinks;
 
+    /** What restoreState held back: only these few properties wait, so they need no set of their own. */
+    struct Deferred
+    {
+        juce::Identifier name;
+        juce::var value;
+    };
+    static constexpr int maxDeferred = 5;
+
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void reactTo(const juce::Identifier& property, const juce::var& value);
     void configureProcessor(const juce::Identifier& property, const juce::var& value);
@@ -96,11 +104,13 @@ private:
 
     void restoreChildren(const juce::ValueTree& savedState);
     void restoreProperty(const juce::Identifier& property, const juce::var& value);
+    void defer(const juce::Identifier& property, const juce::var& value);
     void attachMidiTree();
 
     NuvraPanel& owner;
     juce::ValueTree modulatorTree;
-    juce::NamedValueSet deferred; // what restoreState held back, in the saved order
+    std::array<Deferred, maxDeferred> deferred; // in the saved order
+    int numDeferred = 0;
     NuvraModulatorProcessor processor{*this};
     NuvraModulatorLinks links{*this};
     std::unique_ptr<NuvraComponent> component;

@@ -38,8 +38,10 @@ NuvraModulator* NuvraPanel::createNewModulator(const juce::Identifier& component
     auto* modulator = NuvraComponentFactory::isStaticComponentType(componentType)
                           ? new NuvraModulator(*this)
                           : new NuvraModulator(*this, manager.getVstIndexMap().getNextIndex());
-    // Also makes the host's name for it, which its constructor left to this.
-    modulator->setProperty(Ids::name, getUniqueModulatorName("modulator-1"));
+    // Also makes the host's name for it, which its constructor left to this. A restore replaces the name at once, so
+    // the text is made once for all.
+    static const juce::String firstName("modulator-1");
+    modulator->setProperty(Ids::name, getUniqueModulatorName(firstName));
     addModulator(modulator);
     return modulator;
 }

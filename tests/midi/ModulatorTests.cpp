@@ -280,6 +280,64 @@ TEST_F(Modulator, ACopyRestoredIntoARunningPanelGetsItsOwnName)
     EXPECT_EQ(copy.getName(), "knob-1");
 }
 
+TEST_F(Modulator, RestoredAgainItHoldsBackOnlyTheLatestOfEachPropertyInTheOrderFirstHeldBack)
+{
+    auto& knob = addModulator("knob");
+    addModulator("a");
+    addModulator("b");
+    const juce::String linked = "modulatorLinkedToModulator";
+
+    // Each restore holds the same properties back again, saved in another order each time.
+    const struct
+    {
+        const char* xml;
+        bool exported;
+        const char* target;
+    } restores[] = {
+        {"<modulator modulatorVstExported='0' modulatorLinkedToModulatorProperty='modulatorValue'"
+         " modulatorLinkedToModulator='a' modulatorLinkedToPanelProperty='panelName'/>",
+         false, "a"},
+        {"<modulator modulatorLinkedToModulator='b' modulatorLinkedToPanelProperty='panelAuthorName'"
+         " modulatorLinkedToModulatorProperty='modulatorMax' modulatorVstExported='1'/>",
+         true, "b"},
+        {"<modulator modulatorLinkedToPanelProperty='panelName' modulatorVstExported='0'"
+         " modulatorLinkedToModulator='a' modulatorLinkedToModulatorProperty='modulatorValue'/>",
+         false, "a"},
+    };
+
+    struct Written : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property) override
+        {
+            names.add(property.toString());
+        }
+        juce::StringArray names;
+    } written;
+    auto tree = knob.getObjectTree();
+    tree.addListener(&written);
+
+    juce::StringArray firstOrder;
+    const auto first = juce::ValueTree::fromXml(restores[0].xml);
+    for (int i = 0; i < first.getNumProperties(); ++i)
+        firstOrder.add(first.getPropertyName(i).toString());
+
+    for (const auto& restore : restores)
+    {
+        SCOPED_TRACE(restore.xml);
+        knob.restoreState(juce::ValueTree::fromXml(restore.xml));
+        written.names.clear();
+        knob.setProgramValues();
+
+        EXPECT_EQ(knob.isExportedToVst(), restore.exported);
+        EXPECT_EQ(manager.getVstIndexMap().contains(&knob), restore.exported);
+        EXPECT_EQ(knob.getPropertyString(linked), restore.target);
+
+        // Every one of them changes, each once, in the order in which the first restore held them back.
+        EXPECT_EQ(written.names, firstOrder);
+    }
+    tree.removeListener(&written);
+}
+
 TEST_F(Modulator, ANewComponentTypeReplacesTheComponentInPlace)
 {
     auto& knob = addModulator("knob");
