@@ -5,6 +5,7 @@
 #include "lua/NuvraLuaObject.h"
 #include "midi/NuvraMidiMessageOwner.h"
 #include "midi/NuvraMidiTypes.h"
+#include "panel/NuvraNameHolders.h"
 #include "panel/NuvraReceivedMidi.h"
 #include "shared/NuvraMidiQueue.h"
 
@@ -366,7 +367,7 @@ private:
     juce::Component::SafePointer<juce::Component> editor;
 
     juce::OwnedArray<NuvraModulator, juce::CriticalSection> modulators;
-    std::unordered_map<juce::String, std::set<NuvraModulator*>> modulatorsByName; // under the array's lock
+    std::unordered_map<juce::String, NuvraNameHolders> modulatorsByName; // under the array's lock
     std::unordered_map<NuvraModulator*, juce::String> indexedNames;
     juce::OwnedArray<NuvraModulator> retiredModulators;
     std::atomic<int> modulatorUses{0};
