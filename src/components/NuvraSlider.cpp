@@ -117,24 +117,33 @@ KnobDefaults& knobDefaults()
     return shared;
 }
 
-/** The tree that a new knob of this modulator starts from: the one finished in a panel of the same mode, which differs
-    from the shared copy only in what copyKnobDefaults writes and holds the look's name that it leaves; else the shared
-    copy, invalid until the first knob has written it. */
-const juce::ValueTree& knobTreeFor(NuvraModulator& modulator)
+bool isInLegacyMode(NuvraModulator& modulator)
+{
+    auto* editor = modulator.getOwnerPanel().getEditor(true);
+    return editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
+}
+
+/** The tree that a new knob in a panel of this mode starts from: the one finished in a panel of the same mode, which
+    differs from the shared copy only in what copyKnobDefaults writes and holds the look's name that it leaves; else
+    the shared copy, invalid until the first knob has written it. */
+const juce::ValueTree& knobTreeFor(bool legacyMode)
 {
     const auto& shared = knobDefaults();
-    auto* editor = modulator.getOwnerPanel().getEditor(true);
-    const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
-
     return shared.finished.tree.isValid() && shared.finished.legacyMode == legacyMode ? shared.finished.tree
                                                                                       : shared.tree;
 }
 
 } // namespace
 
-NuvraSlider::NuvraSlider(NuvraModulator& modulator) : NuvraSlider(modulator, true, false, knobTreeFor(modulator))
+NuvraSlider::NuvraSlider(NuvraModulator& modulator)
+    : NuvraSlider(modulator, isInLegacyMode(modulator) ? PanelMode::legacy : PanelMode::plain)
 {
-    const auto* knownSettings = copyKnobDefaults();
+}
+
+NuvraSlider::NuvraSlider(NuvraModulator& modulator, PanelMode mode)
+    : NuvraSlider(modulator, true, false, knobTreeFor(mode == PanelMode::legacy))
+{
+    const auto* knownSettings = copyKnobDefaults(mode == PanelMode::legacy);
     if (knownSettings == nullptr)
     {
         {
@@ -181,7 +190,8 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
         innerSlider->setName("nuvraSlider");
     }
 
-    innerSlider->addListener(this);
+    // The knob is the inner slider's only listener: the callback takes no block of the heap, as a listener list does.
+    innerSlider->onValueChange = [this] { sliderValueChanged(innerSlider.get()); };
 
     if (imageLook != nullptr)
         innerSlider->setLookAndFeel(imageLook.get());
@@ -191,7 +201,7 @@ NuvraSlider::~NuvraSlider()
 {
     innerSlider->stopRemakingParts();
     componentTree.removeListener(this);
-    innerSlider->removeListener(this);
+    innerSlider->onValueChange = nullptr;
     // Gone before the looks it may use, so it needs no taking off them.
     innerSlider.reset();
     v4Look.reset();
@@ -203,15 +213,14 @@ NuvraSlider::~NuvraSlider()
         setLookAndFeel(nullptr);
 }
 
-const NuvraKnobSettings* NuvraSlider::copyKnobDefaults()
+const NuvraKnobSettings* NuvraSlider::copyKnobDefaults(bool legacyMode)
 {
     auto& shared = knobDefaults();
-    const auto& startingTree = knobTreeFor(owner);
+    const auto& startingTree = knobTreeFor(legacyMode);
     if (!startingTree.isValid())
         return nullptr;
 
     auto* editor = owner.getOwnerPanel().getEditor(true);
-    const bool legacyMode = editor != nullptr && (bool) editor->getProperty(Ids::uiPanelLegacyMode);
     const bool legacyPanelLook =
         editor != nullptr && isLegacyName(editor->getProperty(Ids::uiPanelLookAndFeel).toString());
 

@@ -80,14 +80,23 @@ protected:
     std::unique_ptr<NuvraSliderInternal> innerSlider;
 
 private:
+    enum class PanelMode
+    {
+        plain,
+        legacy
+    };
+    /** The knob of a panel in the mode that its editor has now, read once for the whole construction. */
+    NuvraSlider(NuvraModulator& owner, PanelMode mode);
+
     /** Gives the inner slider what the knob's first defaults ask, each once: while they were written, only the look
         property reacted, as the colours that follow depend on the look. */
     void applyWrittenDefaults(const NuvraKnobSettings& settings);
     /** What the inner slider takes from the tree as it is now. */
     NuvraKnobSettings readKnobSettings() const;
-    /** The knob's first defaults, finished on the copy of the shared tree that the base started from (knobTreeFor);
-        null when there is no such tree yet. Gives what the inner slider takes, as read from the finished tree. */
-    const NuvraKnobSettings* copyKnobDefaults();
+    /** The knob's first defaults, finished on the copy of the shared tree that the base started from (knobTreeFor),
+        in a panel of the given mode; null when there is no such tree yet. Gives what the inner slider takes, as read
+        from the finished tree. */
+    const NuvraKnobSettings* copyKnobDefaults(bool legacyMode);
     /** The size that the kind of the panel's look gives a new knob, kept where it is. */
     void setPanelLookSize(bool legacyPanelLook);
     /** The steps of applyPanelLook: the legacy mode's look, then the colours of the panel's look. */

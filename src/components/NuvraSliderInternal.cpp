@@ -38,12 +38,12 @@ void NuvraSliderInternal::lookAndFeelChanged()
     partsOutOfDate = false;
     juce::Slider::lookAndFeelChanged();
     lookOfParts = &getLookAndFeel();
-    coloursOfParts = getProperties();
+    coloursOfParts.takeFrom(getProperties());
 }
 
 bool NuvraSliderInternal::partsMatchLookAndColours() const
 {
-    return !partsOutOfDate && lookOfParts == &getLookAndFeel() && coloursOfParts == getProperties();
+    return !partsOutOfDate && lookOfParts == &getLookAndFeel() && coloursOfParts.isEqualTo(getProperties());
 }
 
 void NuvraSliderInternal::colourChanged()
@@ -66,4 +66,63 @@ void NuvraSliderInternal::remakeOutOfDateParts()
 {
     if (partsOutOfDate)
         lookAndFeelChanged();
+}
+
+void NuvraSliderInternal::PropertiesCopy::clear() noexcept
+{
+    for (int i = numKept; --i >= 0;)
+        reinterpret_cast<Entry*>(storage)[i].~Entry();
+
+    numKept = 0;
+    inOverflow = false;
+    overflow.clear();
+}
+
+void NuvraSliderInternal::PropertiesCopy::takeFrom(const juce::NamedValueSet& properties)
+{
+    clear();
+
+    if (properties.size() > numInPlace)
+    {
+        overflow = properties;
+        inOverflow = true;
+        return;
+    }
+
+    for (const auto& property : properties)
+    {
+        new (storage + (size_t) numKept * sizeof(Entry)) Entry(property);
+        ++numKept;
+    }
+}
+
+bool NuvraSliderInternal::PropertiesCopy::isEqualTo(const juce::NamedValueSet& properties) const
+{
+    if (inOverflow)
+        return overflow == properties;
+
+    if (properties.size() != numKept)
+        return false;
+
+    // As NamedValueSet compares: in order while the names match, then each remaining one by name.
+    for (int i = 0; i < numKept; ++i)
+    {
+        const auto& kept = entry(i);
+        if (kept.name == properties.getName(i))
+        {
+            if (kept.value != properties.getValueAt(i))
+                return false;
+            continue;
+        }
+
+        for (int j = i; j < numKept; ++j)
+        {
+            const auto* current = properties.getVarPointer(entry(j).name);
+            if (current == nullptr || !(entry(j).value == *current))
+                return false;
+        }
+        return true;
+    }
+
+    return true;
 }

@@ -39,8 +39,34 @@ private:
     /** What the parts were last made from: the look and the slider's own colours. */
     bool partsMatchLookAndColours() const;
 
+    /** A copy of the slider's own properties (its colours), compared as two NamedValueSets compare. A slider has a
+        dozen at most, kept here: a copy of the set would take a block of the heap for every box made. */
+    class PropertiesCopy
+    {
+    public:
+        PropertiesCopy() = default;
+        ~PropertiesCopy() { clear(); }
+        PropertiesCopy(const PropertiesCopy&) = delete;
+        PropertiesCopy& operator=(const PropertiesCopy&) = delete;
+
+        void takeFrom(const juce::NamedValueSet& properties);
+        bool isEqualTo(const juce::NamedValueSet& properties) const;
+
+    private:
+        using Entry = juce::NamedValueSet::NamedValue;
+        static constexpr int numInPlace = 12;
+
+        void clear() noexcept;
+        const Entry& entry(int index) const noexcept { return reinterpret_cast<const Entry*>(storage)[index]; }
+
+        alignas(Entry) unsigned char storage[numInPlace * sizeof(Entry)];
+        int numKept = 0;
+        bool inOverflow = false;
+        juce::NamedValueSet overflow; // when there are more than fit in place
+    };
+
     NuvraComponent& owner;
     bool partsOutOfDate = false, dismantling = false;
     const juce::LookAndFeel* lookOfParts = nullptr;
-    juce::NamedValueSet coloursOfParts;
+    PropertiesCopy coloursOfParts;
 };

@@ -764,6 +764,67 @@ TEST_F(Slider, ALookOrColourChangeMakesTheValueBoxAnewOnceAndOnlyWhenSomethingCh
     }
 }
 
+TEST_F(Slider, AColourNoticeMakesTheValueBoxAnewOnlyWhenTheSlidersOwnPropertiesDifferFromThoseItWasMadeFrom)
+{
+    // A few properties of its own beside the colours, and more than a slider usually has.
+    for (const int numExtra : {2, 16})
+    {
+        SCOPED_TRACE(numExtra);
+        auto& knob = create();
+        auto& inner = knob.getOwnedSlider();
+        auto& properties = inner.getProperties();
+        for (int i = 0; i < numExtra; ++i)
+            properties.set("extra" + juce::String(i), i);
+        inner.sendLookAndFeelChange();
+
+        struct Case
+        {
+            const char* change;
+            std::function<void()> make;
+            int remakes;
+        };
+        const Case cases[] = {
+            {"nothing", [] {}, 0},
+            {"a value", [&] { properties.set("extra0", 99); }, 1},
+            {"nothing again", [] {}, 0},
+            {"one name for another",
+             [&]
+             {
+                 properties.remove("extra1");
+                 properties.set("other", 1);
+             },
+             1},
+            {"the same properties in the other order",
+             [&]
+             {
+                 const auto before = properties;
+                 properties.clear();
+                 for (int i = before.size(); --i >= 0;)
+                     properties.set(before.getName(i), before.getValueAt(i));
+             },
+             0},
+            {"one taken away", [&] { properties.remove("other"); }, 1},
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.change);
+            struct ChildChanges : juce::ComponentListener
+            {
+                void componentChildrenChanged(juce::Component&) override { ++count; }
+                int count = 0;
+            } changes;
+            inner.addComponentListener(&changes);
+            // Changed behind the slider's back, then told as a colour change tells it.
+            c.make();
+            inner.colourChanged();
+            inner.removeComponentListener(&changes);
+
+            EXPECT_EQ(changes.count, c.remakes) << "one change of children for each new box";
+        }
+    }
+}
+
 TEST_F(Slider, AKnobMadeFromASavedStateHasEveryPropertyInItsPlaceWithItsValue)
 {
     // Each property as the knob's tree holds it, in order: the defaults, the panel look's colours and what was saved.
