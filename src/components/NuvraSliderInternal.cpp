@@ -71,7 +71,7 @@ void NuvraSliderInternal::remakeOutOfDateParts()
 void NuvraSliderInternal::PropertiesCopy::clear() noexcept
 {
     for (int i = numKept; --i >= 0;)
-        reinterpret_cast<Entry*>(storage)[i].~Entry();
+        std::launder(reinterpret_cast<Entry*>(storage))[i].~Entry();
 
     numKept = 0;
     inOverflow = false;

@@ -2,6 +2,8 @@
 
 #include "shared/Juce.h"
 
+#include <new>
+
 class NuvraComponent;
 
 /** The framework slider inside every slider widget: the wheel steps by the widget's own interval, and every text
@@ -57,7 +59,10 @@ private:
         static constexpr int numInPlace = 12;
 
         void clear() noexcept;
-        const Entry& entry(int index) const noexcept { return reinterpret_cast<const Entry*>(storage)[index]; }
+        const Entry& entry(int index) const noexcept
+        {
+            return std::launder(reinterpret_cast<const Entry*>(storage))[index];
+        }
 
         alignas(Entry) unsigned char storage[numInPlace * sizeof(Entry)];
         int numKept = 0;
