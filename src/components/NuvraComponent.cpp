@@ -124,7 +124,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     : owner(modulator),
       // Made with its text, the visible name that the defaults give it: setting it later posts a message through the
       // label's value for nobody.
-      nameLabel({}, modulator.getProperty(Ids::name).toString())
+      nameLabel(*this, juce::String(), modulator.getProperty(Ids::name).toString())
 {
     setDefaultProperties(startingTree);
 
@@ -132,15 +132,14 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     // control's own listeners, not every listener of the modulator and the panel.
     componentTree.addListener(this);
 
-    resizableFrame = std::make_unique<NuvraComponentResizableBorder>(*this);
+    resizableFrame.emplace(*this);
     resizableFrame->setBorderThickness(juce::BorderSize<int>(frameThickness));
     resizableFrame->setAlwaysOnTop(true);
-    // No component listener: only the control's own layout moves the frame, and that needs no layout again.
-    resizableFrame->addMouseListener(this, true);
+    // No component listener: only the control's own layout moves the frame, and that needs no layout again. The
+    // frame and the label add this control as their mouse listener themselves, when the mouse first comes.
     addChildComponent(*resizableFrame);
 
     nameLabel.setJustificationType(juce::Justification::centred);
-    nameLabel.addMouseListener(this, true);
     addChildComponent(nameLabel);
 
     applyDefaultProperties();
@@ -189,8 +188,16 @@ void NuvraComponent::setDefaultProperties(const juce::ValueTree& startingTree)
         shareWithScriptsOf(owner.getOwnerPanel(), startingTree);
 
     componentTree.setProperty(Ids::componentVisibleName, owner.getProperty(Ids::name).toString(), nullptr);
-    componentTree.setProperty(Ids::componentLabelColour,
-                              colourToText(findDefaultColour(juce::Slider::textBoxTextColourId)), nullptr);
+    // Nearly every control of a panel starts with the same colour: its text is shared, not written anew for each.
+    static juce::Colour lastLabelColour;
+    static juce::String lastLabelColourText;
+    const auto labelColour = findDefaultColour(juce::Slider::textBoxTextColourId);
+    if (labelColour != lastLabelColour || lastLabelColourText.isEmpty())
+    {
+        lastLabelColour = labelColour;
+        lastLabelColourText = colourToText(labelColour);
+    }
+    componentTree.setProperty(Ids::componentLabelColour, lastLabelColourText, nullptr);
 
     // Else before anyone else follows the tree: the mirror copies it whole.
     if (!startingTree.isValid())
@@ -216,12 +223,15 @@ void NuvraComponent::attachInnerComponent(juce::Component& inner)
 {
     addAndMakeVisible(inner);
 
-    if (innerComponents.contains(&inner))
+    if (&inner == firstInnerComponent || moreInnerComponents.contains(&inner))
         return;
 
     inner.addMouseListener(this, true);
     inner.addComponentListener(this);
-    innerComponents.add(&inner);
+    if (firstInnerComponent == nullptr)
+        firstInnerComponent = &inner;
+    else
+        moreInnerComponents.add(&inner);
 }
 
 // --- Values ---
@@ -494,7 +504,7 @@ void NuvraComponent::applyComponentEffect()
 
 bool NuvraComponent::isFrameOrLabel(const juce::Component* child) const
 {
-    return child == &nameLabel || child == resizableFrame.get();
+    return child == &nameLabel || (resizableFrame.has_value() && child == &*resizableFrame);
 }
 
 void NuvraComponent::applyDisabled()

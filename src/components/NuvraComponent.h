@@ -1,10 +1,13 @@
 #pragma once
 
+#include "components/NuvraListenerOnFirstMouse.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraLuaObject.h"
+#include "panel_editor/NuvraComponentResizableBorder.h"
 
-class NuvraComponentResizableBorder;
+#include <optional>
+
 class NuvraFontManager;
 class NuvraModulator;
 class NuvraPanelResource;
@@ -192,12 +195,15 @@ private:
     // writing nor reading again.
     juce::Rectangle<int> storedBounds;
     juce::var storedRectangle;
-    std::unique_ptr<NuvraComponentResizableBorder> resizableFrame;
-    juce::Label nameLabel;
+    // In place, as the label is: one block less for each control. Made and destroyed where a pointer made it.
+    std::optional<NuvraComponentResizableBorder> resizableFrame;
+    NuvraListenerOnFirstMouse<juce::Label> nameLabel;
     std::unique_ptr<juce::GlowEffect> glowEffect;
     std::unique_ptr<juce::DropShadowEffect> dropShadowEffect;
     NuvraLuaMethodSlot mouseMethods[numMouseMethods];
-    juce::Array<juce::Component*> innerComponents;
+    // Nearly every control has one inner component: it needs no list.
+    juce::Component* firstInnerComponent = nullptr;
+    juce::Array<juce::Component*> moreInnerComponents;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraComponent)
     JUCE_DECLARE_NON_COPYABLE(NuvraComponent)

@@ -3,7 +3,7 @@
 #include "components/NuvraComponent.h"
 
 NuvraComponentResizableBorder::NuvraComponentResizableBorder(NuvraComponent& component)
-    : juce::ResizableBorderComponent(&component, nullptr), owner(component)
+    : NuvraListenerOnFirstMouse(component, &component, nullptr), owner(component)
 {
     setLookAndFeel(&frameLook.get());
 }

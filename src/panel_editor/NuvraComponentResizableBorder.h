@@ -1,12 +1,13 @@
 #pragma once
 
-#include "shared/Juce.h"
+#include "components/NuvraListenerOnFirstMouse.h"
 
 class NuvraComponent;
 
 /** The frame over a selected control: dragging its edges resizes the control, with no limits. It has a look of its
-    own, so that a panel's look cannot hide the frame; every frame shares the one look. */
-class NuvraComponentResizableBorder : public juce::ResizableBorderComponent
+    own, so that a panel's look cannot hide the frame; every frame shares the one look. The control hears the frame's
+    mouse events, from the first one on. */
+class NuvraComponentResizableBorder : public NuvraListenerOnFirstMouse<juce::ResizableBorderComponent>
 {
 public:
     explicit NuvraComponentResizableBorder(NuvraComponent& owner);
