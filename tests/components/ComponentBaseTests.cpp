@@ -3,8 +3,10 @@
 #include "panel_editor/NuvraComponentResizableBorder.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
+#include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
+#include "support/UserActions.h"
 
 namespace
 {
@@ -279,6 +281,63 @@ TEST_F(ComponentBase, ShowsItsFrameWhileSelectedUnlessLocked)
     // A control that goes leaves the selection.
     panel.removeModulator(&control.getOwner());
     EXPECT_EQ(selection.getNumSelected(), 0);
+}
+
+TEST_F(ComponentBase, ARealMouseResizesASelectedControlByItsFrameAndItsMethodsHearTheFrameAndTheLabel)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    const char* methods[][2] = {{"componentLuaMouseDown", "down"},
+                                {"componentLuaMouseDrag", "drag"},
+                                {"componentLuaMouseUp", "up"},
+                                {"componentLuaMouseEnter", "enter"},
+                                {"componentLuaMouseExit", "exit"}};
+    auto& canvas = *editor().getCanvas();
+    auto& control = *canvas.addComponentOfType(Ids::uiToggleButton, {40, 50});
+    for (const auto& [property, method] : methods)
+    {
+        addLuaMethod(panel, method,
+                     juce::String("function ") + method + "(c, e) heard = (heard or '') .. '" + method + " ' end");
+        control.setProperty(property, method);
+    }
+    editor().setProperty(Ids::uiPanelEditMode, true);
+    editor().setBounds(200, 200, 400, 300);
+    editor().addToDesktop(0);
+    editor().setVisible(true);
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(editor()));
+    settledCentre(input, editor());
+
+    editor().getSelection().selectOnly(&control);
+    deliverMessages();
+    auto& frame = control.getResizableFrame();
+    ASSERT_TRUE(frame.isVisible());
+    const auto heard = [&] { return evalLua(panel, "heard"); };
+    const auto forget = [&] { evalLua(panel, "(function() heard = nil end)()"); };
+
+    // The right edge of the frame, halfway down: below the label, outside the button.
+    const auto edge = frame.getScreenBounds().getCentre().withX(frame.getScreenBounds().getRight() - 3);
+    input.moveTo(edge + juce::Point(30, 0));
+    input.settle(100);
+    forget();
+    input.drag(edge, edge + juce::Point(30, 0));
+    input.settle(200);
+    EXPECT_EQ(control.getBounds(), juce::Rectangle(40, 50, 88 + 30, 48)) << "wider by the drag";
+    EXPECT_EQ(control.getProperty(Ids::componentRectangle).toString(), "40 50 118 48");
+    EXPECT_EQ(frame.getBounds(), control.getLocalBounds()) << "the frame follows";
+    EXPECT_THAT(heard().toStdString(), testing::MatchesRegex("enter down (drag )+up .*"));
+
+    // The name label is above the frame: a press there reaches the control's methods too.
+    const auto onLabel = control.getNameLabel().getScreenBounds().getCentre();
+    input.moveTo(onLabel);
+    input.settle(100);
+    forget();
+    input.click(onLabel);
+    input.settle(200);
+    EXPECT_EQ(heard(), "down up ");
+
+    editor().removeFromDesktop();
 }
 
 TEST_F(ComponentBase, APastedControlBringsItsLinksAndExportAtOnce)
