@@ -124,7 +124,7 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     : owner(modulator),
       // Made with its text, the visible name that the defaults give it: setting it later posts a message through the
       // label's value for nobody.
-      nameLabel(*this, juce::String(), modulator.getProperty(Ids::name).toString())
+      nameLabel({}, modulator.getProperty(Ids::name).toString())
 {
     setDefaultProperties(startingTree);
 
@@ -136,10 +136,11 @@ NuvraComponent::NuvraComponent(NuvraModulator& modulator, const juce::ValueTree&
     resizableFrame->setBorderThickness(juce::BorderSize<int>(frameThickness));
     resizableFrame->setAlwaysOnTop(true);
     // No component listener: only the control's own layout moves the frame, and that needs no layout again. The
-    // frame and the label add this control as their mouse listener themselves, when the mouse first comes.
+    // frame adds this control as its mouse listener itself, when the mouse first comes.
     addChildComponent(*resizableFrame);
 
     nameLabel.setJustificationType(juce::Justification::centred);
+    nameLabel.addMouseListener(this, true);
     addChildComponent(nameLabel);
 
     applyDefaultProperties();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "components/NuvraListenerOnFirstMouse.h"
 #include "ids/NuvraIdentifiers.h"
 #include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraLuaObject.h"
@@ -197,7 +196,8 @@ private:
     juce::var storedRectangle;
     // In place, as the label is: one block less for each control. Made and destroyed where a pointer made it.
     std::optional<NuvraComponentResizableBorder> resizableFrame;
-    NuvraListenerOnFirstMouse<juce::Label> nameLabel;
+    // A plain label: scripts that reach it among the children see the framework's label, whose type they know.
+    juce::Label nameLabel;
     std::unique_ptr<juce::GlowEffect> glowEffect;
     std::unique_ptr<juce::DropShadowEffect> dropShadowEffect;
     NuvraLuaMethodSlot mouseMethods[numMouseMethods];

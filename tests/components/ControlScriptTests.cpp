@@ -67,6 +67,17 @@ TEST_F(ControlScripts, ReachEachControlByItsOwnClass)
     EXPECT_TRUE(dynamic_cast<NuvraToggleButton&>(*panel.getModulatorByName("power")->getComponent()).getToggleState());
 }
 
+TEST_F(ControlScripts, SeeAControlsChildrenInTheirOrderAndByTheFrameworksClasses)
+{
+    // Each child's label text where it is a label, else its visibility: the inner button, the hidden selection
+    // frame and the name label, which is on top.
+    const auto seen = run("local t = panel:getModulatorByName('power'):getComponent() local seen = ''"
+                          " for i = 0, t:getNumChildComponents() - 1 do local c = t:getChildComponent(i)"
+                          " seen = seen .. (c.getText ~= nil and c:getText(false) or tostring(c:isVisible())) .. ' '"
+                          " end return seen");
+    EXPECT_EQ(seen, "true false power ");
+}
+
 TEST_F(ControlScripts, AControlThatIsGoneGivesAnErrorNotACrash)
 {
     run("kept = panel:getModulatorByName('scope'):getComponent()");
