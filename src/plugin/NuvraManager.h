@@ -2,6 +2,7 @@
 
 #include "plugin/NuvraInstance.h"
 #include "shared/Juce.h"
+#include "shared/NuvraMappedMemory.h"
 
 #include <atomic>
 #include <memory>
@@ -181,6 +182,7 @@ private:
     juce::ValueTree restoredState;
     std::unique_ptr<juce::XmlElement> stateAfterRestore;
 
+    const NuvraMappedMemory::Keeping keepsQueueRoom; // a closing panel's queues leave their room to the next one
     juce::ApplicationCommandManager commandManager;
     juce::ListenerList<Listener> listeners;
     juce::Component::SafePointer<juce::Component> editor;

@@ -17,8 +17,27 @@ inline constexpr size_t smallestMapped = 64 * 1024;
 */
 void* allocate(size_t bytes);
 
-/** Takes back a block of allocate, of the size it was asked for. */
+/** Takes back a block of allocate, of the size it was asked for. While a Keeping lives, up to mostKeptBytes of mappings
+    are kept for the next blocks of their sizes; the rest go back to the system at once.
+*/
 void release(void* block, size_t bytes) noexcept;
+
+/** Room that release keeps: a few panels' queues. */
+inline constexpr size_t mostKeptBytes = 4 * 1024 * 1024;
+
+/** Lets release keep mappings for as long as any of these lives: the panel that opens next takes the room of the one
+    that closed, its pages present already, where a new mapping has the kernel clear every page again. The last one
+    to go gives all kept back, before a host unloads the plug-in.
+*/
+class Keeping
+{
+public:
+    Keeping();
+    ~Keeping();
+
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+};
 
 /** True when a block of the size is a mapping: never in an address-sanitized build, which keeps all on the heap. */
 bool isMapped(size_t bytes);

@@ -20,6 +20,11 @@ int numPresentPages(const void* block, size_t bytes)
     return (int) std::count_if(present.begin(), present.end(), [](unsigned char page) { return (page & 1) != 0; });
 }
 
+size_t rounded(size_t bytes)
+{
+    return (bytes + pageSize - 1) / pageSize * pageSize;
+}
+
 size_t heapInUse()
 {
     const auto info = mallinfo2();
@@ -90,4 +95,42 @@ TEST(MappedMemory, AVectorKeepsItsElementsAsItGrowsPastTheMappedSizeAndShrinksBa
 
     const std::vector<int> expected{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, -1};
     EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()));
+}
+
+TEST(MappedMemory, WhileKeptAReleasedMappingServesTheNextBlockOfItsSizeUpToTheLimitAndGoesWithTheLastKeeper)
+{
+    constexpr size_t bytes = 1024 * 1024 + 5;
+    if (!NuvraMappedMemory::isMapped(bytes))
+        GTEST_SKIP() << "this build keeps every block on the heap";
+
+    std::vector<void*> blocks;
+    {
+        const NuvraMappedMemory::Keeping keeping, alsoKeeping;
+
+        auto* first = NuvraMappedMemory::allocate(bytes);
+        std::memset(first, 0x5a, bytes);
+        NuvraMappedMemory::release(first, bytes);
+        auto* again = NuvraMappedMemory::allocate(bytes);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(numPresentPages(again, bytes), (int) (rounded(bytes) / pageSize));
+
+        // A block of another size is mapped anew.
+        auto* other = NuvraMappedMemory::allocate(2 * bytes);
+        EXPECT_NE(other, first);
+        NuvraMappedMemory::release(other, 2 * bytes);
+        NuvraMappedMemory::release(again, bytes);
+
+        const int numBlocks = (int) (NuvraMappedMemory::mostKeptBytes / bytes) + 2;
+        for (int i = 0; i < numBlocks; ++i)
+            blocks.push_back(NuvraMappedMemory::allocate(bytes));
+        for (auto* block : blocks)
+            NuvraMappedMemory::release(block, bytes);
+
+        const auto numLeft =
+            std::count_if(blocks.begin(), blocks.end(), [](void* block) { return numPresentPages(block, bytes) > 0; });
+        // The other size is kept too.
+        EXPECT_EQ(numLeft, (long) ((NuvraMappedMemory::mostKeptBytes - rounded(2 * bytes)) / rounded(bytes)));
+    }
+
+    EXPECT_TRUE(std::all_of(blocks.begin(), blocks.end(), [](void* block) { return numPresentPages(block, 1) == -1; }));
 }
