@@ -75,7 +75,9 @@ TEST_F(LuaManagerTest, TheSecondStateAskedForLateIsOneStateUntouchedByTheMainSta
     {
         NuvraLuaManager engine(panel);
         if (askForSecond)
+        {
             ASSERT_NE(engine.getSecondState(), nullptr);
+        }
         ASSERT_TRUE(engine.runCode("t = Thread('t')"));
     }
 }
@@ -300,7 +302,9 @@ TEST_F(StateOnDemandTest, APanelWithoutMethodsOfItsOwnOpensItsStateWithWhateverF
             {
                 expectUtilitiesCompiled(opened);
                 if (juce::String(what) != "a method added")
+                {
                     EXPECT_TRUE(methodsOf(opened).isEquivalentTo(before)); // as saving finds it, before and after
+                }
             }
             manager.removePanel(opened.getEditor(false));
         }
