@@ -6,6 +6,7 @@
 #include "midi/NuvraMidiMessageOwner.h"
 #include "midi/NuvraMidiTypes.h"
 #include "panel/NuvraNameHolders.h"
+#include "panel/NuvraPointerMap.h"
 #include "panel/NuvraReceivedMidi.h"
 #include "shared/NuvraMidiQueue.h"
 
@@ -368,7 +369,7 @@ private:
 
     juce::OwnedArray<NuvraModulator, juce::CriticalSection> modulators;
     std::unordered_map<juce::String, NuvraNameHolders> modulatorsByName; // under the array's lock
-    std::unordered_map<NuvraModulator*, juce::String> indexedNames;
+    NuvraPointerMap<NuvraModulator, juce::String> indexedNames;
     juce::OwnedArray<NuvraModulator> retiredModulators;
     std::atomic<int> modulatorUses{0};
     std::atomic<bool> hasRetiredModulators{false};

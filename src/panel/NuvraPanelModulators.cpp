@@ -50,7 +50,7 @@ void NuvraPanel::addModulator(NuvraModulator* modulator)
 {
     hostValueSender->reserve(modulators.size() + 1);
     modulators.add(modulator);
-    indexedNames[modulator];
+    indexedNames.insert(modulator);
     modulatorRenamed(*modulator);
 
     manager.addModulator(modulator);
@@ -120,8 +120,8 @@ juce::String NuvraPanel::getUniqueModulatorName(const juce::String& proposedName
 
 void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
 {
-    const auto indexed = indexedNames.find(&modulator);
-    if (indexed == indexedNames.end())
+    auto* const indexed = indexedNames.find(&modulator);
+    if (indexed == nullptr)
         return;
 
     manager.getVstIndexMap().sendChangeMessage();
@@ -130,9 +130,9 @@ void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
     const juce::ScopedLock lock(modulators.getLock());
 
     // A new modulator comes with an empty name, under which it is not listed yet.
-    if (const auto listed = modulatorsByName.find(indexed->second); listed != modulatorsByName.end())
+    if (const auto listed = modulatorsByName.find(*indexed); listed != modulatorsByName.end())
     {
-        if (indexed->second == name && listed->second.count(&modulator) > 0)
+        if (*indexed == name && listed->second.count(&modulator) > 0)
             return;
 
         // Listed alone, it takes its entry along to the new name rather than freeing it and making another.
@@ -143,7 +143,7 @@ void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
             if (const auto moved = modulatorsByName.insert(std::move(entry)); !moved.inserted)
                 moved.position->second.insert(&modulator);
 
-            indexed->second = std::move(name);
+            *indexed = std::move(name);
             return;
         }
 
@@ -152,21 +152,21 @@ void NuvraPanel::modulatorRenamed(NuvraModulator& modulator)
     }
 
     modulatorsByName[name].insert(&modulator);
-    indexed->second = std::move(name);
+    *indexed = std::move(name);
 }
 
 void NuvraPanel::removeFromNameIndex(NuvraModulator& modulator)
 {
     const juce::ScopedLock lock(modulators.getLock());
 
-    const auto indexed = indexedNames.find(&modulator);
-    if (indexed == indexedNames.end())
+    const auto* indexed = indexedNames.find(&modulator);
+    if (indexed == nullptr)
         return;
 
-    const auto listed = modulatorsByName.find(indexed->second);
+    const auto listed = modulatorsByName.find(*indexed);
     if (listed != modulatorsByName.end() && listed->second.erase(&modulator) > 0 && listed->second.empty())
         modulatorsByName.erase(listed);
-    indexedNames.erase(indexed);
+    indexedNames.erase(&modulator);
 }
 
 NuvraModulator* NuvraPanel::getModulatorByName(const juce::String& name) const

@@ -1,32 +1,11 @@
 #pragma once
 
+#include "panel/NuvraPointerMap.h"
 #include "shared/Juce.h"
 
 #include <vector>
 
 class NuvraComponent;
-
-/** A set of controls in one flat table, open-addressed: a panel tells its editor of every control as it opens, and a
-    node for each would be one more allocation per control. */
-class NuvraControlSet
-{
-public:
-    /** False when it was there already. The control must not be null. */
-    bool insert(NuvraComponent* component);
-
-    /** False when it was not there. */
-    bool erase(NuvraComponent* component);
-
-    bool contains(const NuvraComponent* component) const;
-    size_t size() const { return count; }
-
-private:
-    size_t homeOf(const NuvraComponent* component) const;
-    void grow();
-
-    std::vector<NuvraComponent*> slots; // a power of two of them, null where free
-    size_t count = 0;
-};
 
 /** The controls selected in a panel editor, in the order of selection. The controls of the panel hear of every change
     asynchronously, after the listeners that were there before the first control, in the order they were told. */
@@ -57,7 +36,7 @@ private:
         void remove(NuvraComponent* component);
 
         std::vector<NuvraComponent*> list;
-        NuvraControlSet members;
+        NuvraPointerSet<NuvraComponent> members;
         // The positions of the calls under way: a control that leaves meanwhile moves those behind it.
         std::vector<int*> calling;
     } controls;

@@ -11,41 +11,38 @@ void NuvraVstIndexMap::add(NuvraModulator* modulator, int index)
     if (modulator == nullptr || !modulator->getProperty(Ids::modulatorVstExported))
         return;
 
-    const auto known = indices.find(modulator);
-    if (known != indices.end() && index == -1)
+    const auto* known = indices.find(modulator);
+    if (known != nullptr && index == -1)
         return;
 
     sendChangeMessage();
 
     {
         const juce::ScopedLock scopedLock(lock);
-        if (known != indices.end())
-            entries.erase(find(modulator, known->second));
+        if (known != nullptr)
+            entries.erase(find(modulator, *known));
 
         const auto place = std::upper_bound(entries.begin(), entries.end(), index,
                                             [](int wanted, const Entry& entry) { return wanted < entry.index; });
         entries.insert(place, {index, modulator});
     }
 
-    if (known != indices.end())
-        known->second = index;
-    else
-        indices.emplace(modulator, index);
+    *indices.insert(modulator).first = index;
 }
 
 void NuvraVstIndexMap::remove(NuvraModulator* modulator)
 {
-    const auto known = indices.find(modulator);
-    if (known == indices.end())
+    const auto* known = indices.find(modulator);
+    if (known == nullptr)
         return;
 
     sendChangeMessage();
 
     {
         const juce::ScopedLock scopedLock(lock);
-        entries.erase(find(modulator, known->second));
+        entries.erase(find(modulator, *known));
     }
-    indices.erase(known);
+    indices.erase(modulator);
 }
 
 void NuvraVstIndexMap::removeModulatorsOf(const NuvraPanel& panel)
@@ -56,18 +53,18 @@ void NuvraVstIndexMap::removeModulatorsOf(const NuvraPanel& panel)
 
     sendChangeMessage();
 
-    {
-        const juce::ScopedLock scopedLock(lock);
-        entries.erase(std::remove_if(entries.begin(), entries.end(), ofPanel), entries.end());
-    }
+    // Every registered modulator has one entry, through which it leaves the indices.
+    for (const auto& entry : entries)
+        if (ofPanel(entry))
+            indices.erase(entry.modulator);
 
-    for (auto known = indices.begin(); known != indices.end();)
-        known = &known->first->getOwnerPanel() == &panel ? indices.erase(known) : std::next(known);
+    const juce::ScopedLock scopedLock(lock);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), ofPanel), entries.end());
 }
 
 bool NuvraVstIndexMap::contains(const NuvraModulator* modulator) const
 {
-    return indices.count(modulator) > 0;
+    return indices.contains(modulator);
 }
 
 NuvraModulator* NuvraVstIndexMap::getModulator(int index) const

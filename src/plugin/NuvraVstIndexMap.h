@@ -1,9 +1,9 @@
 #pragma once
 
+#include "panel/NuvraPointerMap.h"
 #include "shared/Juce.h"
 #include "shared/Threading.h"
 
-#include <unordered_map>
 #include <vector>
 
 class NuvraModulator;
@@ -72,5 +72,5 @@ private:
     std::vector<Entry> entries; // by index, equal indices in order of registration
 
     // Each registered modulator's index, so that finding its entry takes no walk over all of them. The one writer's.
-    std::unordered_map<const NuvraModulator*, int> indices;
+    NuvraPointerMap<const NuvraModulator, int> indices;
 };

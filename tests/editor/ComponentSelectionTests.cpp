@@ -3,11 +3,7 @@
 #include "components/NuvraComponent.h"
 #include "midi/NuvraModulator.h"
 #include "panel_editor/NuvraComponentResizableBorder.h"
-#include "panel_editor/NuvraComponentSelection.h"
 #include "panel_editor/NuvraPanelCanvas.h"
-
-#include <random>
-#include <set>
 
 namespace
 {
@@ -72,54 +68,3 @@ TEST_F(ComponentSelection, EveryControlHearsOfEachChangeHoweverItCameAndOneThatW
     EXPECT_EQ(framed(), juce::StringArray());
 }
 } // namespace
-
-TEST(ControlSet, AnswersAsAnOrderedSetThroughGrowthAndRemovalsInAnyOrder)
-{
-    // Addresses as controls have them, never dereferenced: many share the low bits that a plain hash would use.
-    alignas(64) static char storage[64 * 3000];
-    const auto control = [](size_t i) { return reinterpret_cast<NuvraComponent*>(storage + 64 * i); };
-
-    const struct
-    {
-        const char* name;
-        size_t poolSize;
-        int operations;
-        int insertPercent;
-    } cases[] = {
-        {"a few, mostly added", 5, 200, 70},
-        {"many, growing", 3000, 20000, 80},
-        {"many, churning", 700, 40000, 50},
-        {"many, emptying", 3000, 20000, 20},
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::mt19937 random(42);
-        NuvraControlSet set;
-        std::set<NuvraComponent*> model;
-
-        for (int step = 0; step < c.operations; ++step)
-        {
-            auto* candidate = control(random() % c.poolSize);
-            if ((int) (random() % 100) < c.insertPercent)
-                ASSERT_EQ(set.insert(candidate), model.insert(candidate).second) << step;
-            else
-                ASSERT_EQ(set.erase(candidate), model.erase(candidate) > 0) << step;
-            ASSERT_EQ(set.size(), model.size()) << step;
-        }
-
-        for (size_t i = 0; i < c.poolSize; ++i)
-            ASSERT_EQ(set.contains(control(i)), model.count(control(i)) > 0) << i;
-
-        // Emptied in another order than it was filled, it takes every one back.
-        for (auto* member : model)
-            ASSERT_TRUE(set.erase(member));
-        EXPECT_EQ(set.size(), 0u);
-        EXPECT_FALSE(set.erase(control(0)));
-        EXPECT_FALSE(set.contains(nullptr));
-        for (size_t i = 0; i < c.poolSize; ++i)
-            ASSERT_TRUE(set.insert(control(i)));
-        EXPECT_EQ(set.size(), c.poolSize);
-    }
-}
