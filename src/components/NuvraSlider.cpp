@@ -88,6 +88,8 @@ struct NuvraKnobSettings
     bool legacyLookName = false;
     int textBoxPosition = 0, textBoxWidth = 0, textBoxHeight = 0;
     std::array<juce::Colour, std::size(sliderColours)> colours;
+    /** The same colours as a slider with no properties of its own holds them once given them one by one. */
+    juce::NamedValueSet colourProperties;
 };
 
 namespace
@@ -674,8 +676,13 @@ NuvraKnobSettings NuvraSlider::readKnobSettings() const
     settings.textBoxWidth = componentTree.getProperty(Ids::uiSliderValueWidth, 64);
     settings.textBoxHeight = componentTree.getProperty(Ids::uiSliderValueHeight, 12);
 
+    juce::Component probe;
     for (size_t i = 0; i < std::size(sliderColours); ++i)
+    {
         settings.colours[i] = getColourProperty(sliderColours[i].first);
+        NuvraColourKeys::setColour(probe, sliderColours[i].second, settings.colours[i]);
+    }
+    settings.colourProperties = probe.getProperties();
 
     return settings;
 }
@@ -693,8 +700,17 @@ void NuvraSlider::applyWrittenDefaults(const NuvraKnobSettings& settings)
     applyPopup(settings.popupBubble);
     innerSlider->setSliderStyle((juce::Slider::SliderStyle) settings.style);
 
-    for (size_t i = 0; i < std::size(sliderColours); ++i)
-        NuvraColourKeys::setColour(*innerSlider, sliderColours[i].second, settings.colours[i]);
+    // A new inner slider has no properties yet: it takes the colours in one copy, and hears of them once.
+    if (auto& properties = innerSlider->getProperties(); properties.isEmpty())
+    {
+        properties = settings.colourProperties;
+        innerSlider->colourChanged();
+    }
+    else
+    {
+        for (size_t i = 0; i < std::size(sliderColours); ++i)
+            NuvraColourKeys::setColour(*innerSlider, sliderColours[i].second, settings.colours[i]);
+    }
 
     applyLegacyLookRefresh(settings.legacyLookName);
     applyTextBox(settings.textBoxPosition, settings.textBoxWidth, settings.textBoxHeight);
