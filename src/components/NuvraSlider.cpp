@@ -173,11 +173,9 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool draws
     innerSlider = std::make_unique<NuvraSliderInternal>(*this, ownRange ? juce::Slider::RotaryVerticalDrag
                                                                         : juce::Slider::LinearHorizontal);
 
-    NuvraColourKeys::setColour(*this, juce::TooltipWindow::textColourId, findDefaultColour(juce::Label::textColourId));
-    NuvraColourKeys::setColour(*this, juce::TooltipWindow::backgroundColourId,
-                               findDefaultColour(juce::TooltipWindow::backgroundColourId));
-    NuvraColourKeys::setColour(*this, juce::TooltipWindow::outlineColourId,
-                               findDefaultColour(juce::TooltipWindow::outlineColourId));
+    setTooltipColours(findDefaultColour(juce::Label::textColourId),
+                      findDefaultColour(juce::TooltipWindow::backgroundColourId),
+                      findDefaultColour(juce::TooltipWindow::outlineColourId));
 
     attachInnerComponent(*innerSlider);
 
@@ -213,6 +211,38 @@ NuvraSlider::~NuvraSlider()
     look.release(*this);
     if (legacyLook != nullptr && &getLookAndFeel() == legacyLook.get())
         setLookAndFeel(nullptr);
+}
+
+void NuvraSlider::setTooltipColours(juce::Colour text, juce::Colour background, juce::Colour outline)
+{
+    const int ids[] = {juce::TooltipWindow::textColourId, juce::TooltipWindow::backgroundColourId,
+                       juce::TooltipWindow::outlineColourId};
+    const juce::Colour colours[] = {text, background, outline};
+
+    // A new knob has no colours of its own yet: the three go in as one set, the one a probe holds once given them.
+    auto& properties = getProperties();
+    if (!properties.isEmpty())
+    {
+        for (size_t i = 0; i < std::size(ids); ++i)
+            NuvraColourKeys::setColour(*this, ids[i], colours[i]);
+        return;
+    }
+
+    static const auto names = [&ids]
+    {
+        juce::Component probe;
+        std::array<juce::Identifier, std::size(ids)> found;
+        for (size_t i = 0; i < std::size(ids); ++i)
+        {
+            NuvraColourKeys::setColour(probe, ids[i], {});
+            found[i] = probe.getProperties().getName((int) i);
+        }
+        return found;
+    }();
+
+    properties = juce::NamedValueSet{
+        {names[0], (int) text.getARGB()}, {names[1], (int) background.getARGB()}, {names[2], (int) outline.getARGB()}};
+    colourChanged();
 }
 
 const NuvraKnobSettings* NuvraSlider::copyKnobDefaults(bool legacyMode)

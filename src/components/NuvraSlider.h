@@ -97,6 +97,8 @@ private:
         in a panel of the given mode; null when there is no such tree yet. Gives what the inner slider takes, as read
         from the finished tree. */
     const NuvraKnobSettings* copyKnobDefaults(bool legacyMode);
+    /** The colours of the knob's tooltip, as setColour gives them. */
+    void setTooltipColours(juce::Colour text, juce::Colour background, juce::Colour outline);
     /** The size that the kind of the panel's look gives a new knob, kept where it is. */
     void setPanelLookSize(bool legacyPanelLook);
     /** The steps of applyPanelLook: the legacy mode's look, then the colours of the panel's look. */

@@ -238,6 +238,15 @@ TEST_F(Slider, KnobsMadeOneAfterAnotherUnderEachLookAreTheFirstOnesCopyWithTheir
 
             EXPECT_EQ(knob.getProperty(Ids::componentVisibleName).toString(), name);
             EXPECT_EQ(knob.getWidth(), legacyLook ? 64 : 72);
+            // The knob's own tooltip colours, from the look it was made under.
+            for (const auto& [tooltipId, lookId] :
+                 {std::pair<int, int>{juce::TooltipWindow::textColourId, juce::Label::textColourId},
+                  std::pair<int, int>{juce::TooltipWindow::backgroundColourId, juce::TooltipWindow::backgroundColourId},
+                  std::pair<int, int>{juce::TooltipWindow::outlineColourId, juce::TooltipWindow::outlineColourId}})
+            {
+                EXPECT_TRUE(knob.isColourSpecified(tooltipId)) << tooltipId;
+                EXPECT_EQ(knob.findColour(tooltipId), look.findColour(lookId)) << tooltipId;
+            }
             EXPECT_EQ(knob.getHeight(), legacyLook ? 64 : 96);
             EXPECT_EQ(knob.getProperty(Ids::uiSliderValueTextColour).toString(),
                       colourToText(look.findColour(juce::Slider::textBoxTextColourId)));
