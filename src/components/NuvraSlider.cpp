@@ -159,7 +159,11 @@ NuvraSlider::NuvraSlider(NuvraModulator& modulator, PanelMode mode)
         if (!shared.tree.isValid())
             shared.tree = componentTree.createCopy();
     }
-    applyWrittenDefaults(knownSettings != nullptr ? *knownSettings : readKnobSettings());
+    // Taken where they are: a copy of the settings copies their set of colours.
+    if (knownSettings != nullptr)
+        applyWrittenDefaults(*knownSettings);
+    else
+        applyWrittenDefaults(readKnobSettings());
 }
 
 NuvraSlider::NuvraSlider(NuvraModulator& modulator, bool hasOwnRange, bool drawsFilmStrip,
