@@ -5,6 +5,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 // An address-sanitized build keeps every block on the heap, where the sanitizer watches its edges.
 #if defined(__has_feature)
@@ -139,7 +140,11 @@ void release(void* block, size_t bytes) noexcept
         return;
 
     if (!isMapped(bytes))
-        return ::operator delete(block, bytes);
+    {
+        // Unsized: clang declares the sized form only with sized deallocation turned on.
+        ::operator delete(block);
+        return;
+    }
 
     const auto mappedBytes = pageRounded(bytes);
     if (!keptMappings().keep(block, mappedBytes))
