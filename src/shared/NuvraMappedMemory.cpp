@@ -101,8 +101,10 @@ private:
 
 KeptMappings& keptMappings()
 {
-    // Never destroyed: a queue of a static may come back after the statics' destructors.
-    static auto& mappings = *new KeptMappings();
+    // Never destroyed: a queue of a static may come back after the statics' destructors. Not on the heap either: a
+    // host that unloads the plug-in would leave the block behind with nothing pointing at it.
+    alignas(KeptMappings) static unsigned char storage[sizeof(KeptMappings)];
+    static auto& mappings = *new (storage) KeptMappings();
     return mappings;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraPanelMIDIInputThread.h"
 #include "panel_editor/NuvraPanelEditor.h"
+#include "shared/NuvraMappedMemory.h"
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 
@@ -340,6 +341,9 @@ TEST_F(MidiInput, HostMidiIsMatchedOnlyWhenAskedAndNeverForwarded)
 
 TEST_F(MidiInput, TheAudioThreadFillsMostOfAFreshPanelsHostQueueWithoutAPageFault)
 {
+    if (!NuvraMappedMemory::isMapped(NuvraMappedMemory::smallestMapped))
+        GTEST_SKIP() << "this build keeps every block on the heap";
+
     // Each block's storage is 900 bytes: 400 of them reach far into the room, however often the thread drains it.
     juce::MidiBuffer block;
     for (int i = 0; i < 100; ++i)
