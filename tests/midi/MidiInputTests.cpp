@@ -344,6 +344,9 @@ TEST_F(MidiInput, TheAudioThreadFillsMostOfAFreshPanelsHostQueueWithoutAPageFaul
     if (!NuvraMappedMemory::isMapped(NuvraMappedMemory::smallestMapped))
         GTEST_SKIP() << "this build keeps every block on the heap";
 
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory faults pages in at each first touch";
+
     // Each block's storage is 900 bytes: 400 of them reach far into the room, however often the thread drains it.
     juce::MidiBuffer block;
     for (int i = 0; i < 100; ++i)

@@ -69,6 +69,8 @@ TEST(MappedMemory, LargeBlocksLeaveTheHeapAloneAndSmallOnesComeFromIt)
 {
     if (!NuvraMappedMemory::isMapped(1024 * 1024))
         GTEST_SKIP() << "this build keeps every block on the heap";
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "the sanitizer's heap is not the one the statistics count";
 
     for (const auto& [bytes, fromHeap] : {std::pair{size_t(512 * 1024), false}, std::pair{size_t(8192), true}})
     {

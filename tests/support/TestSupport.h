@@ -70,6 +70,20 @@ public:
     const juce::File folder;
 };
 
+/** True in a thread-sanitized build: its runtime keeps its own heap, outside the C library's statistics, and its
+    shadow memory faults in a page at the first touch of any address. */
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool underThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool underThreadSanitizer = true;
+#else
+inline constexpr bool underThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool underThreadSanitizer = false;
+#endif
+
 inline FakeDialogs& dialogs()
 {
     return Sandbox::current().dialogs;
