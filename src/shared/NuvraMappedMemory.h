@@ -2,10 +2,8 @@
 
 #include <cstddef>
 
-/** Large blocks as anonymous mappings of their own, so that neither taking nor freeing one passes through the heap.
-
-    Glibc's malloc merges all its fast bins whenever a free leaves 64 KB or more in one piece, and the small allocations
-    that follow then take its slow paths; a panel's real-time queues would set that off at every open and close.
+/** Large blocks as anonymous mappings of their own, every page present from the start: a panel's real-time queues,
+    taken from the heap, had the audio thread fault their pages in one at a time as it first filled them.
 */
 namespace NuvraMappedMemory
 {

@@ -71,6 +71,13 @@ struct Slider : testing::Test, ModulatorRig
         return colourFromText(widget.getProperty(property));
     }
 };
+
+/** Counts the changes of a component's children: each new value box is one. */
+struct ChildChanges : juce::ComponentListener
+{
+    void componentChildrenChanged(juce::Component&) override { ++count; }
+    int count = 0;
+};
 } // namespace
 
 TEST_F(Slider, ANewKnobTakesItsSizeRangeTextBoxAndColoursFromThePanelLook)
@@ -754,11 +761,7 @@ TEST_F(Slider, ALookOrColourChangeMakesTheValueBoxAnewOnceAndOnlyWhenSomethingCh
             auto* before = valueBox();
             ASSERT_NE(before, nullptr);
 
-            struct ChildChanges : juce::ComponentListener
-            {
-                void componentChildrenChanged(juce::Component&) override { ++count; }
-                int count = 0;
-            } changes;
+            ChildChanges changes;
             inner.addComponentListener(&changes);
             c.make();
             inner.removeComponentListener(&changes);
@@ -818,11 +821,7 @@ TEST_F(Slider, AColourNoticeMakesTheValueBoxAnewOnlyWhenTheSlidersOwnPropertiesD
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.change);
-            struct ChildChanges : juce::ComponentListener
-            {
-                void componentChildrenChanged(juce::Component&) override { ++count; }
-                int count = 0;
-            } changes;
+            ChildChanges changes;
             inner.addComponentListener(&changes);
             // Changed behind the slider's back, then told as a colour change tells it.
             c.make();
