@@ -66,6 +66,9 @@ void OpenPanelIntoEditor(benchmark::State& state)
     auto& manager = processor.getManager();
     const auto saved = bigPanel();
 
+    // Each side delivers the messages it posted (every slider and label posts one when its value is set), as a host's
+    // message loop does between opens. Left in the queue, they would pile up for the whole run, each holding a block
+    // in the middle of the heap that the opens after it reuse.
     measureAgainstFloor(
         state,
         [&]
@@ -73,11 +76,13 @@ void OpenPanelIntoEditor(benchmark::State& state)
             auto* panel = manager.addPanel(saved);
             benchmark::DoNotOptimize(panel->getCanvas());
             manager.removePanel(panel->getEditor(false));
+            deliverMessages();
         },
         [&]
         {
             PlainComponents plain;
             benchmark::DoNotOptimize(plain.children.getLast());
+            deliverMessages();
         });
 }
 BENCHMARK(OpenPanelIntoEditor)->Unit(benchmark::kMillisecond);
