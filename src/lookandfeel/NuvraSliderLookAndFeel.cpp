@@ -50,7 +50,8 @@ juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider& slider, bo
 
 juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 {
-    auto* label = new juce::Label();
+    // Made with the text the slider gives it next: setting a new text posts a message through the label's value.
+    auto* label = new juce::Label({}, slider.getTextFromValue(slider.getValueObject().getValue()));
     label->setFont(owner.fontFromText(owner.getProperty(Ids::uiSliderValueFont).toString()));
     label->setJustificationType(justificationFromString(owner.getProperty(Ids::uiSliderValueTextJustification)));
 

@@ -137,6 +137,40 @@ TEST_F(PanelOpening, EveryKindOfControlShowsItsSavedValue)
     }
 }
 
+TEST_F(PanelOpening, AKnobIsOpenedWithItsValueBoxShowingItsTextAlready)
+{
+    struct Notices : juce::Value::Listener
+    {
+        void valueChanged(juce::Value&) override { ++count; }
+        int count = 0;
+    };
+
+    const auto opened = manager.addPanel(
+        savedPanelOf({savedControl("knob", 64, Ids::uiSlider, knobRange()),
+                      savedControl("at its start", 0, Ids::uiSlider, knobRange()),
+                      savedControl("past its range", 200, Ids::uiSlider, knobRange()),
+                      savedControl("steps", 37, Ids::uiSlider,
+                                   {{Ids::uiSliderMin, 0}, {Ids::uiSliderMax, 100}, {Ids::uiSliderInterval, 10}})}));
+
+    // A box given its text after it was made still has that change waiting to be told to whoever follows the text.
+    std::vector<std::pair<juce::Label*, std::unique_ptr<Notices>>> boxes;
+    for (auto* modulator : opened->getModulators())
+        for (auto* child : dynamic_cast<NuvraSlider&>(*modulator->getComponent()).getOwnedSlider().getChildren())
+            if (auto* box = dynamic_cast<juce::Label*>(child))
+                box->getTextValue().addListener(boxes.emplace_back(box, std::make_unique<Notices>()).second.get());
+
+    ASSERT_EQ(boxes.size(), 4u);
+    deliverMessages();
+
+    juce::StringArray shown;
+    for (auto& [box, notices] : boxes)
+    {
+        shown.add(box->getText() + (notices->count == 0 ? "" : " (set later)"));
+        box->getTextValue().removeListener(notices.get());
+    }
+    EXPECT_EQ(shown.joinIntoString(" "), "64 0 127 40");
+}
+
 TEST_F(PanelOpening, ControlsThatShareANameTakeTheirOwnValuesInPanelOrder)
 {
     auto& opened = open(savedPanelOf({savedControl("twin", 10, Ids::uiSlider, knobRange()),
