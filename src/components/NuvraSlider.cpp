@@ -223,7 +223,7 @@ void NuvraSlider::setTooltipColours(juce::Colour text, juce::Colour background, 
                        juce::TooltipWindow::outlineColourId};
     const juce::Colour colours[] = {text, background, outline};
 
-    // A new knob has no colours of its own yet: the three go in as one set, the one a probe holds once given them.
+    // A new knob has no colours of its own yet: the three go in as one set, which it hears of once.
     auto& properties = getProperties();
     if (!properties.isEmpty())
     {
@@ -232,20 +232,8 @@ void NuvraSlider::setTooltipColours(juce::Colour text, juce::Colour background, 
         return;
     }
 
-    static const auto names = [&ids]
-    {
-        juce::Component probe;
-        std::array<juce::Identifier, std::size(ids)> found;
-        for (size_t i = 0; i < std::size(ids); ++i)
-        {
-            NuvraColourKeys::setColour(probe, ids[i], {});
-            found[i] = probe.getProperties().getName((int) i);
-        }
-        return found;
-    }();
-
-    properties = juce::NamedValueSet{
-        {names[0], (int) text.getARGB()}, {names[1], (int) background.getARGB()}, {names[2], (int) outline.getARGB()}};
+    for (size_t i = 0; i < std::size(ids); ++i)
+        properties.set(*NuvraColourKeys::propertyName(ids[i]), (int) colours[i].getARGB());
     colourChanged();
 }
 
@@ -710,13 +698,12 @@ NuvraKnobSettings NuvraSlider::readKnobSettings() const
     settings.textBoxWidth = componentTree.getProperty(Ids::uiSliderValueWidth, 64);
     settings.textBoxHeight = componentTree.getProperty(Ids::uiSliderValueHeight, 12);
 
-    juce::Component probe;
     for (size_t i = 0; i < std::size(sliderColours); ++i)
     {
         settings.colours[i] = getColourProperty(sliderColours[i].first);
-        NuvraColourKeys::setColour(probe, sliderColours[i].second, settings.colours[i]);
+        settings.colourProperties.set(*NuvraColourKeys::propertyName(sliderColours[i].second),
+                                      (int) settings.colours[i].getARGB());
     }
-    settings.colourProperties = probe.getProperties();
 
     return settings;
 }

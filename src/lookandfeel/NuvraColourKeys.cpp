@@ -110,4 +110,9 @@ bool isColourSpecified(const juce::Component& component, int colourId)
     const auto* key = keyOf(colourId);
     return key != nullptr ? component.getProperties().contains(*key) : component.isColourSpecified(colourId);
 }
+
+const juce::Identifier* propertyName(int colourId)
+{
+    return keyOf(colourId);
+}
 } // namespace NuvraColourKeys

@@ -17,4 +17,8 @@ void setColour(juce::Component& component, int colourId, juce::Colour colour);
 juce::Colour findColour(const juce::Component& component, int colourId);
 
 bool isColourSpecified(const juce::Component& component, int colourId);
+
+/** The name of the property that holds the colour, as the framework names it; null for an id the table above does not
+    hold. For a set of colours made in one go. */
+const juce::Identifier* propertyName(int colourId);
 } // namespace NuvraColourKeys
