@@ -34,6 +34,8 @@ public:
 
     bool hasOutOfDateParts() const noexcept { return partsOutOfDate; }
 
+    NuvraComponent& getOwner() const noexcept { return owner; }
+
     /** For the widget's destructor: the looks it drops on the way out make nothing anew. */
     void stopRemakingParts() noexcept { dismantling = true; }
 

@@ -2,6 +2,7 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraDrawingHelpers.h"
+#include "components/NuvraSliderInternal.h"
 #include "lookandfeel/NuvraColourKeys.h"
 #include "lookandfeel/NuvraLabelLook.h"
 #include "plugin/NuvraFontManager.h"
@@ -12,20 +13,14 @@ NuvraSliderLook<Base>::NuvraSliderLook(NuvraComponent& lookOwner, juce::ValueTre
 }
 
 template <typename Base>
-NuvraComponent& NuvraSliderLook<Base>::ownerOf(juce::Slider& slider) const
+NuvraComponent* NuvraSliderLook<Base>::ownerOf(juce::Slider& slider) const
 {
     if (owner != nullptr)
-        return *owner;
+        return owner;
 
-    auto* widget = slider.findParentComponentOfClass<NuvraComponent>();
-    jassert(widget != nullptr); // a shared look is only given to the slider inside a widget
-    return *widget;
-}
-
-template <typename Base>
-const juce::var& NuvraSliderLook<Base>::property(juce::Slider& slider, const juce::Identifier& name) const
-{
-    return ownerOf(slider).getProperty(name);
+    // A script can move a widget's slider anywhere, or give this look to a slider of its own.
+    auto* inner = dynamic_cast<NuvraSliderInternal*>(&slider);
+    return inner != nullptr && slider.getParentComponent() == &inner->getOwner() ? &inner->getOwner() : nullptr;
 }
 
 template <typename Base>
@@ -37,14 +32,18 @@ int NuvraSliderLook<Base>::getSliderThumbRadius(juce::Slider& slider)
 template <typename Base>
 juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider& slider, bool isIncrement)
 {
+    auto* widget = ownerOf(slider);
+    if (widget == nullptr)
+        return Base::createSliderButton(slider, isIncrement);
+
     auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
 
     // The buttons keep the application's look whatever look the slider has.
     button->setLookAndFeel(&juce::LookAndFeel::getDefaultLookAndFeel());
     button->setColour(juce::TextButton::buttonColourId,
-                      colourFromText(property(slider, Ids::uiSliderIncDecButtonColour)));
+                      colourFromText(widget->getProperty(Ids::uiSliderIncDecButtonColour)));
     button->setColour(juce::TextButton::textColourOffId,
-                      colourFromText(property(slider, Ids::uiSliderIncDecTextColour)));
+                      colourFromText(widget->getProperty(Ids::uiSliderIncDecTextColour)));
     return button;
 }
 
@@ -74,7 +73,8 @@ juce::Label* createSliderValueBox(NuvraComponent& owner, juce::Slider& slider)
 template <typename Base>
 juce::Label* NuvraSliderLook<Base>::createSliderTextBox(juce::Slider& slider)
 {
-    return createSliderValueBox(ownerOf(slider), slider);
+    auto* widget = ownerOf(slider);
+    return widget != nullptr ? createSliderValueBox(*widget, slider) : Base::createSliderTextBox(slider);
 }
 
 template <typename Base>
@@ -96,14 +96,19 @@ bool isHorizontal(juce::Slider::SliderStyle style)
 } // namespace
 
 void NuvraSliderLookAndFeel_V2::drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height,
-                                                           float, float, float, juce::Slider::SliderStyle style,
-                                                           juce::Slider& slider)
+                                                           float sliderPos, float minSliderPos, float maxSliderPos,
+                                                           juce::Slider::SliderStyle style, juce::Slider& slider)
 {
+    const auto* widget = ownerOf(slider);
+    if (widget == nullptr)
+        return LookAndFeel_V2::drawLinearSliderBackground(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
+                                                          style, slider);
+
     const auto r = (float) (getSliderThumbRadius(slider) - 2);
     const auto track = slider.findColour(juce::Slider::trackColourId);
     const auto c1 = track.overlaidWith(juce::Colours::black.withAlpha(slider.isEnabled() ? 0.25f : 0.13f));
     const auto c2 = track.overlaidWith(juce::Colour(0x14000000));
-    const auto corner = (float) (double) property(slider, Ids::uiSliderTrackCornerSize);
+    const auto corner = (float) (double) widget->getProperty(Ids::uiSliderTrackCornerSize);
 
     juce::Path shape;
 
@@ -129,7 +134,9 @@ void NuvraSliderLookAndFeel_V2::drawLinearSliderThumb(juce::Graphics& g, int x, 
                                                       float sliderPos, float minSliderPos, float maxSliderPos,
                                                       juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    if (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical)
+    const auto* widget = ownerOf(slider);
+
+    if (widget == nullptr || (style != juce::Slider::LinearHorizontal && style != juce::Slider::LinearVertical))
         // Two and three value pointers: the framework draws them with our thumb radius and the same colours.
         return LookAndFeel_V2::drawLinearSliderThumb(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
                                                      style, slider);
@@ -147,15 +154,14 @@ void NuvraSliderLookAndFeel_V2::drawLinearSliderThumb(juce::Graphics& g, int x, 
     const auto kx = style == juce::Slider::LinearHorizontal ? sliderPos : (float) x + (float) width * 0.5f;
     const auto ky = style == juce::Slider::LinearHorizontal ? (float) y + (float) height * 0.5f : sliderPos;
 
-    const auto& widget = ownerOf(slider);
-    const int thumbWidth = widget.getProperty(Ids::uiSliderThumbWidth);
-    const int thumbHeight = widget.getProperty(Ids::uiSliderThumbHeight);
+    const int thumbWidth = widget->getProperty(Ids::uiSliderThumbWidth);
+    const int thumbHeight = widget->getProperty(Ids::uiSliderThumbHeight);
     const auto a = thumbWidth != 0 ? (float) thumbWidth : r;
     const auto b = thumbHeight != 0 ? (float) thumbHeight : r;
 
-    drawGlassLozenge(g, kx - a, ky - b, a * 2.0f, b * 2.0f, knob, enabled ? 0.8f : 0.3f,
-                     (float) (double) widget.getProperty(Ids::uiSliderThumbCornerSize),
-                     widget.getProperty(Ids::uiSliderThumbFlatOnLeft),
-                     widget.getProperty(Ids::uiSliderThumbFlatOnRight), widget.getProperty(Ids::uiSliderThumbFlatOnTop),
-                     widget.getProperty(Ids::uiSliderThumbFlatOnBottom));
+    drawGlassLozenge(
+        g, kx - a, ky - b, a * 2.0f, b * 2.0f, knob, enabled ? 0.8f : 0.3f,
+        (float) (double) widget->getProperty(Ids::uiSliderThumbCornerSize),
+        widget->getProperty(Ids::uiSliderThumbFlatOnLeft), widget->getProperty(Ids::uiSliderThumbFlatOnRight),
+        widget->getProperty(Ids::uiSliderThumbFlatOnTop), widget->getProperty(Ids::uiSliderThumbFlatOnBottom));
 }

@@ -29,9 +29,9 @@ public:
     int getSliderPopupPlacement(juce::Slider&) override { return 0; }
 
 protected:
-    /** The widget whose slider is drawn or given its parts. */
-    NuvraComponent& ownerOf(juce::Slider& slider) const;
-    const juce::var& property(juce::Slider& slider, const juce::Identifier& name) const;
+    /** The widget whose slider is drawn or given its parts; null when the slider does not sit in its own widget,
+        and the framework's look then serves. */
+    NuvraComponent* ownerOf(juce::Slider& slider) const;
 
 private:
     NuvraComponent* owner = nullptr;
