@@ -2,6 +2,7 @@
 
 #include "lua/LuaLending.h"
 #include "lua/NuvraLuaCallLock.h"
+#include "lua/NuvraLuaObjectWrapper.h"
 #include "lua_bindings/LuaConverters.h"
 #include "lua_bindings/LuaScriptContext.h"
 #include "plugin/NuvraLog.h"
@@ -362,7 +363,7 @@ void LookAndFeelBase::setMethod(const juce::String& name, const luabind::adl::ob
         luaOverrides->state = L;
     }
 
-    luaOverrides->functions.set(name, function);
+    luaOverrides->functions.set(name, anchoredOnMainThread(function));
 }
 
 void LookAndFeelBase::setImplementation(const luabind::adl::object& table)

@@ -2,11 +2,22 @@
 
 #include <luabind/get_main_thread.hpp>
 
-NuvraLuaObjectWrapper::NuvraLuaObjectWrapper(const luabind::object& value)
+luabind::object anchoredOnMainThread(const luabind::object& value)
 {
-    // Tied to the main thread, because the wrapper may outlive the coroutine that made it.
-    auto* mainThread = luabind::get_main_thread(value.interpreter());
+    auto* from = value.interpreter();
+
+    if (from == nullptr)
+        return value;
+
+    auto* mainThread = luabind::get_main_thread(from);
+
+    if (mainThread == from)
+        return value;
+
     value.push(mainThread);
-    object = luabind::object(luabind::from_stack(mainThread, -1));
+    luabind::object anchored(luabind::from_stack(mainThread, -1));
     lua_pop(mainThread, 1);
+    return anchored;
 }
+
+NuvraLuaObjectWrapper::NuvraLuaObjectWrapper(const luabind::object& value) : object(anchoredOnMainThread(value)) {}

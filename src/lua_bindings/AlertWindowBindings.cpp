@@ -1,3 +1,4 @@
+#include "lua/NuvraLuaObjectWrapper.h"
 #include "lua/bindings/MessageThreadGuard.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LAlertWindow.h"
@@ -16,7 +17,7 @@ LAlertWindow::LAlertWindow(const juce::String& title, const juce::String& messag
 
 void LAlertWindow::setModalHandler(const luabind::object& handler)
 {
-    modalHandler = handler;
+    modalHandler = anchoredOnMainThread(handler);
 }
 
 int LAlertWindow::runModalLoop()

@@ -1,4 +1,5 @@
 #include "lua/NuvraLuaCallLock.h"
+#include "lua/NuvraLuaObjectWrapper.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaScriptContext.h"
@@ -46,7 +47,7 @@ public:
 
     ~LThread() { thread->signalThreadShouldExit(); }
 
-    void setThreadFunction(const luabind::object& function) { threadFunction = function; }
+    void setThreadFunction(const luabind::object& function) { threadFunction = anchoredOnMainThread(function); }
 
     void start(lua_State* state) { startWith(state, priority); }
 
@@ -116,7 +117,7 @@ public:
         return runThread(priorityFromNumber(priority));
     }
 
-    void setThreadFunction(const luabind::object& function) { threadFunction = function; }
+    void setThreadFunction(const luabind::object& function) { threadFunction = anchoredOnMainThread(function); }
     bool waitFor(lua_State* state, int timeoutMs) const { return waitForEvent(state, *this, timeoutMs); }
     void setStatus(const juce::String& text) { setStatusMessage(text); }
 

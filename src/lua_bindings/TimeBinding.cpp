@@ -1,4 +1,5 @@
 #include "lua/NuvraLuaCallLock.h"
+#include "lua/NuvraLuaObjectWrapper.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaScriptContext.h"
@@ -115,7 +116,7 @@ public:
 
     void setCallback(lua_State* state, const luabind::object& function)
     {
-        callback = function;
+        callback = anchoredOnMainThread(function);
         mainState = luabind::get_main_thread(state);
     }
 
