@@ -50,6 +50,11 @@ bool NuvraLuaCallLock::isHeldByCurrentThread() const noexcept
     return owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
+int NuvraLuaCallLock::depthHeldByCurrentThread() const noexcept
+{
+    return isHeldByCurrentThread() ? depth : 0;
+}
+
 int NuvraLuaCallLock::releaseAll() const
 {
     if (!isHeldByCurrentThread())

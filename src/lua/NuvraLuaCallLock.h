@@ -11,7 +11,8 @@
     Scripts may run Lua on threads of their own, and a Lua state admits one thread at a time. So the lock is held
     by whichever thread runs Lua, and handed over at two kinds of places:
     - a bound call that waits (for a thread, an event, a critical section, a progress window, a time) releases it
-      fully while it waits and takes it back before it returns, with its former depth;
+      fully while it waits and takes it back before it returns, with its former depth (ScopedLuaWait decides
+      whether it may: see shared/Threading.h);
     - a script thread running Lua gives it up every few thousand instructions when another thread is waiting.
     Usable with juce::GenericScopedLock and juce::GenericScopedTryLock.
 
@@ -47,6 +48,9 @@ public:
     }
 
     bool isHeldByCurrentThread() const noexcept;
+
+    /** How many times this thread has entered the lock without leaving; 0 when another thread or nobody holds it. */
+    int depthHeldByCurrentThread() const noexcept;
 
     /** Lets the waiting threads in, if any, then takes the lock back. Call it only while holding it. */
     void yieldToWaiters() const;

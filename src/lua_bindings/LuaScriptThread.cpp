@@ -73,6 +73,25 @@ void LuaScriptContext::deleteFinishedThreads()
                   threads.end());
 }
 
+bool LuaScriptContext::beginSharedWait()
+{
+    const auto self = std::this_thread::get_id();
+
+    // The same thread may wait again inside a wait (a modal loop's callbacks): its frames stay in order.
+    if (sharedWaits > 0 && sharedWaiter != self)
+        return false;
+
+    sharedWaiter = self;
+    ++sharedWaits;
+    return true;
+}
+
+void LuaScriptContext::endSharedWait()
+{
+    if (--sharedWaits == 0)
+        sharedWaiter = {};
+}
+
 void LuaScriptContext::stopAllThreads()
 {
     closing = true;
@@ -163,6 +182,14 @@ void LuaThreadRunner::throwEnded()
     throw std::runtime_error(endedText);
 }
 
+bool LuaThreadRunner::runsOnItsOwn(const LuaScriptContext& context, lua_State* state) noexcept
+{
+    // Entered once: the run itself. A callback that the run caused, which runs in the main state, entered again.
+    const auto* runner = currentRunner;
+    return runner != nullptr && runner->context == &context && context.getLock().depthHeldByCurrentThread() == 1 &&
+           state != runner->mainState;
+}
+
 void LuaThreadRunner::hook(lua_State* state, lua_Debug*)
 {
     // Coroutines made on this thread inherit the hook, and may be resumed on another thread later.
@@ -174,7 +201,57 @@ void LuaThreadRunner::hook(lua_State* state, lua_Debug*)
     if (runner->shouldEnd())
         luaL_error(state, endedText);
 
-    runner->context->getLock().yieldToWaiters();
+    // The same rule as for its waits: only with no frames of its own in a stack that others may enter.
+    if (runsOnItsOwn(*runner->context, state))
+        runner->context->getLock().yieldToWaiters();
+}
+
+// ScopedLuaWait
+
+ScopedLuaWait::ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease)
+{
+    auto* context = LuaScriptContext::of(state);
+
+    if (context == nullptr || !context->getLock().isHeldByCurrentThread())
+    {
+        if (beforeRelease)
+            beforeRelease();
+        return;
+    }
+
+    if (!LuaThreadRunner::runsOnItsOwn(*context, state))
+    {
+        if (!context->beginSharedWait())
+            throw std::runtime_error(std::string(call) +
+                                     ": another caller is already waiting in this Lua state; only a script's "
+                                     "Thread may wait meanwhile");
+        counted = context;
+    }
+
+    if (beforeRelease)
+    {
+        try
+        {
+            beforeRelease();
+        }
+        catch (...)
+        {
+            if (counted != nullptr)
+                counted->endSharedWait();
+            throw;
+        }
+    }
+
+    release.emplace(&context->getLock());
+}
+
+ScopedLuaWait::~ScopedLuaWait()
+{
+    // The lock first: the count belongs to its holder.
+    release.reset();
+
+    if (counted != nullptr)
+        counted->endSharedWait();
 }
 
 void LuaThreadRunner::run(const juce::String& threadName)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "lua/NuvraLuaCallLock.h"
 #include "shared/Juce.h"
 #include "shared/LuaFwd.h"
+
+#include <optional>
 
 class LuaScriptContext;
 
@@ -32,6 +35,10 @@ public:
     /** Throws the Lua error that ends such a run. */
     [[noreturn]] static void throwEnded();
 
+    /** True when the calling thread runs a script thread of `context`, in Lua of its own only: in `state`, a
+        coroutine that nobody else can enter, with no other entry into Lua on its way there. */
+    static bool runsOnItsOwn(const LuaScriptContext& context, lua_State* state) noexcept;
+
 private:
     static void hook(lua_State* state, struct lua_Debug* debug);
     bool shouldEnd() const noexcept;
@@ -41,6 +48,23 @@ private:
     int coroutine = -2; // registry reference, LUA_NOREF when none
     std::atomic<bool> aborted{false};
     std::atomic<double> deadline{0.0};
+};
+
+/** Gives up the Lua lock of `state` for the length of a bound wait, by the rule in shared/Threading.h. Where it may
+    not, the constructor throws the Lua error "<call>: another caller is already waiting in this Lua state ...".
+    Does nothing in a state without a context, or on a thread that does not hold the lock, but run `beforeRelease`:
+    the work that must be done under the lock once the wait is allowed. */
+class ScopedLuaWait final
+{
+public:
+    ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease = nullptr);
+    ~ScopedLuaWait();
+
+private:
+    LuaScriptContext* counted = nullptr;
+    std::optional<NuvraLuaCallLock::ScopedRelease> release;
+
+    JUCE_DECLARE_NON_COPYABLE(ScopedLuaWait)
 };
 
 /** The framework thread behind a script's "Thread". It outlives the script's object until its function stops. */

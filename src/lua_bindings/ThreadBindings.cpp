@@ -29,13 +29,13 @@ Priority priorityFromNumber(int priority)
 /** Gives up the Lua lock while it waits, so that the thread it waits for can run Lua. */
 bool waitWithoutLua(lua_State* state, const juce::Thread& thread, int timeoutMs)
 {
-    const NuvraLuaCallLock::ScopedRelease noLua(luaLockOf(state));
+    const ScopedLuaWait noLua(state, "Thread:waitForThreadToExit");
     return thread.waitForThreadToExit(timeoutMs);
 }
 
-bool waitForEvent(lua_State* state, const juce::Thread& thread, int timeoutMs)
+bool waitForEvent(lua_State* state, const juce::Thread& thread, int timeoutMs, const char* call)
 {
-    const NuvraLuaCallLock::ScopedRelease noLua(luaLockOf(state));
+    const ScopedLuaWait noLua(state, call);
     return thread.wait(timeoutMs);
 }
 
@@ -75,7 +75,7 @@ public:
     /** The framework lets a thread change only its own priority: this one applies at the next start. */
     void setPriority(int newPriority) { priority = newPriority; }
     void setAffinityMask(int mask) { thread->setAffinityMask(static_cast<juce::uint32>(mask)); }
-    bool wait(lua_State* state, int timeoutMs) const { return waitForEvent(state, *thread, timeoutMs); }
+    bool wait(lua_State* state, int timeoutMs) const { return waitForEvent(state, *thread, timeoutMs, "Thread:wait"); }
     void notify() const { thread->notify(); }
     int getThreadId() const { return static_cast<int>(reinterpret_cast<std::intptr_t>(thread->getThreadId())); }
     juce::String getThreadName() const { return thread->getThreadName(); }
@@ -111,14 +111,18 @@ public:
         if (isThreadRunning())
             return false;
 
-        runner.prepare(state, threadFunction);
         const NuvraDialogs::ScopedWait modal;
-        const NuvraLuaCallLock::ScopedRelease noLua(luaLockOf(state));
+        // Made ready only once the wait is allowed, and still under the lock.
+        const ScopedLuaWait noLua(state, "ThreadWithProgressWindow:runThread",
+                                  [&] { runner.prepare(state, threadFunction); });
         return runThread(priorityFromNumber(priority));
     }
 
     void setThreadFunction(const luabind::object& function) { threadFunction = anchoredOnMainThread(function); }
-    bool waitFor(lua_State* state, int timeoutMs) const { return waitForEvent(state, *this, timeoutMs); }
+    bool waitFor(lua_State* state, int timeoutMs) const
+    {
+        return waitForEvent(state, *this, timeoutMs, "ThreadWithProgressWindow:wait");
+    }
     void setStatus(const juce::String& text) { setStatusMessage(text); }
 
 private:
@@ -138,12 +142,12 @@ class LCriticalSection
 public:
     using Thread = std::thread::id;
 
-    void enter(lua_State* state)
+    void enter(lua_State* state, const char* call)
     {
         if (tryEnter())
             return;
 
-        const NuvraLuaCallLock::ScopedRelease noLua(luaLockOf(state));
+        const ScopedLuaWait noLua(state, call);
         std::unique_lock guard(mutex);
 
         while (!free(std::this_thread::get_id()))
@@ -209,7 +213,7 @@ class CriticalSectionHandle
 public:
     CriticalSectionHandle() : section(std::make_shared<LCriticalSection>()) {}
 
-    void enter(lua_State* state) { section->enter(state); }
+    void enter(lua_State* state) { section->enter(state, "CriticalSection:enter"); }
     bool tryEnter() { return section->tryEnter(); }
     void exit() { section->exit(); }
 
@@ -221,7 +225,7 @@ class LScopedLock
 public:
     LScopedLock(lua_State* state, const CriticalSectionHandle& handle) : section(handle.section)
     {
-        section->enter(state);
+        section->enter(state, "ScopedLock");
     }
 
     ~LScopedLock() { section->exitFor(thread); }

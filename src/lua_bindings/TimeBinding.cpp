@@ -41,7 +41,7 @@ public:
     static void waitForMillisecondCounter(lua_State* state, double target)
     {
         const auto until = static_cast<juce::uint32>(juce::jlimit(0.0, 4294967295.0, target));
-        const NuvraLuaCallLock::ScopedRelease noLua(luaLockOf(state));
+        const ScopedLuaWait noLua(state, "Time.waitForMillisecondCounter");
 
         for (auto now = Time::getMillisecondCounter(); now < until; now = Time::getMillisecondCounter())
         {

@@ -12,6 +12,13 @@
       or waits for its lock, while holding one of the others.
     - The audio thread takes only locks that are held for a copy or a look-up. Anything more it hands to another thread
       through a NuvraMidiQueue and a NuvraWakeSignal.
+    - A bound Lua call that waits (for a thread, an event, a critical section, a progress window, a time) gives up
+      the panel's Lua call lock meanwhile, and other callers enter the Lua state; it must find its own frames on top
+      of its Lua stack when it takes the lock back. So (ScopedLuaWait): a script thread waiting in its own coroutine,
+      with no other entry into Lua under it, always gives the lock up. Every other wait (the message, MIDI and audio
+      threads, which share the state's main stack, and a script thread inside a callback that it caused) gives it up
+      only while no other thread has such a wait going in the same state; otherwise the call fails with a Lua error.
+      A script thread hands the lock to waiters between its instructions only where its own waits may release it.
 */
 
 /** Also true under a MessageManagerLock: on Linux the host's main thread is often not the message thread. */
