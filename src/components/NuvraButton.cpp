@@ -116,9 +116,11 @@ void NuvraButton::buttonClicked(juce::Button* clicked)
     if (hasInternalFunction())
         return owner.getOwnerPanel().performComponentInternalFunction(this);
 
+    const bool switchedOff = !button.getToggleState();
     owner.getOwnerPanel().checkRadioGroup(this, button.getToggleState());
 
-    if (clicked != &button)
+    // The group put it back on: a member cannot switch itself off, so the click steps nothing and sends nothing.
+    if (clicked != &button || (switchedOff && button.getToggleState()))
         return;
 
     const int next = nextIndex(valueMap);
@@ -132,7 +134,7 @@ void NuvraButton::mouseDown(const juce::MouseEvent& event)
     if ((bool) getProperty(Ids::uiButtonTriggerOnMouseDown) && event.eventComponent == &button)
     {
         if (!isTimerRunning() && (bool) getProperty(Ids::uiButtonRepeat))
-            startTimer((int) getProperty(Ids::uiButtonRepeatRate));
+            startTimer(repeatRateOf(getProperty(Ids::uiButtonRepeatRate)));
 
         button.triggerClick();
     }

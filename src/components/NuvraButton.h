@@ -36,6 +36,12 @@ public:
         click always lands on an entry that exists. */
     static int nextIndex(const NuvraValueMap& map);
 
+    /** The shortest time between repeated clicks of a held button, whatever uiButtonRepeatRate says: a rate of 0
+        would send a message every millisecond. */
+    static constexpr int minimumRepeatRate = 20;
+    /** uiButtonRepeatRate in milliseconds, held at that floor. */
+    static int repeatRateOf(const juce::var& rate) { return juce::jmax(minimumRepeatRate, (int) rate); }
+
 private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void buttonClicked(juce::Button*) override;

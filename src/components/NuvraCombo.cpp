@@ -154,7 +154,14 @@ void NuvraCombo::fillContent()
         return;
 
     valueMap.copyFrom(owner.getProcessor().setValueMap(getProperty(Ids::uiComboContent).toString()));
+
+    // Refilled without a notice, which would hand the modulator an index the user never chose; the entry
+    // selected before stays selected when the new content has it.
+    const int selected = combo.getSelectedId();
+    combo.clear(juce::dontSendNotification);
     valueMap.fillCombo(combo, true);
+    if (selected != 0 && combo.indexOfItemId(selected) >= 0)
+        combo.setSelectedId(selected, juce::dontSendNotification);
 }
 
 void NuvraCombo::fillDynamicContent(int kind)
@@ -181,6 +188,7 @@ void NuvraCombo::fillDynamicContent(int kind)
     }
 
     owner.getProcessor().setValueMap(valueMap);
+    combo.clear(juce::dontSendNotification); // nothing goes out for a refresh
     valueMap.fillCombo(combo, true);
     combo.setText(shown, juce::dontSendNotification);
 }

@@ -278,7 +278,25 @@ void NuvraComponent::restoreState(const juce::ValueTree& savedState)
     restoring = true;
 
     for (int i = savedState.getNumProperties(); --i >= 0;)
-        setProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);
+    {
+        const auto name = savedState.getPropertyName(i);
+        const auto& saved = savedState[name];
+
+        // The text forms give every value back as text: "0" over the false a control wrote is the same value. It
+        // is stored as saved, but the control does not react to a change that is none (a combo would mark its
+        // colours custom).
+        const auto* current = componentTree.getPropertyPointer(name);
+        const bool sameMeaning = current != nullptr && (current->isString() || saved.isString()) &&
+                                 !current->equalsWithSameType(saved) && current->toString() == saved.toString();
+
+        if (sameMeaning)
+            componentTree.removeListener(this);
+
+        setProperty(name, saved);
+
+        if (sameMeaning)
+            componentTree.addListener(this);
+    }
 
     for (const auto& child : savedState)
         componentTree.appendChild(child.createCopy(), nullptr);

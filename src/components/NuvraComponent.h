@@ -124,6 +124,8 @@ public:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
 
     juce::Label& getNameLabel() noexcept { return nameLabel; }
+    /** For the owner, when its name changes: a control without a visible name of its own shows the new name. */
+    void showVisibleName() { nameLabel.setText(getVisibleName(), juce::dontSendNotification); }
     NuvraComponentResizableBorder& getResizableFrame() noexcept { return *resizableFrame; }
 
 protected:

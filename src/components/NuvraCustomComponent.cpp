@@ -95,10 +95,11 @@ void NuvraCustomComponent::valueTreePropertyChanged(juce::ValueTree& tree, const
         return NuvraComponent::valueTreePropertyChanged(tree, property);
 
     // "-- None" unbinds, as it does for every other method property: a user who picks it in the property pane
-    // means the method to stop being called.
+    // means the method to stop being called. An empty text keeps the method bound before, as elsewhere.
     if (const int callback = callbackOf(property); callback >= 0)
     {
-        bindMethod(methods[callback], getProperty(property));
+        if (getProperty(property).toString().isNotEmpty())
+            bindMethod(methods[callback], getProperty(property));
     }
     else if (property == Ids::uiCustomMouseDownGrabsFocus)
     {

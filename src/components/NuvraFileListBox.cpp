@@ -5,19 +5,8 @@
 #include "midi/NuvraModulator.h"
 #include "plugin/NuvraFontManager.h"
 
-#include <climits>
-#include <cstdlib>
-
 namespace
 {
-/** The path with every link and "." or ".." resolved; empty when it does not exist. */
-juce::String realPathOf(const juce::File& file)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(file.getFullPathName().toRawUTF8(), resolved) != nullptr ? juce::String::fromUTF8(resolved)
-                                                                               : juce::String();
-}
-
 const std::pair<const juce::Identifier*, int> treeColours[] = {
     {&Ids::uiFileListBoxBgColour, juce::TreeView::backgroundColourId},
     {&Ids::uiFileListLineColour, juce::TreeView::linesColourId},
@@ -45,35 +34,12 @@ void NuvraFileTreeComponent::paint(juce::Graphics& g)
     g.drawRect(0, 0, w, h, o);
 }
 
-// --- The filter ---
-
-void NuvraFileListBox::InsideRoot::setRoot(const juce::File& root)
-{
-    const juce::ScopedLock hold(lock);
-    realRoot = realPathOf(root);
-}
-
-bool NuvraFileListBox::InsideRoot::isInside(const juce::File& file) const
-{
-    const auto real = realPathOf(file);
-    const juce::ScopedLock hold(lock);
-
-    if (real.isEmpty() || realRoot.isEmpty())
-        return false;
-
-    return real == realRoot || real.startsWith(realRoot == "/" ? realRoot : realRoot + "/");
-}
-
 // --- The box ---
 
 juce::File NuvraFileListBox::startingFolder()
 {
-    auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-
-    while (folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-
-    return folder;
+    // The user's own files, not the whole file system.
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 
 juce::File NuvraFileListBox::rootFromText(const juce::String& text)
@@ -140,7 +106,6 @@ NuvraFileListBox::~NuvraFileListBox()
 
 void NuvraFileListBox::setRoot(const juce::File& folder)
 {
-    filter.setRoot(folder);
     contents.setDirectory(folder, true, true);
 }
 
@@ -215,7 +180,8 @@ void NuvraFileListBox::scrollToTop()
 
 void NuvraFileListBox::setSelectedFile(const juce::File& file)
 {
-    if (filter.isInside(file))
+    const auto root = getRoot();
+    if (file == root || file.isAChildOf(root))
         tree->setSelectedFile(file);
     else
         tree->deselectAllFiles();

@@ -66,7 +66,7 @@ public:
     /** The folder that a root text names: Windows-made paths are read with "/" for "\"; a text that is not an
         absolute path gives the documents folder. */
     static juce::File rootFromText(const juce::String& text);
-    /** The home folder's outermost ancestor. */
+    /** Where a new box starts: the user's home folder. */
     static juce::File startingFolder();
 
     juce::File getRoot() const { return contents.getDirectory(); }
@@ -74,30 +74,14 @@ public:
     juce::DirectoryContentsList& getContents() noexcept { return contents; }
 
 private:
-    /** Lets through only entries whose real place is under the root. */
-    class InsideRoot : public juce::FileFilter
-    {
-    public:
-        InsideRoot() : juce::FileFilter("inside the root") {}
-        void setRoot(const juce::File& root);
-        bool isFileSuitable(const juce::File& file) const override { return isInside(file); }
-        bool isDirectorySuitable(const juce::File& file) const override { return isInside(file); }
-        bool isInside(const juce::File& file) const;
-
-    private:
-        juce::CriticalSection lock; // read on the scanning thread
-        juce::String realRoot;
-    };
-
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void setRoot(const juce::File& folder);
     void applyScrollBarColours();
     void insetViewport();
     void callMethod(const NuvraLuaMethodSlot& slot, const juce::File& file);
 
-    InsideRoot filter;
     juce::TimeSliceThread thread{"NUVRA FILE LIST BOX THREAD"};
-    juce::DirectoryContentsList contents{&filter, thread};
+    juce::DirectoryContentsList contents{nullptr, thread};
     std::unique_ptr<NuvraFileTreeComponent> tree;
     std::unique_ptr<NuvraFileListBoxLF> look;
     NuvraLuaMethodSlot clickedMethod, doubleClickedMethod;

@@ -94,6 +94,21 @@ void NuvraGroup::writeLookColours()
     setProperty(Ids::uiGroupOutlineColour2, colourToText(text));
 }
 
+void NuvraGroup::copyLookColours()
+{
+    // Unlike a new group's colours, a chosen look's come from the window background alone, outline too.
+    const auto label = colourToText(findColour(juce::Label::textColourId));
+    const auto background = findColour(juce::ResizableWindow::backgroundColourId);
+    setProperty(Ids::componentLabelColour, label);
+    setProperty(Ids::uiGroupTextColour, label);
+    setProperty(Ids::uiGroupBackgroundGradientType, 0);
+    setProperty(Ids::uiGroupBackgroundColour1, colourToText(background.darker(0.1f)));
+    setProperty(Ids::uiGroupBackgroundColour2, colourToText(background));
+    setProperty(Ids::uiGroupOutlineGradientType, "SolidColour");
+    setProperty(Ids::uiGroupOutlineColour1, colourToText(background.darker(0.2f)));
+    setProperty(Ids::uiGroupOutlineColour2, colourToText(background));
+}
+
 juce::Rectangle<float> NuvraGroup::getOutlineArea() const
 {
     const auto usable = getUsableRect().toFloat();
@@ -247,7 +262,7 @@ void NuvraGroup::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Ide
     }
     else if (property == Ids::uiButtonLookAndFeel)
     {
-        look.lookPropertyChanged(*this, property, Ids::uiButtonLookAndFeelIsCustom, [this] { writeLookColours(); });
+        look.lookPropertyChanged(*this, property, Ids::uiButtonLookAndFeelIsCustom, [this] { copyLookColours(); });
     }
     else if (property == Ids::uiGroupTextColour)
     {

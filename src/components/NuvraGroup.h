@@ -60,7 +60,10 @@ public:
 private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void reloadBackgroundImage();
+    /** A new group's colours, from the look it starts with. */
     void writeLookColours();
+    /** The colours of a look chosen by name, while they are not the user's. */
+    void copyLookColours();
 
     NuvraGroupContentComponent content{*this};
     juce::Label label{"new label", "Group Text"};

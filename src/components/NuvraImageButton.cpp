@@ -1,5 +1,6 @@
 #include "components/NuvraImageButton.h"
 
+#include "components/NuvraButton.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
@@ -51,7 +52,7 @@ void NuvraImageButton::resized()
 void NuvraImageButton::mouseDown(const juce::MouseEvent& event)
 {
     if (event.eventComponent == &button && !isTimerRunning())
-        startTimer(juce::jmax(1, (int) getProperty(Ids::uiButtonRepeatRate)));
+        startTimer(NuvraButton::repeatRateOf(getProperty(Ids::uiButtonRepeatRate)));
 
     NuvraComponent::mouseDown(event);
 }

@@ -469,7 +469,11 @@ void NuvraSlider::sliderValueChanged(juce::Slider* slider)
 {
     // Fixed and image sliders send in edit mode too.
     if (slider == innerSlider.get() && (!ownRange || imageLook != nullptr || !isInEditMode()))
-        setComponentValue(innerSlider->getValue(), true);
+    {
+        // An image knob rests on the whole number it sends, whatever its interval lets it reach.
+        const double value = innerSlider->getValue();
+        setComponentValue(isImageKnob() ? (double) truncateTo<int>(value) : value, true);
+    }
 }
 
 void NuvraSlider::mouseUp(const juce::MouseEvent& event)
@@ -641,10 +645,12 @@ void NuvraSlider::updateRange()
 
 void NuvraSlider::applyRange(double minimum, double maximum, double interval)
 {
-    if (interval == 0.0)
-        interval = std::abs(maximum - minimum) + 1.0;
+    // An image knob takes interval 0 as the framework does, a continuous range; the others step over it whole.
+    const double step = interval == 0.0 ? std::abs(maximum - minimum) + 1.0 : interval;
+    if (!isImageKnob())
+        interval = step;
 
-    innerSlider->setRange(minimum, minimum >= maximum ? interval * 0.66 + minimum : maximum, interval);
+    innerSlider->setRange(minimum, minimum >= maximum ? step * 0.66 + minimum : maximum, interval);
 
     owner.setProperty(Ids::modulatorMax, innerSlider->getMaximum());
     owner.setProperty(Ids::modulatorMin, innerSlider->getMinimum());

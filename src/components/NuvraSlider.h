@@ -40,6 +40,8 @@ public:
     juce::Slider& getOwnedSlider() noexcept { return *innerSlider; }
     /** The strip painter of an image slider; null for the others. */
     NuvraImageSliderLF* getImageLook() noexcept { return imageLook.get(); }
+    /** The image slider: a film strip over a range of its own. */
+    bool isImageKnob() const noexcept { return imageLook != nullptr && ownRange; }
 
 protected:
     /** The fixed slider takes its range from its value list, not from uiSliderMin to uiSliderMax. */

@@ -151,24 +151,27 @@ struct LookAndFeelBase::Call
             lua_pushcfunction(L, add_file_and_line);
             function->push(L);
 
-            // Lua's own words, without the message handler, which finds no Lua frame to name here.
+            // Lua's own words alone, as for any Lua error: the message handler finds no Lua frame to name here.
             if (lua_type(L, -1) != LUA_TFUNCTION)
-                throw std::runtime_error(
-                    ("attempt to call a " + juce::String(luaL_typename(L, -1)) + " value").toStdString());
+            {
+                failure = "attempt to call a " + juce::String(luaL_typename(L, -1)) + " value";
+            }
+            else
+            {
+                for (int i = 1; i <= numArguments; ++i)
+                    lua_pushvalue(L, top + i);
 
-            for (int i = 1; i <= numArguments; ++i)
-                lua_pushvalue(L, top + i);
+                const int status = lua_pcall(L, numArguments, numResults, top + numArguments + 1);
 
-            const int status = lua_pcall(L, numArguments, numResults, top + numArguments + 1);
+                [[maybe_unused]] int index = top;
+                (takeBack(L, ++index, arguments), ...);
 
-            [[maybe_unused]] int index = top;
-            (takeBack(L, ++index, arguments), ...);
-
-            if (status != 0)
-                failure = errorTextAt(L, -1);
-            else if (!read(L, top + numArguments + 2))
-                failure = "LookAndFeel: " + juce::String(name) +
-                          " returned a result that does not convert: " + typeNameAt(L, top + numArguments + 2);
+                if (status != 0)
+                    failure = errorTextAt(L, -1);
+                else if (!read(L, top + numArguments + 2))
+                    failure = "LookAndFeel: " + juce::String(name) +
+                              " returned a result that does not convert: " + typeNameAt(L, top + numArguments + 2);
+            }
         }
         catch (const std::exception& error)
         {

@@ -38,8 +38,8 @@ juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider& slider, bo
 
     auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
 
-    // The buttons keep the application's look whatever look the slider has.
-    button->setLookAndFeel(&juce::LookAndFeel::getDefaultLookAndFeel());
+    // The slider's own look: the application's default is the panel editor's, which goes when its look changes.
+    button->setLookAndFeel(this);
     button->setColour(juce::TextButton::buttonColourId,
                       colourFromText(widget->getProperty(Ids::uiSliderIncDecButtonColour)));
     button->setColour(juce::TextButton::textColourOffId,

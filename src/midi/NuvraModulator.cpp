@@ -300,7 +300,10 @@ void NuvraModulator::nameChanged()
     }
 
     if (component != nullptr)
+    {
         component->modulatorNameChanged(text);
+        component->showVisibleName();
+    }
 
     owner.modulatorRenamed(*this);
 }
@@ -396,6 +399,15 @@ void NuvraModulator::restoreState(const juce::ValueTree& savedState)
 
     for (int i = 0; i < savedState.getNumProperties(); ++i)
         restoreProperty(savedState.getPropertyName(i), savedState[savedState.getPropertyName(i)]);
+
+    // The control was made before the name came back: one saved without a visible name of its own takes the
+    // restored name, not the one this modulator had before.
+    if (component != nullptr)
+    {
+        const auto savedControl = savedState.getChildWithName(Ids::component);
+        if (savedControl.isValid() && !savedControl.hasProperty(Ids::componentVisibleName))
+            component->setProperty(Ids::componentVisibleName, getProperty(Ids::name).toString());
+    }
 
     restoringState = false;
     refreshVstNameText();

@@ -1,3 +1,4 @@
+#include "components/ControlWindow.h"
 #include "components/NuvraButton.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraHyperlink.h"
@@ -7,6 +8,7 @@
 #include "support/ModulatorRig.h"
 #include "support/OpenerRecorder.h"
 #include "support/Pictures.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -157,6 +159,111 @@ TEST_F(ButtonTest, SetToggleStateClicksOnlyWithAChangeMessage)
     button.setToggleState(true, true);
     EXPECT_EQ(delivered(), "b0 07 01");
     EXPECT_EQ(button.getComponentText(), "True");
+}
+
+TEST_F(ButtonTest, InARadioGroupAClickSwitchesTheOthersOffAndNeverItself)
+{
+    // Three on/off buttons of one group, each on a controller of its own.
+    std::vector<NuvraButton*> buttons;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& modulator = addModulator("radio" + juce::String(i), CC, 20 + i);
+        modulator.createComponent(juce::ValueTree::fromXml("<component uiType='uiButton' componentRadioGroupId='1'/>"));
+        buttons.push_back(dynamic_cast<NuvraButton*>(modulator.getComponent()));
+    }
+    auto& outsider = create();
+
+    const auto states = [&]
+    {
+        juce::String text;
+        for (auto* button : buttons)
+            text << (button->getToggleState() ? "1" : "0");
+        return text + (outsider.getToggleState() ? " 1" : " 0");
+    };
+
+    EXPECT_EQ(clickAndShow(outsider.getButton(), outsider), "True on b0 07 01");
+    EXPECT_EQ(clickAndShow(buttons[0]->getButton(), *buttons[0]), "True on b0 14 01");
+    EXPECT_EQ(states(), "100 1") << "a button outside the group is left alone";
+
+    EXPECT_EQ(clickAndShow(buttons[1]->getButton(), *buttons[1]), "True on b0 15 01");
+    EXPECT_EQ(states(), "010 1");
+    EXPECT_EQ(buttons[0]->getOwner().getModulatorValue(), 0) << "the one switched off holds false";
+    EXPECT_EQ(buttons[0]->getComponentText(), "False");
+
+    buttons[1]->getButton().triggerClick();
+    deliverMessages();
+    EXPECT_EQ(states(), "010 1") << "a member cannot switch itself off";
+    EXPECT_EQ(buttons[1]->getOwner().getModulatorValue(), 1);
+}
+
+TEST_F(ButtonTest, ARepeatRateTooShortToSendIsHeldAtTheFloor)
+{
+    const std::pair<juce::var, int> cases[] = {{0, NuvraButton::minimumRepeatRate},
+                                               {-50, NuvraButton::minimumRepeatRate},
+                                               {"", NuvraButton::minimumRepeatRate},
+                                               {NuvraButton::minimumRepeatRate, NuvraButton::minimumRepeatRate},
+                                               {100, 100},
+                                               {10000, 10000}};
+    for (const auto& [rate, interval] : cases)
+        EXPECT_EQ(NuvraButton::repeatRateOf(rate), interval) << rate.toString();
+    EXPECT_EQ(NuvraButton::minimumRepeatRate, 20) << "fifty steps a second at most";
+}
+
+TEST_F(ButtonTest, HeldByAUserItClicksOnPressRepeatsAtItsRateAndStopsOnRelease)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    ControlWindow shown(panel);
+    auto& button = shown.add<NuvraButton>(Ids::uiButton, 9);
+    juce::StringArray entries;
+    for (int i = 0; i < 120; ++i)
+        entries.add(juce::String(i));
+    button.setProperty(Ids::uiButtonContent, entries.joinIntoString("\n"));
+    button.setProperty(Ids::uiButtonIsToggle, false);
+    button.setProperty(Ids::uiButtonRepeat, true);
+
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(shown.window));
+    const auto centre = button.getButton().getScreenBounds().getCentre();
+    const auto value = [&] { return (int) button.getComponentValue(); };
+
+    // Repeat asks for a click on press as well: without it, holding is one click at release.
+    input.moveTo(centre);
+    input.press();
+    input.settle(300);
+    EXPECT_EQ(value(), 0) << "no click before release, no repeat";
+    input.release();
+    EXPECT_TRUE(waitUntil([&] { return value() == 1; }, 5000));
+
+    // On press: a click at once, and the release's own click after it.
+    button.setProperty(Ids::uiButtonRepeat, false);
+    button.setProperty(Ids::uiButtonTriggerOnMouseDown, true);
+    input.press();
+    EXPECT_TRUE(waitUntil([&] { return value() == 2; }, 5000)) << "the press clicks while the button is down";
+    input.settle(300);
+    EXPECT_EQ(value(), 2) << "without repeat a held button clicks once";
+    input.release();
+    EXPECT_TRUE(waitUntil([&] { return value() == 3; }, 5000)) << "and the release clicks again";
+
+    // A rate of 0 repeats at the floor, not at every tick of the clock.
+    button.setProperty(Ids::uiButtonRepeat, true);
+    button.setProperty(Ids::uiButtonRepeatRate, 0);
+    const auto pressed = juce::Time::getMillisecondCounterHiRes();
+    input.press();
+    EXPECT_TRUE(waitUntil([&] { return value() >= 10; }, 5000)) << "held, it repeats";
+    const auto steps = value() - 3;
+    const auto held = juce::Time::getMillisecondCounterHiRes() - pressed;
+    // Half the floor, for a clock that ticks a little early: a tick of a millisecond gives ten times as many.
+    EXPECT_LE(steps, held / (NuvraButton::minimumRepeatRate / 2) + 2) << steps << " steps in " << held << " ms";
+    input.release();
+    input.settle(200);
+    const auto released = value();
+    input.settle(300);
+    EXPECT_EQ(value(), released) << "released, it stops";
+
+    deliverMessages();
+    EXPECT_TRUE(sent().startsWith("b0 09 01, b0 09 02, b0 09 03, b0 09 04"));
 }
 
 TEST_F(ButtonTest, ConnectedEdgesComeFromAllFourSwitches)

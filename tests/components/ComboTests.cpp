@@ -147,6 +147,41 @@ TEST_F(ComboTest, ATextNoEntryHasIsShownUntilTheNoticeClearsIt)
     EXPECT_EQ(combo.getOwner().getProcessor().getValue(), -1);
 }
 
+TEST_F(ComboTest, AScriptRefillingItSendsNothingAndKeepsTheChoiceWhereItCan)
+{
+    auto& combo = create(synths);
+    combo.setComponentValue(1, true);
+    EXPECT_EQ(delivered(), "b0 07 14");
+
+    // The new content, what the combo shows then, the modulator's value.
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Saw=1\nSquare=2\nNoise=3", "Square", 1},
+        {"Saw=1\nSquare=2", "Square", 1},
+        {"Only=5", "", 1},
+        {"", "", 1},
+    };
+
+    for (const auto& [content, shown, value] : cases)
+    {
+        SCOPED_TRACE(content);
+        evalLua(panel, "panel:getModulatorByName('combo1'):getComponent():setPropertyString('uiComboContent', '" +
+                           juce::String(content).replace("\n", "\\n") + "')");
+        EXPECT_EQ(delivered(), "") << "a value the user did not choose is not sent";
+        EXPECT_EQ(combo.getComponentText(), shown);
+        EXPECT_EQ(combo.getOwner().getModulatorValue(), value);
+    }
+
+    // A refresh of a dynamic list when editing ends sends nothing either.
+    combo.setProperty(Ids::uiComboDynamicContent, 1);
+    combo.setComponentValue(0, true);
+    EXPECT_EQ(delivered(), "b0 07 00");
+    editor().setProperty(Ids::uiPanelEditMode, true);
+    editor().setProperty(Ids::uiPanelEditMode, false);
+    combo.panelEditModeChanged(false);
+    EXPECT_EQ(delivered(), "");
+    EXPECT_EQ(combo.getComponentText(), "combo1");
+}
+
 TEST_F(ComboTest, DynamicContentListsThePanelsModulatorsAndKeepsTheShownText)
 {
     auto& combo = create();

@@ -6,6 +6,7 @@
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
+#include "support/SavedPanels.h"
 #include "support/UserActions.h"
 
 namespace
@@ -99,6 +100,39 @@ TEST_F(ComponentBase, ShowsItsNameFromTheStartAndAnnouncesNoChangeOfIt)
         EXPECT_EQ(text.toString(), label.getText());
         text.removeListener(&heard);
     }
+}
+
+TEST_F(ComponentBase, ARestoredControlShowsItsOwnModulatorsNameUnlessItWasSavedWithOne)
+{
+    // The modulator, the control's type, a visible name saved with it, what the control shows.
+    const std::tuple<const char*, const char*, const char*, const char*> controls[] = {
+        {"volume", "uiSlider", nullptr, "volume"},  {"mute", "uiButton", nullptr, "mute"},
+        {"wave", "uiCombo", nullptr, "wave"},       {"cutoff", "uiImageSlider", "Filter", "Filter"},
+        {"resonance", "uiSlider", "", "resonance"},
+    };
+
+    auto saved = makeSavedPanel("Names");
+    for (const auto& [name, type, visibleName, shown] : controls)
+    {
+        juce::ValueTree control(Ids::component, {{Ids::uiType, type}});
+        if (visibleName != nullptr)
+            control.setProperty(Ids::componentVisibleName, visibleName, nullptr);
+        juce::ValueTree modulator(Ids::modulator, {{Ids::name, name}});
+        modulator.appendChild(control, nullptr);
+        saved.appendChild(modulator, nullptr);
+    }
+
+    auto& restored = *manager.addPanel(saved);
+    for (const auto& [name, type, visibleName, shown] : controls)
+    {
+        SCOPED_TRACE(name);
+        auto& control = *restored.getModulatorByName(name)->getComponent();
+        EXPECT_EQ(control.getNameLabel().getText(), shown);
+        EXPECT_EQ(control.getVisibleName(), shown);
+        EXPECT_EQ(control.getProperty(Ids::componentVisibleName).toString(),
+                  visibleName == nullptr ? name : visibleName);
+    }
+    EXPECT_FALSE(restored.hasUnsavedChanges());
 }
 
 TEST_F(ComponentBase, TakesItsEffectAndDrawsItWithTheLatestRadius)

@@ -131,14 +131,20 @@ TEST_F(CustomComponents, ValueTextAndMouseGoToTheirMethodsOnly)
     EXPECT_EQ(lua("wheel"), "0.25 -0.5 NuvraCustomComponent");
     EXPECT_EQ(lua("baseDowns"), "nil") << "the base's mouse methods are not called";
 
-    // "-- None" unbinds, as everywhere else; so does a name that no method has.
-    pad.setProperty(Ids::uiCustomMouseDownCallback, "-- None");
-    pad.mouseDown(mouseAt(pad, {5, 5}));
-    pad.setProperty(Ids::uiCustomMouseDownCallback, "uiCustomMouseDownCallbackMethod");
-    pad.mouseDown(mouseAt(pad, {6, 6}));
-    pad.setProperty(Ids::uiCustomMouseDownCallback, "noSuchMethod");
-    pad.mouseDown(mouseAt(pad, {7, 7}));
-    EXPECT_EQ(lua("downs"), "3,4 6,6 ");
+    // An empty text keeps the method bound before; "-- None" unbinds, as everywhere else, and so does a name that
+    // no method has.
+    const std::pair<const char*, bool> bindings[] = {
+        {"", true}, {"-- None", false},      {"", false}, {"uiCustomMouseDownCallbackMethod", true},
+        {"", true}, {"noSuchMethod", false}, {"", false},
+    };
+    for (const auto& [text, called] : bindings) // each text differs from the one before it
+    {
+        SCOPED_TRACE(text);
+        pad.setProperty(Ids::uiCustomMouseDownCallback, text);
+        lua("(function() downs = nil end)()");
+        pad.mouseDown(mouseAt(pad, {5, 5}));
+        EXPECT_EQ(lua("downs"), called ? "5,5 " : "nil");
+    }
 
     // A value getter that gives no number fails: 0, and the method is disabled.
     addLuaMethod(panel, "manyValues", "function manyValues(c) return 'many' end");

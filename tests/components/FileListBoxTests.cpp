@@ -49,25 +49,27 @@ struct FileListBox : testing::Test, ModulatorRig
 };
 } // namespace
 
-TEST_F(FileListBox, StartsAtTheOutermostFolderWithItsDefaults)
+TEST_F(FileListBox, StartsInTheHomeFolderWithItsDefaults)
 {
     auto& box = create();
-    EXPECT_EQ(box.getRoot(), juce::File("/"));
-    EXPECT_EQ(box.getProperty(Ids::uiFileListCurrentRoot), juce::var("/"));
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    EXPECT_EQ(box.getRoot(), home) << "the user's own files, not the whole file system";
+    EXPECT_EQ(box.getProperty(Ids::uiFileListCurrentRoot), juce::var(home.getFullPathName()));
     EXPECT_EQ(box.getBounds().withZeroOrigin(), juce::Rectangle<int>(128, 256));
     EXPECT_EQ(box.getTree().getIndentSize(), 16);
     EXPECT_TRUE(box.getTree().areOpenCloseButtonsVisible());
     EXPECT_EQ(colourFromText(box.getProperty(Ids::uiFileListBoxBgColour)).getAlpha(), 0);
     EXPECT_EQ(box.getComponentValue(), 1.0);
+    EXPECT_EQ(box.getContents().getFilter(), nullptr);
 }
 
-TEST_F(FileListBox, ListsOnlyWhatLiesUnderTheRootAlsoThroughLinks)
+TEST_F(FileListBox, ListsEverythingInTheRootLinksTooAndSelectsByPath)
 {
     auto& box = create();
     box.setProperty(Ids::uiFileListCurrentRoot, root.getFullPathName());
-    EXPECT_EQ(listed(box), juce::StringArray({"inside", "notes.txt", "shortcut"}))
-        << "the link out of the root and the linked file outside are left out";
-    EXPECT_EQ(box.getComponentMaxValue(), 3.0);
+    EXPECT_EQ(listed(box), juce::StringArray({"escape", "inside", "notes.txt", "secret.txt", "shortcut"}))
+        << "a linked folder of a sample library is listed wherever it leads";
+    EXPECT_EQ(box.getComponentMaxValue(), 5.0);
 
     box.setSelectedFile(root.getChildFile("notes.txt"));
     EXPECT_EQ(box.getComponentText(), root.getChildFile("notes.txt").getFullPathName());
@@ -76,10 +78,44 @@ TEST_F(FileListBox, ListsOnlyWhatLiesUnderTheRootAlsoThroughLinks)
     box.setComponentValue(1, true);
     EXPECT_EQ(box.getNumSelectedFiles(), 0) << "another index clears it";
 
-    box.setSelectedFile(root.getChildFile("notes.txt"));
-    box.setSelectedFile(root.getChildFile("escape/secret.txt"));
-    EXPECT_EQ(box.getNumSelectedFiles(), 0) << "a file reached through a link out of the root is not selected";
+    box.setSelectedFile(root.getChildFile("secret.txt"));
+    EXPECT_EQ(box.getComponentText(), root.getChildFile("secret.txt").getFullPathName());
+    box.setSelectedFile(outside.getChildFile("secret.txt"));
+    EXPECT_EQ(box.getNumSelectedFiles(), 0) << "a file that is not under the root is not selected";
     EXPECT_EQ(box.getSelectedFile(5), juce::File());
+}
+
+TEST_F(FileListBox, PicturedAsItFirstOpens)
+{
+    // Its home is the folder of the fixture, so that the picture shows the same rows on every machine.
+    struct Home
+    {
+        explicit Home(const juce::File& folder) { ::setenv("HOME", folder.getFullPathName().toRawUTF8(), 1); }
+        ~Home() { ::setenv("HOME", before.toRawUTF8(), 1); }
+        const juce::String before = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getFullPathName();
+    };
+    const Home home(root);
+    auto& editor = *panel.getEditor(true);
+
+    for (const auto& scheme : Pictures::schemes)
+    {
+        SCOPED_TRACE(scheme);
+        editor.setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+        auto& box = create();
+        EXPECT_EQ(box.getRoot(), root);
+        listed(box);
+
+        const auto background = Pictures::backgroundOf(scheme);
+        const auto picture = Pictures::render(box, "file-list-box-opened-" + scheme, background);
+        const auto text = colourFromText(box.getProperty(Ids::uiFileListTextColour));
+        EXPECT_GT(std::abs(text.getPerceivedBrightness() - background.getPerceivedBrightness()), 0.4f)
+            << "names that can be read on the canvas";
+        const auto rows = box.getLocalArea(&box.getTree(), box.getTree().getLocalBounds());
+        constexpr int rowHeight = 22;
+        EXPECT_GT(Pictures::countNear(picture, rows.withHeight(5 * rowHeight), text, 60), 50) << "the five names";
+        EXPECT_EQ(Pictures::countNear(picture, rows.withTrimmedTop(5 * rowHeight + 2), text, 60), 0)
+            << "nothing below them";
+    }
 }
 
 TEST_F(FileListBox, ReadsRootsMadeOnWindowsAndFallsBackToTheDocuments)

@@ -1,5 +1,6 @@
 #include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraGroup.h"
+#include "lookandfeel/NuvraColourSchemes.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelCanvasLayer.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -59,7 +60,73 @@ TEST_F(Group, StartsWithTheLegacyColoursOnALegacyPanel)
     auto& look = addGroup();
     look.setProperty(Ids::uiButtonLookAndFeel, "V4 Light");
     EXPECT_FALSE(look.getProperty(Ids::uiGroupTextColour).toString().startsWith("0x"));
-    EXPECT_EQ((int) look.getProperty(Ids::uiGroupBackgroundGradientType), 1);
+    EXPECT_EQ((int) look.getProperty(Ids::uiGroupBackgroundGradientType), 0) << "a chosen look fills it plainly";
+}
+
+TEST_F(Group, AChosenLookGivesItsWindowColoursAndLabelColourUnlessTheyAreTheUsers)
+{
+    // A new group's outline comes from the look's window text; a chosen look's from its window background.
+    auto& group = addGroup();
+    EXPECT_EQ((int) group.getProperty(Ids::uiGroupBackgroundGradientType), 1);
+    group.setProperty(Ids::componentLabelColour, "ff123456");
+
+    for (const juce::String scheme : {"Dark", "Midnight", "Light"})
+    {
+        SCOPED_TRACE(scheme);
+        group.setProperty(Ids::uiButtonLookAndFeel, "V4 " + scheme);
+
+        const juce::LookAndFeel_V4 expected(*findColourScheme(scheme));
+        const auto window = expected.findColour(juce::ResizableWindow::backgroundColourId);
+        const auto text = expected.findColour(juce::Label::textColourId);
+        const std::pair<const juce::Identifier*, juce::var> colours[] = {
+            {&Ids::componentLabelColour, text.toString()},
+            {&Ids::uiGroupTextColour, text.toString()},
+            {&Ids::uiGroupBackgroundGradientType, 0},
+            {&Ids::uiGroupBackgroundColour1, window.darker(0.1f).toString()},
+            {&Ids::uiGroupBackgroundColour2, window.toString()},
+            {&Ids::uiGroupOutlineGradientType, "SolidColour"},
+            {&Ids::uiGroupOutlineColour1, window.darker(0.2f).toString()},
+            {&Ids::uiGroupOutlineColour2, window.toString()},
+        };
+        for (const auto& [property, value] : colours)
+            EXPECT_EQ(group.getProperty(*property).toString(), value.toString()) << property->toString();
+        EXPECT_FALSE((bool) group.getProperty(Ids::uiButtonLookAndFeelIsCustom));
+        EXPECT_EQ(group.getNameLabel().findColour(juce::Label::textColourId), text);
+    }
+
+    EXPECT_EQ(group.getProperty(Ids::componentLabelColour).toString(), "ff000000") << "the Light look's";
+
+    // The user's colours stay once the flag says so.
+    group.setProperty(Ids::uiGroupBackgroundColour1, "ff3050a0");
+    group.setProperty(Ids::uiButtonLookAndFeelIsCustom, true);
+    group.setProperty(Ids::uiButtonLookAndFeel, "V4 Dark");
+    EXPECT_EQ(group.getProperty(Ids::uiGroupBackgroundColour1).toString(), "ff3050a0");
+}
+
+TEST_F(Group, PicturedAfterALookChange)
+{
+    auto& group = addGroup();
+    group.setSize(160, 120);
+    const auto choose = [&](const juce::String& scheme)
+    { group.setProperty(Ids::uiButtonLookAndFeel, "V4 " + scheme); };
+
+    for (const auto& picture : Pictures::renderInSchemes(group, "group-look-changed", choose))
+    {
+        SCOPED_TRACE(picture.scheme);
+        const juce::LookAndFeel_V4 expected(*findColourScheme(picture.scheme));
+        const auto window = expected.findColour(juce::ResizableWindow::backgroundColourId);
+        const auto usable = group.getUsableRect();
+        EXPECT_THAT(picture.image.getPixelAt(usable.getX() + 30, usable.getBottom() - 20),
+                    IsNearColour(window.darker(0.1f)))
+            << "the background, one colour top to bottom";
+        EXPECT_THAT(picture.image.getPixelAt(usable.getX() + 30, usable.getY() + 30),
+                    IsNearColour(window.darker(0.1f)));
+        EXPECT_THAT(picture.image.getPixelAt(usable.getX() + 60, usable.getY()), IsNearColour(window.darker(0.2f)))
+            << "the outline, outside the background that covers its inner half";
+        const auto text = expected.findColour(juce::Label::textColourId);
+        EXPECT_GT(Pictures::countNear(picture.image, group.getNameLabel().getBounds(), text, 40), 5)
+            << "the name in the look's label colour";
+    }
 }
 
 TEST_F(Group, AdoptsADroppedSelectionButNotItselfLockedOrPresentMembers)

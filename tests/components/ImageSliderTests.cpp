@@ -107,6 +107,52 @@ TEST_F(ImageSlider, TakesTheSlidersRangeGuardsAndTellsTheModulator)
     }
 }
 
+TEST_F(ImageSlider, AnIntervalOfZeroReachesEveryWholeNumberOfTheRange)
+{
+    auto& knob = create("uiSliderInterval='0'");
+    addStripResource(panel, "strip", frameColours(128), 32, 32);
+    knob.setProperty(Ids::uiImageSliderResource, "strip");
+    auto& inner = knob.getOwnedSlider();
+    EXPECT_EQ(inner.getMinimum(), 0.0);
+    EXPECT_EQ(inner.getMaximum(), 127.0);
+    EXPECT_EQ((double) knob.getOwner().getProperty(Ids::modulatorMax), 127.0);
+
+    for (const int value : {0, 1, 40, 64, 126, 127})
+    {
+        knob.setComponentValue(value, false);
+        EXPECT_EQ(knob.getComponentValue(), value);
+        EXPECT_EQ(shownFrame(knob), value);
+    }
+
+    // What a drag between two numbers reaches is sent and shown as the number below it.
+    inner.setValue(40.6, juce::sendNotificationSync);
+    deliverMessages();
+    EXPECT_EQ(sent(), "b0 07 28");
+    EXPECT_EQ(inner.getValue(), 40.0);
+    EXPECT_EQ(knob.getComponentText(), "40");
+}
+
+TEST_F(ImageSlider, PicturedAtSeveralValuesWithAnIntervalOfZero)
+{
+    auto& knob = create("uiSliderInterval='0' resourceImagePaintMode='64' componentLabelVisible='0'");
+    const auto colours = frameColours(128);
+    addStripResource(panel, "strip", colours, 32, 32);
+    knob.setProperty(Ids::uiImageSliderResource, "strip");
+    knob.setSize(64, 90);
+
+    for (const int value : {1, 40, 90, 126})
+    {
+        knob.setComponentValue(value, false);
+        for (const auto& picture : Pictures::renderInSchemes(knob, "image-slider-interval-0-" + juce::String(value)))
+        {
+            SCOPED_TRACE(juce::String(value) + " " + picture.scheme);
+            // Neighbouring frames differ by 2 in red: only this frame is near enough.
+            EXPECT_GT(Pictures::countNear(picture.image, {0, 0, 64, 78}, colours[value], 1), 64 * 70)
+                << "the frame of that very value";
+        }
+    }
+}
+
 TEST_F(ImageSlider, CutsItsStripAnewOnlyWhenTheImageSizeFontOrJustificationChange)
 {
     auto& knob = create("resourceImageWidth='16' resourceImageHeight='16'");
@@ -164,6 +210,7 @@ TEST_F(ImageSlider, SendsTheWholeNumberEvenInEditModeAndSpringsBackOnRelease)
     EXPECT_EQ(sent(), "b0 07 07") << "no edit-mode test for image sliders";
     EXPECT_EQ(knob.getComponentValue(), 7.0);
     EXPECT_EQ(knob.getComponentText(), "7");
+    EXPECT_EQ(knob.getOwnedSlider().getValue(), 7.0) << "it rests on the number it sent";
 
     knob.setComponentValue(20, false);
     deliverMessages();

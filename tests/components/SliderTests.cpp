@@ -616,7 +616,7 @@ TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
     knob.setProperty(Ids::uiSliderStyle, "LinearHorizontal");
     EXPECT_EQ(textBox()->findColour(juce::Label::backgroundColourId), juce::Colour(0xff204080));
 
-    // The buttons keep the application's look and take their colours from the properties.
+    // The buttons take the slider's own look, which lives as long as they do, and their colours from the properties.
     knob.setProperty(Ids::uiSliderIncDecButtonColour, "ff00ff00");
     knob.setProperty(Ids::uiSliderIncDecTextColour, "ffff0000");
     knob.setProperty(Ids::uiSliderStyle, "IncDecButtons");
@@ -627,7 +627,8 @@ TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
     ASSERT_EQ(buttons.size(), 2);
     for (auto* button : buttons)
     {
-        EXPECT_EQ(&button->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+        EXPECT_EQ(&button->getLookAndFeel(), &inner.getLookAndFeel());
+        EXPECT_NE(&button->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
         EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId), juce::Colour(0xff00ff00));
         EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffff0000));
     }

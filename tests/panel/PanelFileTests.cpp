@@ -1,3 +1,5 @@
+#include "components/NuvraComponent.h"
+#include "components/NuvraComponentFactory.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -314,6 +316,56 @@ TEST_F(PanelFiles, APanelWrittenInEachFormReadsBackAsTheSameTree)
         EXPECT_EQ(textOf(read), textOf(original.getObjectTree()));
         EXPECT_EQ(read.getChildWithName(Ids::panelResources).getNumChildren(), 1);
         EXPECT_TRUE(read.getChildWithName(Ids::luaManager).toXmlString().contains("luaMethodSourcePath"));
+    }
+}
+
+TEST_F(PanelFiles, EveryPropertyOfEveryControlTypeSurvivesEachForm)
+{
+    auto& canvas = *panel.getEditor(true)->getCanvas();
+    std::map<juce::String, juce::String> controls; // type, modulator
+    for (int item = 0; item < 100; ++item)
+        if (const auto* type = NuvraComponentFactory::menuIdToType(item))
+        {
+            // Apart, so that none lands in a group or on a tab.
+            const int place = (int) controls.size();
+            auto* control = canvas.addComponentOfType(*type, {(place % 6) * 300, (place / 6) * 300});
+            ASSERT_NE(control, nullptr) << type->toString();
+            controls[type->toString()] = control->getOwner().getName();
+        }
+    ASSERT_EQ(controls.size(), 22u);
+
+    /** Each property of the control as its text, which is what every form can hold. */
+    const auto textsOf = [](NuvraPanel& from, const juce::String& name)
+    {
+        std::map<juce::String, juce::String> texts;
+        const auto tree = from.getModulatorByName(name)->getComponent()->getObjectTree();
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            texts[tree.getPropertyName(i).toString()] = tree[tree.getPropertyName(i)].toString();
+        return texts;
+    };
+
+    for (const auto& [command, fileName] : forms)
+    {
+        SCOPED_TRACE(fileName);
+        saveAs(panel, command, file(fileName));
+        auto& opened = open(file(fileName));
+
+        for (const auto& [type, name] : controls)
+        {
+            const auto before = textsOf(panel, name), after = textsOf(opened, name);
+            juce::StringArray changed;
+            for (const auto& [property, text] : before)
+                if (const auto found = after.find(property); found == after.end() || found->second != text)
+                    changed.add(property + ": " + text + " came back as " +
+                                (found == after.end() ? juce::String("nothing") : found->second));
+            EXPECT_EQ(changed, juce::StringArray()) << type;
+        }
+        EXPECT_FALSE(opened.hasUnsavedChanges());
+
+        // So a reopened combo still takes the colours of a look chosen for it.
+        auto& combo = *opened.getModulatorByName(controls["uiCombo"])->getComponent();
+        combo.setProperty(Ids::uiButtonLookAndFeel, "V4 Midnight");
+        EXPECT_EQ(combo.getProperty(Ids::uiComboBgColour).toString(), "ff191926");
     }
 }
 
