@@ -50,10 +50,12 @@ void NuvraLCDLabel::paint(juce::Graphics& g)
 {
     const int c = (int) getProperty(Ids::uiLabelOutline);
 
+    // Below the name, as every control lays itself out: a dark panel under it would hide a dark name.
+    const auto area = getUsableRect().toFloat();
     g.setColour(getColourProperty(Ids::uiLabelBgColour));
-    g.fillRoundedRectangle((float) c, (float) c, (float) (getWidth() - 2 * c), (float) (getHeight() - 2 * c), 7.0f);
+    g.fillRoundedRectangle(area.reduced((float) c), 7.0f);
     g.setColour(getColourProperty(Ids::uiLabelOutlineColour));
-    g.drawRoundedRectangle(0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 7.0f, (float) c);
+    g.drawRoundedRectangle(area, 7.0f, (float) c);
 }
 
 void NuvraLCDLabel::applyFont()

@@ -236,14 +236,20 @@ TEST_F(LabelTest, LabelsAreDrawnWithTheirFillOutlineAndText)
         auto& lcd = *dynamic_cast<NuvraLCDLabel*>(editor().getCanvas()->addComponentOfType(Ids::uiLCDLabel, {10, 60}));
         lcd.setProperty(Ids::uiLabelText, "120.5");
         const auto shown = Pictures::render(lcd, picture("lcd-label"), background);
-        EXPECT_GT(Pictures::countNear(shown, {10, 8, 76, 16}, juce::Colour(0xff56c312), 40), 20) << "green digits";
-        EXPECT_THAT(shown.getPixelAt(48, 2), IsNearColour(juce::Colours::black));
-        EXPECT_THAT(shown.getPixelAt(0, 0), IsNearColour(background)) << "a rounded corner";
+        // The display lies below the name, which would not show on it in a light scheme.
+        const int top = lcd.getUsableRect().getY();
+        EXPECT_EQ(top, 14);
+        const auto name = lcd.getNameLabel().findColour(juce::Label::textColourId);
+        EXPECT_GT(Pictures::countNear(shown, {0, 0, lcd.getWidth(), top}, name, 60), 20) << "its name";
+        EXPECT_GT(Pictures::countNear(shown, {10, top + 8, 76, 16}, juce::Colour(0xff56c312), 40), 20)
+            << "green digits";
+        EXPECT_THAT(shown.getPixelAt(48, top + 2), IsNearColour(juce::Colours::black));
+        EXPECT_THAT(shown.getPixelAt(0, top), IsNearColour(background)) << "a rounded corner";
 
         lcd.setProperty(Ids::uiLabelOutline, 2);
         lcd.setProperty(Ids::uiLabelOutlineColour, "ffff0000");
         const auto outlined = Pictures::render(lcd, picture("lcd-label-outlined"), background);
-        EXPECT_THAT(outlined.getPixelAt(48, 0), IsNearColour(juce::Colours::red));
-        EXPECT_THAT(outlined.getPixelAt(48, 3), IsNearColour(juce::Colours::black));
+        EXPECT_THAT(outlined.getPixelAt(48, top), IsNearColour(juce::Colours::red));
+        EXPECT_THAT(outlined.getPixelAt(48, top + 3), IsNearColour(juce::Colours::black));
     }
 }
