@@ -79,7 +79,6 @@ private:
 NuvraSysExEditor::NuvraSysExEditor(const juce::Value& formula, NuvraPanel* ownerPanel)
     : value(formula), owner(ownerPanel)
 {
-    lengthControl.setRange(0, 512, 1);
     lengthControl.setSliderStyle(juce::Slider::IncDecButtons);
     lengthControl.setTextBoxStyle(juce::Slider::TextBoxLeft, false, 32, 20);
     lengthControl.addListener(this);
@@ -90,6 +89,7 @@ NuvraSysExEditor::NuvraSysExEditor(const juce::Value& formula, NuvraPanel* owner
     addAndMakeVisible(lengthCaption);
 
     tokens.addTokens(value.toString(), " :;", "'\"");
+    lengthControl.setRange(0, getMaximumLength(), 1);
     setMessageLength(tokens.size());
     setSize(612, 256);
 }
@@ -109,7 +109,7 @@ juce::String NuvraSysExEditor::getSysExFormula() const
 
 void NuvraSysExEditor::setMessageLength(int length)
 {
-    length = juce::jlimit(0, 512, length);
+    length = juce::jlimit(0, getMaximumLength(), length);
     lengthControl.setValue(length, juce::dontSendNotification);
 
     while (cells.size() < length)
@@ -139,6 +139,12 @@ void NuvraSysExEditor::setMessageLength(int length)
 
     resized();
     sendChangeMessage();
+}
+
+int NuvraSysExEditor::getMaximumLength() const
+{
+    // A longer stored formula keeps every token: cutting it to the usual limit would lose them at the first change.
+    return juce::jmax(usualMaximumLength, tokens.size());
 }
 
 void NuvraSysExEditor::sliderValueChanged(juce::Slider* slider)

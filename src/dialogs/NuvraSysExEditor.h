@@ -27,6 +27,9 @@ public:
     void setMessageLength(int length);
     int getMessageLength() const { return cells.size(); }
 
+    /** 512, or the number of tokens of a longer formula, which the editor holds whole. */
+    int getMaximumLength() const;
+
     juce::Label& getCell(int index) const { return *cells[index]; }
 
     /** The right-click menu, and what choosing one of its items writes into a cell. */
@@ -38,6 +41,7 @@ public:
 
     static constexpr int firstVendorItem = 1024;
     static constexpr int cellsPerRow = 16;
+    static constexpr int usualMaximumLength = 512;
 
     void resized() override;
     void paint(juce::Graphics&) override;

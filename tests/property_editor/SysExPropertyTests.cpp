@@ -60,6 +60,42 @@ TEST_F(SysExPropertyTest, OpeningTheEditorRewritesTheFormulaInItsForm)
     }
 }
 
+TEST_F(SysExPropertyTest, AFormulaOfAnyLengthSurvivesTheEditorAndAnEditAtItsStart)
+{
+    for (const int count : {10, 512, 513, 2000})
+    {
+        SCOPED_TRACE(count);
+        juce::StringArray bytes{"f0"};
+        for (int i = 1; i < count - 1; ++i)
+            bytes.add(juce::String::toHexString(i % 128).paddedLeft('0', 2));
+        bytes.add("f7");
+        const auto formula = bytes.joinIntoString(" ");
+
+        auto& row = makeSysExRow(formula);
+        row.openEditor();
+        auto* editor = row.getOpenEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isShowing());
+        EXPECT_EQ(editor->getMessageLength(), count);
+        EXPECT_EQ(childOf<juce::Slider>(*editor, "messageLength").getMaximum(), (double) juce::jmax(512, count));
+        deliverMessages();
+        EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), formula) << "opened and viewed";
+        closeDialogOf(*editor);
+        EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), formula) << "closed";
+
+        row.openEditor();
+        editor = row.getOpenEditor();
+        ASSERT_NE(editor, nullptr);
+        typeInto(editor->getCell(0), "7f");
+        deliverMessages();
+        auto edited = bytes;
+        edited.set(0, "7f");
+        EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), edited.joinIntoString(" ")) << "edited";
+        closeDialogOf(*editor);
+        EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), edited.joinIntoString(" ")) << "edited and closed";
+    }
+}
+
 TEST_F(SysExPropertyTest, ThePropertyFollowsTheOpenEditor)
 {
     auto& row = makeSysExRow("F0 00 F7");
