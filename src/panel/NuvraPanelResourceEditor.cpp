@@ -194,11 +194,10 @@ void NuvraPanelResourceEditor::buttonClicked(juce::Button* button)
     if (button == addButton.get())
     {
         auto& manager = owner.getPanel().getManager();
-        const auto chosen = NuvraDialogs::get().chooseFile(
-            {NuvraDialogs::FileRequest::openFile, "Resource file",
+        addResources(NuvraDialogs::get().chooseFiles(
+            {NuvraDialogs::FileRequest::openFiles, "Resource file",
              juce::File(manager.getProperty(Ids::nuvraLastBrowsedResourceDir).toString()), "*.*",
-             manager.getProperty(Ids::nuvraNativeFileDialogs)});
-        addResources(chosen == juce::File() ? juce::Array<juce::File>() : juce::Array<juce::File>{chosen});
+             manager.getProperty(Ids::nuvraNativeFileDialogs)}));
     }
     else if (button == removeButton.get())
         removeSelected();

@@ -57,6 +57,29 @@ TEST_F(ResourceEditor, SortsByNameNaturallyAndBySizeOnDisk)
     EXPECT_EQ(shownNames(), juce::StringArray({"knob10", "Knob2", "alpha"}));
 }
 
+TEST_F(ResourceEditor, AddTakesEveryFileChosenInTheChoosersOrder)
+{
+    dialogs().files = {write("in/b.dat", 1), write("in/a.dat", 2), write("in/c.dat", 3)};
+    editor.getAddButton().triggerClick();
+    deliverMessages();
+
+    ASSERT_EQ(dialogs().fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs().fileRequests[0].kind, NuvraDialogs::FileRequest::openFiles);
+    EXPECT_EQ(dialogs().fileRequests[0].title, "Resource file");
+    EXPECT_EQ(dialogs().fileRequests[0].patterns, "*.*");
+
+    juce::StringArray added;
+    for (int i = 0; i < resources().getNumResources(); ++i)
+        added.add(resources().getResource(i)->getName());
+    EXPECT_EQ(added, juce::StringArray({"b", "a", "c"}));
+    EXPECT_EQ(editor.getNumShown(), 3);
+
+    // Cancelled: nothing more.
+    editor.getAddButton().triggerClick();
+    deliverMessages();
+    EXPECT_EQ(resources().getNumResources(), 3);
+}
+
 TEST_F(ResourceEditor, AddingAnExistingNameAsksAndReplacesAtTheEnd)
 {
     manager.setProperty(Ids::nuvraOverwriteResources, false);
