@@ -37,13 +37,12 @@ juce::String writeFile(const juce::String& operation, const juce::File& file, co
 
 juce::ValueTree NuvraPanel::openPanel(const juce::File& file)
 {
-    const bool isBinary = file.hasFileExtension("bpanel;bpanelz");
-    auto tree = isBinary ? openBinPanel(file) : openXmlPanel(file);
-
+    // Quiet but for the XML reader's own lines: the caller says once that nothing could be opened.
+    auto tree = file.hasFileExtension("panel;panelz")     ? openXmlPanel(file)
+                : file.hasFileExtension("bpanel;bpanelz") ? openBinPanel(file)
+                                                          : juce::ValueTree();
     if (tree.isValid())
         tree.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
-    else if (isBinary)
-        logError("NuvraPanel::openPanel can't read a panel from file: " + file.getFullPathName());
     return tree;
 }
 

@@ -68,12 +68,15 @@ juce::File NuvraPanel::showSaveDialog(const juce::File& startFolder, bool asXml,
 juce::String NuvraPanel::saveCopy(const juce::File& file)
 {
     const bool compressed = file.hasFileExtension("panelz;bpanelz");
+    // The writer shows its own box for a read-only file; one box is enough.
+    const bool writerTellsTheUser = file.exists() && !file.hasWriteAccess();
     const auto error = file.hasFileExtension("panel;panelz") ? savePanelXml(file, this, compressed)
                                                              : savePanelBin(file, this, compressed);
     if (error.isNotEmpty())
     {
         notify("Panel save: [" + error + "]", NotifyFailure);
-        NuvraDialogs::get().showAlert({"Can't save panel", error});
+        if (!writerTellsTheUser)
+            NuvraDialogs::get().showAlert({"Can't save panel", error});
     }
     return error;
 }

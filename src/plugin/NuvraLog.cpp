@@ -33,7 +33,7 @@ void NuvraLog::logMessage(const juce::String& text, int level)
 {
     outputDebugString(text);
 
-    NuvraLogMessage entry{text.trim(), level, juce::Time::getCurrentTime()};
+    NuvraLogMessage entry{text.trim(), level, juce::Time::getCurrentTime(), ScopedQuietErrors::depth == 0};
     {
         const juce::ScopedLock lock(fileLock);
         if (fileLogger != nullptr)
@@ -56,7 +56,7 @@ void NuvraLog::handleAsyncUpdate()
 
     for (const auto& entry : entries)
     {
-        if (entry.level == Error)
+        if (entry.level == Error && entry.opensAlert)
             showAlertOnce(entry);
 
         callNewestFirst(listeners, [&](Listener& listener) { listener.messageLogged(entry); });

@@ -7,6 +7,7 @@ struct NuvraLogMessage
     juce::String text;
     int level = 0;
     juce::Time time;
+    bool opensAlert = true;
 };
 
 /** Takes entries from any thread and delivers them to its listeners on the message thread. The audio thread may only
@@ -50,6 +51,20 @@ public:
     {
         virtual ~Listener() = default;
         virtual void messageLogged(const NuvraLogMessage& message) = 0;
+    };
+
+    /** While one lives, the errors logged on its thread open no alert: the code that holds it reports the failure to
+        the user once, itself. The entries still go to the file and the listeners. */
+    class ScopedQuietErrors
+    {
+    public:
+        ScopedQuietErrors() { ++depth; }
+        ~ScopedQuietErrors() { --depth; }
+
+    private:
+        friend class NuvraLog;
+        static inline thread_local int depth = 0;
+        JUCE_DECLARE_NON_COPYABLE(ScopedQuietErrors)
     };
 
     explicit NuvraLog(bool logToFile);

@@ -5,6 +5,7 @@
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
+#include "plugin/NuvraLog.h"
 #include "plugin/NuvraVstIndexMap.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
@@ -138,8 +139,19 @@ void NuvraManager::openPanel(const juce::File& file)
 {
     setProperty(Ids::panelLastSaveDir, file.getParentDirectory().getFullPathName());
 
-    if (const auto panelTree = NuvraPanel::openPanel(file); panelTree.isValid())
+    juce::ValueTree panelTree;
+    {
+        // The reader's lines go to the log; the user gets one box, below, not one per line.
+        const NuvraLog::ScopedQuietErrors quiet;
+        panelTree = NuvraPanel::openPanel(file);
+    }
+
+    if (panelTree.isValid())
         addPanel(panelTree);
+    else
+        logError("Can't open the panel file " + file.getFullPathName() +
+                 (NuvraPanel::hasPanelFileExtension(file) ? ": it holds no panel that can be read"
+                                                          : ": it is not a panel file"));
 }
 
 void NuvraManager::openPanelDialog()

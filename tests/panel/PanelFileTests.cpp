@@ -10,8 +10,39 @@
 #include "support/ModulatorRig.h"
 #include "support/SavedPanels.h"
 
+#include <unistd.h>
+
 namespace
 {
+/** Read-only to this process even as root, whose permission checks pass on any file: for as long as it lives the
+    process acts as an unprivileged user. */
+class ReadOnlyForTheTest
+{
+public:
+    explicit ReadOnlyForTheTest(const juce::File& target) : file(target)
+    {
+        file.setReadOnly(true);
+        if (geteuid() == 0)
+            actingAsNobody = setresuid(65534, 65534, 0) == 0; // the saved id takes root back afterwards
+    }
+
+    ~ReadOnlyForTheTest()
+    {
+        if (actingAsNobody)
+        {
+            EXPECT_EQ(setresuid(0, 0, 0), 0);
+        }
+        file.setReadOnly(false);
+    }
+
+    bool isReadOnly() const { return !file.hasWriteAccess(); }
+
+private:
+    const juce::File file;
+    bool actingAsNobody = false;
+    JUCE_DECLARE_NON_COPYABLE(ReadOnlyForTheTest)
+};
+
 struct PanelFiles : testing::Test, ModulatorRig
 {
     static juce::File file(const juce::String& name) { return tempFolder().getChildFile(name); }
@@ -92,14 +123,49 @@ TEST_F(PanelFiles, EachFormReadsBackAndSaveKeepsIt)
     EXPECT_TRUE(file("a.panel").loadFileAsString().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
 }
 
-TEST_F(PanelFiles, FilesThatHoldNoPanelAreRefusedWithAnError)
+TEST_F(PanelFiles, FilesThatHoldNoPanelAreRefusedWithOneBoxThatSaysWhy)
 {
-    for (const char* name : {"x.panel", "x.panelz", "x.bpanel", "x.bpanelz", "x.txt"})
+    const juce::StringArray xmlLines{"NuvraPanel::openXmlPanel can't parse file contents as XML",
+                                     "NuvraPanel::openXmlPanel can't open panel"};
+    const struct
     {
+        const char* name;
+        juce::StringArray readersLines; // the XML reader's own; the others read quietly
+        const char* reason;
+    } cases[] = {
+        {"x.panel", xmlLines, ": it holds no panel that can be read"},
+        {"x.panelz", xmlLines, ": it holds no panel that can be read"},
+        {"x.bpanel", {}, ": it holds no panel that can be read"},
+        {"x.bpanelz", {}, ": it holds no panel that can be read"},
+        {"x.txt", {}, ": it is not a panel file"},
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        file(test.name).replaceWithText("<panel");
+        {
+            LogCapture log;
+            EXPECT_FALSE(NuvraPanel::openPanel(file(test.name)).isValid());
+            deliverMessages();
+            EXPECT_EQ(log.texts(NuvraLog::Error), test.readersLines);
+        }
+
+        dialogs().closeAlerts();
+        const auto alertsBefore = dialogs().getAlerts().size();
+        const int panelsBefore = manager.getNumPanels();
         LogCapture log;
-        file(name).replaceWithText("<panel");
-        EXPECT_FALSE(NuvraPanel::openPanel(file(name)).isValid()) << name;
-        EXPECT_FALSE(log.texts(NuvraLog::Error).isEmpty()) << name;
+        manager.openPanel(file(test.name));
+        deliverMessages();
+
+        EXPECT_EQ(manager.getNumPanels(), panelsBefore);
+        const auto alerts = dialogs().getAlerts();
+        ASSERT_EQ(alerts.size(), alertsBefore + 1);
+        EXPECT_EQ(alerts.back().title, "WARNING");
+        EXPECT_TRUE(
+            alerts.back().text.endsWith("Can't open the panel file " + file(test.name).getFullPathName() + test.reason))
+            << alerts.back().text;
+        EXPECT_EQ(log.texts(NuvraLog::Error).size(), test.readersLines.size() + 1) << "the reader's lines are logged";
     }
 }
 
@@ -170,6 +236,32 @@ TEST_F(PanelFiles, APanelThatCouldNotBeSavedStaysOpenAndChanged)
     EXPECT_TRUE(panel.askSaveChanges(true));
     EXPECT_FALSE(panel.hasUnsavedChanges());
     EXPECT_FALSE(open(file("a.panel")).hasUnsavedChanges());
+}
+
+TEST_F(PanelFiles, AFailedSaveShowsOneBoxWithTheReason)
+{
+    saveAs(panel, NuvraCommands::exportXml, file("kept.panel"));
+    const auto kept = file("kept.panel").loadFileAsString();
+    ASSERT_TRUE(kept.isNotEmpty());
+
+    {
+        const ReadOnlyForTheTest readOnly(file("kept.panel"));
+        if (!readOnly.isReadOnly())
+            GTEST_SKIP() << "this machine cannot make a file read-only to the process";
+        saveAs(panel, NuvraCommands::exportXml, file("kept.panel"));
+    }
+    EXPECT_EQ(file("kept.panel").loadFileAsString(), kept);
+    auto alerts = dialogs().getAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Can't save panel");
+    EXPECT_EQ(alerts[0].text, "I can't write to the specified file");
+
+    saveAs(panel, NuvraCommands::exportBinary, file("no such folder/a.bpanel"));
+    alerts = dialogs().getAlerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].title, "Can't save panel");
+    EXPECT_EQ(alerts[1].text, "savePanelBin replaceWithData() failed on destination file " +
+                                  file("no such folder/a.bpanel").getFullPathName());
 }
 
 TEST_F(PanelFiles, ANameTypedWithoutItsExtensionOverwritesOnlyWhenConfirmed)
@@ -247,6 +339,8 @@ TEST_F(PanelFiles, ExportCarriesResourcesAndALicenceButNoDevices)
     auto& declined = *manager.addPanel(exported);
     EXPECT_EQ(dialogs().getAlerts().at(0).text, "Failed to load panel: User did not agree to embedded license");
     EXPECT_EQ(declined.getResourceManager().getNumResources(), 0);
+    // The export holds its resources before the licence: a refused licence must leave none of them on the disk.
+    EXPECT_EQ(declined.getResourceManager().getResourceDirectory().getNumberOfChildFiles(juce::File::findFiles), 0);
     EXPECT_EQ(declined.getPropertyString("panelFilePath"), "") << "Save must not overwrite the export";
 
     dialogs().onModal = [](auto&) { return 1; };

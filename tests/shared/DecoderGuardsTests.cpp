@@ -259,7 +259,9 @@ TEST_F(HostileFiles, ABinaryTreeWithTextThatIsNotUtf8IsRefused)
         LogCapture log;
         ASSERT_TRUE(file.replaceWithData(data.getData(), data.getSize()));
         EXPECT_FALSE(NuvraPanel::openPanel(file).isValid()) << text;
-        EXPECT_FALSE(log.texts(NuvraLog::Error).isEmpty()) << text;
+        manager.openPanel(file);
+        EXPECT_EQ(manager.getNumPanels(), 1) << text;
+        EXPECT_TRUE(log.contains("Can't open the panel file", NuvraLog::Error)) << text;
     }
 }
 
