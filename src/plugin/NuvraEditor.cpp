@@ -9,6 +9,7 @@
 #include "plugin/NuvraProcessor.h"
 #include "shared/ReadableXml.h"
 #include "shared/WindowLimits.h"
+#include "shared/WindowRepainter.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ NuvraEditor::NuvraEditor(NuvraProcessor& nuvraProcessor, NuvraManager& applicati
     setUsingNativeAlertWindows(manager.getProperty(Ids::nuvraNativeAlerts));
     becomeDefaultLookAndFeel();
     setUpCommands();
+    WindowRepainter::install();
 
     addAndMakeVisible(menuBar);
     addAndMakeVisible(manager.getDocumentPanel());
