@@ -8,8 +8,12 @@ WindowRepainter* installed = nullptr;
 void WindowRepainter::install()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (installed == nullptr)
-        installed = new WindowRepainter();
+    if (installed != nullptr)
+        return;
+
+    // The desktop first, so that it is deleted at shut-down after this, which still needs it.
+    juce::Desktop::getInstance();
+    installed = new WindowRepainter();
 }
 
 WindowRepainter::WindowRepainter()
