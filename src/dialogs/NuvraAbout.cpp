@@ -51,8 +51,10 @@ NuvraAbout::NuvraAbout(NuvraManager& manager) : owner(manager)
     const auto email = panel != nullptr ? panel->getProperty(Ids::panelAuthorEmail).toString() : juce::String();
     const auto donation = panel != nullptr ? panel->getProperty(Ids::panelAuthorDonateUrl).toString() : juce::String();
 
+    // The scheme's own text colour, a little lighter: black in a light scheme, and readable in a dark one.
     addLabel(title, TRANS("Nuvra"), juce::Font(48.0f, juce::Font::bold), juce::Justification::centredLeft)
-        .setColour(juce::Label::textColourId, juce::Colour(0xd6000000));
+        .setColour(juce::Label::textColourId,
+                   getLookAndFeel().findColour(juce::Label::textColourId).withAlpha((juce::uint8) 0xd6));
 
     logo = std::make_unique<juce::DrawableButton>("Nuvra", juce::DrawableButton::ImageFitted);
     const auto logoImage = juce::Drawable::createFromImageData(

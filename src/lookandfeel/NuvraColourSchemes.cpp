@@ -1,5 +1,6 @@
 #include "lookandfeel/NuvraColourSchemes.h"
 
+#include "lookandfeel/NuvraAlertLook.h"
 #include "lookandfeel/NuvraLabelLook.h"
 
 #include <map>
@@ -88,10 +89,11 @@ namespace
 template <typename Look, typename... Arguments>
 std::unique_ptr<juce::LookAndFeel> makeLook(bool keepsLabelLayouts, const Arguments&... arguments)
 {
+    // Any of them may be the default look, which draws the alerts.
     if (keepsLabelLayouts)
-        return std::make_unique<NuvraLabelLook<Look>>(arguments...);
+        return std::make_unique<NuvraLabelLook<NuvraAlertLook<Look>>>(arguments...);
 
-    return std::make_unique<Look>(arguments...);
+    return std::make_unique<NuvraAlertLook<Look>>(arguments...);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "plugin/NuvraEditor.h"
 
 #include "ids/NuvraIdentifiers.h"
+#include "lookandfeel/NuvraAlertLook.h"
 #include "lookandfeel/NuvraColourSchemes.h"
 #include "lookandfeel/NuvraDefaultLooks.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -231,4 +232,11 @@ void NuvraEditor::resized()
     resizeCorner.setBounds(getWidth() - resizeCornerSize, getHeight() - resizeCornerSize, resizeCornerSize,
                            resizeCornerSize);
     manager.setProperty(Ids::nuvraEditorBounds, getBounds().toString());
+}
+
+void NuvraEditor::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                               juce::TextLayout& textLayout)
+{
+    // The editor is the default look while it is open, and so draws the alerts.
+    drawAlertBoxWithIconBeside(g, alert, textArea, textLayout, true, getAlertWindowButtonHeight());
 }

@@ -38,6 +38,8 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                      juce::TextLayout& textLayout) override;
 
     // NuvraEditorCommands.cpp
     juce::ApplicationCommandTarget* getNextCommandTarget() override;

@@ -123,7 +123,8 @@ TEST_F(EditorWindow, TheMenuBarFollowsTheActivePanel)
     documents().setActiveDocument(plain);
     EXPECT_TRUE(menuBar().isVisible());
     EXPECT_EQ(documents().getY(), 24);
-    EXPECT_EQ(typeid(menuBar().getLookAndFeel()), typeid(juce::LookAndFeel_V3));
+    EXPECT_NE(dynamic_cast<juce::LookAndFeel_V3*>(&menuBar().getLookAndFeel()), nullptr);
+    EXPECT_EQ(dynamic_cast<juce::LookAndFeel_V4*>(&menuBar().getLookAndFeel()), nullptr);
     EXPECT_EQ(&documents().getLookAndFeel(), window.get());
 
     plain->setProperty(Ids::uiPanelLookAndFeel, "V4 KorGold");
