@@ -460,7 +460,9 @@ void NuvraLuaMethodManager::reportFailure(const CallFailure& failure)
     if (handle->method != nullptr)
         handle->method->publishValidFlag();
 
-    NuvraDialogs::get().showAlert({"Callback error: " + name, error + "\n\nMethod disabled"});
+    // An error in a knob's method comes in the middle of its drag.
+    alertsAfterRelease.call([message = NuvraDialogs::Message{"Callback error: " + name, error + "\n\nMethod disabled"}]
+                            { NuvraDialogs::get().showAlert(message); });
     logAt(NuvraLog::LuaError, "Callback error: [" + name + "] " + error + " " + error + ".\nMethod disabled");
 
     if (methodEditor != nullptr)

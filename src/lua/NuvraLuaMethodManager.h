@@ -3,6 +3,7 @@
 #include "lua/NuvraLuaCallLock.h"
 #include "lua/NuvraLuaMethodSlot.h"
 #include "lua/NuvraPendingWrites.h"
+#include "shared/AfterMouseRelease.h"
 
 #include <utility>
 #include <vector>
@@ -239,6 +240,8 @@ private:
     juce::Array<CallFailure, juce::CriticalSection> pendingFailures;
     std::atomic<bool> failuresPending{false}; // so that a call asks without the array's lock
     juce::Array<juce::String, juce::CriticalSection> audioCallNames;
+
+    AfterMouseRelease alertsAfterRelease;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaMethodManager)
 };

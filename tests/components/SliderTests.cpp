@@ -1447,6 +1447,34 @@ TEST_F(SliderWindow, WithNotificationOnReleaseADragIsReportedOnce)
     EXPECT_EQ(processBlock(), juce::StringArray());
 }
 
+TEST_F(SliderWindow, AScriptErrorInADragDisablesTheMethodAtOnceAndIsShownOnlyAfterTheRelease)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    auto& knob = knobOnCC(12);
+    const auto& method = addLuaMethod(panel, "turned", "function turned(mod, value) error('too far') end");
+    knob.getOwner().setProperty(Ids::luaModulatorValueChange, "turned");
+    ASSERT_TRUE(show());
+
+    const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
+    input.moveTo(centre);
+    input.press();
+    for (int step = 1; step <= 8; ++step)
+        input.moveTo(centre.translated(0, -6 * step));
+    ASSERT_TRUE(waitUntil([&] { return !method.getMethodTree()[Ids::luaMethodValid]; }, 5000))
+        << "the method is disabled while the knob is still held";
+    input.settle(200);
+    EXPECT_TRUE(dialogs().getAlerts().empty()) << "no box under the pointer in the middle of the drag";
+
+    input.release();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs().getAlerts().empty(); }, 5000)) << "the error is shown on release";
+    const auto alerts = dialogs().getAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Callback error: turned");
+    EXPECT_THAT(alerts[0].text.toStdString(), testing::HasSubstr("too far"));
+}
+
 TEST_F(SliderWindow, ADragOnASysExKnobSendsItsChecksummedBytes)
 {
     if (!XInput::isAvailable())
