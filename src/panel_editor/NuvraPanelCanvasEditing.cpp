@@ -6,6 +6,7 @@
 #include "panel/NuvraPanelUndoManager.h"
 #include "panel_editor/NuvraComponentResizableBorder.h"
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelCanvasLayer.h"
 #include "panel_editor/NuvraPanelEditor.h"
 
 #include <cmath>
@@ -108,6 +109,12 @@ void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
 
     if (onLayer)
         return;
+
+    // While the panel is edited the canvas takes the keys (the arrows, Delete, the clipboard's), also after a press
+    // on a control whose own part took them with the press, a slider's text box say.
+    if (!popup)
+        if (auto* layer = event.eventComponent->findParentComponentOfClass<NuvraPanelCanvasLayer>())
+            layer->grabKeyboardFocus();
 
     const auto& mods = event.mods;
 

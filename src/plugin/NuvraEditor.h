@@ -2,6 +2,7 @@
 
 #include "plugin/NuvraCommands.h"
 #include "plugin/NuvraMidiMenu.h"
+#include "plugin/X11InputFocus.h"
 #include "shared/Juce.h"
 
 #include <memory>
@@ -85,6 +86,7 @@ private:
 
     std::optional<double> lastCommandTime;
     NuvraMidiMenu midiMenu;
+    X11InputFocus inputFocus{*this};
 
     JUCE_DECLARE_NON_COPYABLE(NuvraEditor)
 };

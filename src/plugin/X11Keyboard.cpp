@@ -1,49 +1,14 @@
 #include "plugin/X11Keyboard.h"
 
-#include <X11/Xlib.h>
+#include "plugin/X11Connection.h"
+
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#undef KeyPress // one of Xlib's event numbers
 
 namespace
 {
 constexpr int activationTimeoutMs = 2000;
 constexpr int maxTitleLength = 259;
-
-/** A connection of our own. Other programs' windows can vanish at any moment, and Xlib's default reaction to that is
-    to end the host, so errors on it are ignored.
-*/
-class Connection
-{
-public:
-    Connection() : display(XOpenDisplay(nullptr))
-    {
-        ownDisplay = display;
-        otherHandler = XSetErrorHandler(handleError);
-    }
-
-    ~Connection()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-
-        XSetErrorHandler(otherHandler);
-    }
-
-    Display* const display;
-
-private:
-    static int handleError(Display* source, XErrorEvent* error)
-    {
-        return source == ownDisplay ? 0 : otherHandler(source, error);
-    }
-
-    static inline Display* ownDisplay = nullptr;
-    static inline XErrorHandler otherHandler = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE(Connection)
-};
 
 /** Item is char for a text and Window for a list of windows. */
 template <typename Item>
@@ -155,7 +120,7 @@ void typeKey(Display* display, KeyCode key, juce::ModifierKeys modifiers)
 
 juce::Result sendKeyToX11Window(const juce::KeyPress& key, const juce::String& windowTitle)
 {
-    const Connection connection;
+    const X11Connection connection;
     auto* display = connection.display;
 
     int unused = 0;

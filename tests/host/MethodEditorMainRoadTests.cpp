@@ -164,23 +164,24 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
                 done = true;
             };
 
-            // Panel > LUA Editor: the menu's sixth item, under two separators.
-            // A loaded machine may open the menu too late for the click on its item: the user tries again.
+            // Panel > LUA Editor: the menu's sixth item, under two separators. The item is clicked once the menu
+            // shows.
             const auto panelMenu = menuBarItem(windowTopLeft, {"File", "Edit", "View", "Panel"}, 3);
-            unsigned long lua = 0;
-            for (int attempt = 0; attempt < 3 && lua == 0; ++attempt)
-            {
-                if (attempt > 0)
-                    input.pressKey(key(juce::KeyPress::escapeKey));
-                input.click(panelMenu);
-                input.settle(400 + 600 * attempt);
-                input.moveTo(panelMenu + juce::Point<int>(40, 150));
-                input.settle(100 + 200 * attempt);
-                input.click(panelMenu + juce::Point<int>(40, 155));
+            const auto item = panelMenu + juce::Point<int>(40, 155);
+            const auto itemArea = juce::Rectangle<int>(item.x - 30, item.y - 8, 100, 16);
+            const auto withoutMenu = input.grabScreen(itemArea);
+            input.click(panelMenu);
+            for (int i = 0; i < 100 && Pictures::countChanged(withoutMenu, input.grabScreen(itemArea),
+                                                              withoutMenu.getBounds(), 10) < 20;
+                 ++i)
+                input.settle(100);
+            input.moveTo(panelMenu + juce::Point<int>(40, 150));
+            input.settle(100);
+            input.click(item);
 
-                for (int i = 0; i < 50 && (lua = XWindows::find("Road/LUA Editor")) == 0; ++i)
-                    input.settle(100);
-            }
+            unsigned long lua = 0;
+            for (int i = 0; i < 100 && (lua = XWindows::find("Road/LUA Editor")) == 0; ++i)
+                input.settle(100);
             if (lua == 0)
             {
                 Pictures::save(input.grabScreen(), "host-road-no-editor");
