@@ -71,7 +71,13 @@ void X11InputFocus::keepChosenPart()
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-    if (chosen != nullptr && isHandBack(focused) && chosen->isShowing())
+    // The user has gone on to another window: what the click chose here is done with.
+    if (focused != nullptr && !contains(focused))
+        chosen = nullptr;
+
+    // Only while the window holds the X focus, which taking the keyboard focus would otherwise take from another.
+    auto* peer = window.getPeer();
+    if (chosen != nullptr && isHandBack(focused) && chosen->isShowing() && peer != nullptr && peer->isFocused())
         chosen->grabKeyboardFocus();
 
     lastSeen = juce::Component::getCurrentlyFocusedComponent();
