@@ -15,11 +15,39 @@
 #include "property_editor/NuvraPanelProperties.h"
 #include "shared/Utilities.h"
 
+#include <limits>
+#include <optional>
+
 namespace
 {
 constexpr double viewportItemSize = -0.7;
 constexpr double propertiesItemSize = -0.3;
 constexpr int barWidth = 8;
+
+/** Four integers separated by spaces, as the canvas writes them; anything else is no rectangle. */
+std::optional<juce::Rectangle<int>> parseCanvasRectangle(const juce::String& text)
+{
+    auto tokens = juce::StringArray::fromTokens(text, " ", "");
+    tokens.removeEmptyStrings();
+    if (tokens.size() != 4)
+        return std::nullopt;
+
+    int values[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto digits = tokens[i].trimCharactersAtStart("-");
+        if (tokens[i].length() - digits.length() > 1 || digits.isEmpty() || digits.length() > 10 ||
+            !digits.containsOnly("0123456789"))
+            return std::nullopt;
+
+        const auto value = tokens[i].getLargeIntValue();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return std::nullopt;
+        values[i] = (int) value;
+    }
+
+    return juce::Rectangle<int>(values[0], values[1], values[2], values[3]);
+}
 } // namespace
 
 NuvraPanelEditor::NuvraPanelEditor(NuvraPanel& owner, NuvraManager& applicationManager, const juce::String& name)
@@ -234,7 +262,7 @@ void NuvraPanelEditor::reloadResources(const juce::Array<NuvraPanelResource*>& c
         if (auto* component = modulator->getComponent())
             component->reloadResources(changedResources);
 
-    repaint();
+    relayout();
 }
 
 void NuvraPanelEditor::refreshPropertyPanes()
@@ -278,6 +306,10 @@ void NuvraPanelEditor::layoutPanes()
 
     if (!getProperty(Ids::uiPanelEditMode))
     {
+        // The pane sizes of edit mode are fitted into the width first: a window made narrower in run mode must not
+        // leave the viewport, its scroll bar with it, wider than the window.
+        juce::Component* noPanes[3] = {};
+        layout.layOutComponents(noPanes, 3, 0, 0, width, height, false, true);
         viewport->setBounds(0, 0, juce::jmax(layout.getItemCurrentAbsoluteSize(0), width), height);
         return;
     }
@@ -337,18 +369,30 @@ void NuvraPanelEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juc
     else if (property == Ids::uiPanelBackgroundGradientType || property == Ids::uiPanelViewPortBackgroundColour ||
              property == Ids::uiPanelBackgroundColour || property == Ids::uiPanelBackgroundColour1 ||
              property == Ids::uiPanelBackgroundColour2)
-        repaintCanvas();
+        relayout();
 }
 
 void NuvraPanelEditor::canvasRectangleChanged()
 {
-    const auto bounds = juce::Rectangle<int>::fromString(getProperty(Ids::uiPanelCanvasRectangle).toString());
-    viewport->getCanvas()->setBounds(bounds);
+    auto* canvas = viewport->getCanvas();
+    const auto bounds = parseCanvasRectangle(getProperty(Ids::uiPanelCanvasRectangle).toString());
 
-    if (!bounds.isEmpty())
-        setProperty(Ids::uiViewPortFixedAspectRatio, bounds.toDouble().getAspectRatio());
+    // What is no canvas leaves the canvas as it is, and the property says so again.
+    if (!bounds.has_value() || bounds->isEmpty())
+    {
+        setProperty(Ids::uiPanelCanvasRectangle, canvas->getBounds().toString());
+        return;
+    }
 
+    canvas->setBounds(*bounds);
+    setProperty(Ids::uiViewPortFixedAspectRatio, bounds->toDouble().getAspectRatio());
     resized();
+}
+
+void NuvraPanelEditor::relayout()
+{
+    resized();
+    repaint();
 }
 
 void NuvraPanelEditor::repaintCanvas()

@@ -67,6 +67,8 @@ private:
     void notifyMainWindow();
     void layoutPanes();
     void repaintCanvas();
+    /** Lays the panes out again and repaints, also when no size changed. */
+    void relayout();
     void setPaneSizes();
     void setCombosEnabled(bool shouldBeEnabled);
 

@@ -284,4 +284,71 @@ TEST_F(PanelEditor, ASingleInstanceOpensInRunMode)
     EXPECT_FALSE(editor->getPanel().getEditMode());
     EXPECT_FALSE(editor->getPropertyPane()->isVisible());
 }
+TEST_F(PanelEditor, RunModeFitsTheViewportIntoAWindowMadeNarrower)
+{
+    auto& editor = *addPanel("Synth").getEditor();
+    auto& viewport = *editor.getViewport();
+    editor.setProperty(Ids::uiPanelEditMode, true);
+    editor.setBounds(0, 0, 1200, 500);
+    const int editWidth = viewport.getWidth();
+    ASSERT_GT(editWidth, 600);
+
+    editor.setProperty(Ids::uiPanelEditMode, false);
+    EXPECT_EQ(viewport.getWidth(), 1200);
+    editor.setSize(600, 400);
+    EXPECT_EQ(viewport.getBounds(), juce::Rectangle<int>(0, 0, 600, 400)) << "its scroll bar in reach";
+    editor.setSize(900, 400);
+    EXPECT_EQ(viewport.getWidth(), 900);
+
+    // Back in edit mode at the old width, the panes take about their stored sizes again.
+    editor.setSize(1200, 500);
+    editor.setProperty(Ids::uiPanelEditMode, true);
+    EXPECT_NEAR(viewport.getWidth(), editWidth, 8) << "the layout's own rounding aside";
+    EXPECT_EQ(editor.getPropertyPane()->getRight(), 1200);
+}
+
+TEST_F(PanelEditor, ACanvasRectangleOfOtherThanFourIntegersLeavesTheCanvasAndSaysSo)
+{
+    auto& editor = *addPanel("Synth").getEditor();
+    auto& canvas = *editor.getCanvas();
+    const juce::Rectangle<int> before(0, 0, 500, 320);
+    ASSERT_EQ(canvas.getBounds(), before);
+    const double ratio = editor.getProperty(Ids::uiViewPortFixedAspectRatio);
+
+    for (const juce::String text : {"abc", "", "0 0 640", "0 0 640 480 9", "0 0 640.5 480", "0 0 0 0", "0 0 -640 480",
+                                    "0 0 64O 480", "0 0 9999999999 480", "- 0 640 480"})
+    {
+        editor.setProperty(Ids::uiPanelCanvasRectangle, text);
+        EXPECT_EQ(canvas.getBounds(), before) << text;
+        EXPECT_EQ(editor.getPropertyString("uiPanelCanvasRectangle"), before.toString()) << text;
+        EXPECT_EQ((double) editor.getProperty(Ids::uiViewPortFixedAspectRatio), ratio) << text;
+    }
+
+    editor.setProperty(Ids::uiPanelCanvasRectangle, "0 0  640 480");
+    EXPECT_EQ(canvas.getBounds(), juce::Rectangle<int>(0, 0, 640, 480));
+    EXPECT_DOUBLE_EQ((double) editor.getProperty(Ids::uiViewPortFixedAspectRatio), 640.0 / 480.0);
+}
+
+TEST_F(PanelEditor, ColoursAndReloadedResourcesLayTheEditorOutAgain)
+{
+    auto& panel = addPanel("Synth");
+    auto& editor = *panel.getEditor();
+    addLuaMethod(panel, "viewSized", "function viewSized(panel) views = (views or 0) + 1 end");
+    editor.setProperty(Ids::luaViewPortResized, "viewSized");
+    const auto laidOut = [&] { return evalLua(panel, "views or 0").getIntValue(); };
+
+    int before = laidOut();
+    for (const auto& property :
+         {Ids::uiPanelBackgroundGradientType, Ids::uiPanelViewPortBackgroundColour, Ids::uiPanelBackgroundColour,
+          Ids::uiPanelBackgroundColour1, Ids::uiPanelBackgroundColour2})
+    {
+        editor.setProperty(property, property == Ids::uiPanelBackgroundGradientType ? juce::var(1) : "ff123456");
+        EXPECT_GT(laidOut(), before) << property.toString();
+        before = laidOut();
+    }
+
+    editor.reloadResources({});
+    EXPECT_GT(laidOut(), before);
+}
+
 } // namespace

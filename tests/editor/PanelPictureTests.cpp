@@ -113,4 +113,27 @@ TEST_F(PanelPictures, ThreeLayersOnAGradientWithTheGridInEditModeOnly)
     }
     EXPECT_EQ(canvas.getBoundsInParent().getWidth(), 960) << "the last shot is zoomed to 200%";
 }
+TEST_F(PanelPictures, InRunModeAWindowMadeNarrowerKeepsTheScrollBarInView)
+{
+    auto& panel = *manager().addPanel(savedPanel({{Ids::uiPanelCanvasRectangle, "0 0 900 700"}}));
+    auto& editor = *panel.getEditor();
+    editor.setProperty(Ids::uiPanelEditMode, true);
+    editor.setSize(1200, 500);
+    editor.setProperty(Ids::uiPanelEditMode, false);
+    editor.setSize(600, 400);
+
+    const auto applyScheme = [&](const juce::String& scheme)
+    { editor.setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme); };
+
+    for (const auto& [scheme, picture] : Pictures::renderInSchemes(editor, "panel-editor-run-narrowed", applyScheme))
+    {
+        const auto background = Pictures::backgroundOf(scheme);
+        EXPECT_THAT(picture.getPixelAt(300, 200), IsNearColour(background)) << scheme;
+
+        // The right edge of the window shows the vertical scroll bar, and the bottom edge the horizontal one.
+        EXPECT_GT(Pictures::shareDiffering(picture, {584, 10, 16, 150}, background, 12), 0.1f) << scheme;
+        EXPECT_GT(Pictures::shareDiffering(picture, {10, 384, 150, 16}, background, 12), 0.1f) << scheme;
+    }
+}
+
 } // namespace
