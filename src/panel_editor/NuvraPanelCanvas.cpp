@@ -325,7 +325,7 @@ void NuvraPanelCanvas::removeAllLayers()
     layersChanged();
 }
 
-void NuvraPanelCanvas::removeLayer(NuvraPanelCanvasLayer* layer)
+bool NuvraPanelCanvas::removeLayer(NuvraPanelCanvasLayer* layer)
 {
     if (layer != nullptr && layers.contains(layer))
     {
@@ -337,7 +337,7 @@ void NuvraPanelCanvas::removeLayer(NuvraPanelCanvasLayer* layer)
         if (layers.size() == 1 && !carried.isEmpty())
         {
             logWarning("The last layer holds components and is not removed");
-            return;
+            return false;
         }
 
         std::unique_ptr<NuvraPanelCanvasLayer> removed(layers.removeAndReturn(layers.indexOf(layer)));
@@ -352,6 +352,7 @@ void NuvraPanelCanvas::removeLayer(NuvraPanelCanvasLayer* layer)
     }
 
     layersChanged();
+    return true;
 }
 
 void NuvraPanelCanvas::moveLayer(NuvraPanelCanvasLayer* layer, bool up)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "dialogs/NuvraChildWindowContent.h"
 #include "lookandfeel/NuvraPopupMenuLook.h"
 #include "lua/NuvraLuaMethodSlot.h"
@@ -151,8 +153,9 @@ public:
     /** With a saved tree the layer takes all its properties; without, its place in the stack. Does not re-stack. */
     NuvraPanelCanvasLayer* addLayer(const juce::ValueTree& savedLayer = {});
 
-    /** Its components go to the top visible layer that remains, so that none is left without a parent. */
-    void removeLayer(NuvraPanelCanvasLayer* layer);
+    /** Its components go to the top visible layer that remains, so that none is left without a parent. False, and
+        nothing removed, when it is the only layer and holds components. */
+    bool removeLayer(NuvraPanelCanvasLayer* layer);
 
     /** Up is one place further back. */
     void moveLayer(NuvraPanelCanvasLayer* layer, bool up);
@@ -201,6 +204,7 @@ public:
 
     void findLassoItemsInArea(juce::Array<NuvraComponent*>& found, const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<NuvraComponent*>& getLassoSelection() override;
+    void applyLassoColours();
     void changeListenerCallback(juce::ChangeBroadcaster*) override {}
 
     bool isInterestedInDragSource(const SourceDetails& details) override;
@@ -229,7 +233,8 @@ private:
     bool isEditing() const;
     void endGesture();
     juce::Rectangle<int> getSelectionBounds() const;
-    void takeIntoContainer(NuvraComponent& container, NuvraComponent& held);
+    /** The tab is the held control's own unless given. */
+    void takeIntoContainer(NuvraComponent& container, NuvraComponent& held, std::optional<int> tab = std::nullopt);
     void releaseFromContainer(NuvraComponent& held);
     static NuvraPanelCanvasLayer* asLayer(juce::Component* component)
     {

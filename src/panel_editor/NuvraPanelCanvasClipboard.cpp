@@ -104,14 +104,14 @@ void NuvraPanelCanvas::pasteDocument(const juce::String& text, juce::Point<int> 
     }
 }
 
-void NuvraPanelCanvas::takeIntoContainer(NuvraComponent& container, NuvraComponent& held)
+void NuvraPanelCanvas::takeIntoContainer(NuvraComponent& container, NuvraComponent& held, std::optional<int> tab)
 {
     auto* holder = dynamic_cast<NuvraGrouppingComponent*>(&container);
     if (holder == nullptr)
         return;
 
     const auto type = NuvraComponentFactory::getComponentType(&container);
-    holder->setOwned(&held, type == Ids::uiTabs ? (int) held.getProperty(Ids::componentTabId) : 0, true);
+    holder->setOwned(&held, type == Ids::uiTabs ? tab.value_or((int) held.getProperty(Ids::componentTabId)) : 0, true);
 }
 
 void NuvraPanelCanvas::restoreGroupTree(const juce::ValueTree& document, int x, int y)
@@ -194,10 +194,12 @@ NuvraComponent* NuvraPanelCanvas::importComponentFile(const juce::File& file, ju
     if (!file.loadFileAsData(data))
         return nullptr;
 
-    const auto tree = treeFromBinary(data, false);
+    auto tree = treeFromBinary(data, false);
     if (!tree.isValid())
         return nullptr;
 
+    // As a pasted copy, it takes a host parameter of its own: the file's may be the original's.
+    tree.removeProperty(Ids::vstIndex, nullptr);
     auto* component = addNewComponent(tree, nullptr, false);
     if (component != nullptr)
         component->setTopLeftPosition(position);

@@ -100,6 +100,7 @@ void NuvraPanelCanvas::mouseDown(const juce::MouseEvent& event)
     if (onLayer && !popup)
     {
         getSelection().deselectAllComponents();
+        applyLassoColours();
         addChildComponent(lasso);
         lasso.toFront(false);
         lasso.beginLasso(event.getEventRelativeTo(this), this);
@@ -431,6 +432,14 @@ void NuvraPanelCanvas::itemDropped(const SourceDetails& details)
 }
 
 // --- The lasso ---
+
+void NuvraPanelCanvas::applyLassoColours()
+{
+    // The area shows through; the outline is the look's highlight, so that it shows over any background.
+    lasso.setColour(juce::LassoComponent<NuvraComponent*>::lassoFillColourId, juce::Colours::transparentBlack);
+    lasso.setColour(juce::LassoComponent<NuvraComponent*>::lassoOutlineColourId,
+                    findColour(juce::PopupMenu::highlightedBackgroundColourId));
+}
 
 void NuvraPanelCanvas::findLassoItemsInArea(juce::Array<NuvraComponent*>& found, const juce::Rectangle<int>& area)
 {

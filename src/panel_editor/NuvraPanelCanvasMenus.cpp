@@ -248,9 +248,23 @@ void NuvraPanelCanvas::sendSelectionToLayer(int itemId)
     if (layer == nullptr)
         return;
 
-    for (auto* component : getSelection().getItemArray())
+    juce::Array<juce::Component::SafePointer<NuvraComponent>> selected;
+    for (auto* component : getSelection())
+        selected.add(component);
+
+    for (auto& component : selected)
     {
+        if (component == nullptr)
+            continue;
+
         const auto bounds = component->getBounds();
+
+        // It leaves its group or tabs too, or it would go back into them when the panel next opens.
+        if (component->getProperty(Ids::componentGroupped))
+            component->setProperty(Ids::componentGroupped, false);
+        if (component == nullptr)
+            continue;
+
         component->setProperty(Ids::componentLayerUid, layer->getUid());
         component->setVisible(true);
         layer->addAndMakeVisible(component);
@@ -287,8 +301,9 @@ void NuvraPanelCanvas::replaceComponent(NuvraModulator* modulator, const juce::S
         auto* holder = name.isNotEmpty() ? getPanel().getModulatorByName(name) : nullptr;
         auto* container = holder != nullptr ? holder->getComponent() : nullptr;
 
+        // The tab is the old control's: the new one has only its type's default.
         if (container != nullptr && NuvraComponentFactory::getComponentType(container) == kind && safe != nullptr)
-            takeIntoContainer(*container, *replacement);
+            takeIntoContainer(*container, *replacement, (int) copy[Ids::componentTabId]);
     }
 
     for (int i = 0; i < copy.getNumProperties() && safe != nullptr; ++i)

@@ -5,6 +5,7 @@
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "panel_editor/NuvraPanelModulatorList.h"
+#include "shared/NuvraDialogs.h"
 
 namespace
 {
@@ -199,7 +200,16 @@ void NuvraPanelLayerList::menuItemSelected(int itemId, int menuIndex)
         break;
     case removeLayerItem:
         if (auto* layer = selected >= 0 ? getLayerOfRow(selected) : nullptr)
-            canvas->removeLayer(layer);
+        {
+            if (!canvas->removeLayer(layer))
+                NuvraDialogs::get().showAlert({"Remove layer",
+                                               "The panel's only layer holds its components and is not removed. "
+                                               "Add another layer first: the components move to it when this one "
+                                               "is removed.",
+                                               {"OK"},
+                                               juce::MessageBoxIconType::InfoIcon,
+                                               this});
+        }
         else
             canvas->layersChanged();
         list.updateContent();

@@ -2,7 +2,9 @@
 
 #include "components/NuvraComponent.h"
 #include "components/NuvraComponentFactory.h"
+#include "components/NuvraDrawingHelpers.h"
 #include "components/NuvraGrouppingComponent.h"
+#include "components/NuvraTabsComponent.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel/NuvraPanelUndoManager.h"
@@ -11,6 +13,8 @@
 #include "shared/BinaryTree.h"
 #include "shared/Utilities.h"
 #include "support/Pictures.h"
+
+#include <set>
 
 namespace
 {
@@ -217,6 +221,29 @@ TEST_F(CanvasEditing, ControlClickTogglesAndTheLassoTakesOnlyTheFrontLayersContr
     EXPECT_TRUE(selectedNames().isEmpty()) << "a press on the background clears the selection";
 }
 
+TEST_F(CanvasEditing, TheLassoIsAnOutlineInTheLooksHighlightOverAClearArea)
+{
+    open({{"A", "200 200 40 40"}}, {{Ids::uiPanelSnapSize, 0}});
+
+    for (const auto& scheme : Pictures::schemes)
+    {
+        panel->getEditor()->setProperty(Ids::uiPanelLookAndFeel, "V4 " + scheme);
+        const auto background = colourFromText(panel->getEditor()->getProperty(Ids::uiPanelBackgroundColour));
+        const auto outline = canvas().getLookAndFeel().findColour(juce::PopupMenu::highlightedBackgroundColourId);
+        ASSERT_FALSE(Pictures::isNear(outline, background, 20)) << scheme;
+
+        press(layer(), {40, 40});
+        drag({200, 120});
+        const auto picture = Pictures::render(canvas(), "canvas-lasso-" + scheme, background);
+        release();
+
+        EXPECT_THAT(picture.getPixelAt(40, 100), IsNearColour(outline)) << scheme << ": its left edge";
+        EXPECT_THAT(picture.getPixelAt(239, 100), IsNearColour(outline)) << scheme << ": its right edge";
+        EXPECT_THAT(picture.getPixelAt(140, 100), IsNearColour(background)) << scheme << ": the inside shows through";
+        EXPECT_THAT(picture.getPixelAt(300, 100), IsNearColour(background)) << scheme;
+    }
+}
+
 TEST_F(CanvasEditing, KeysNudgeInEitherModeAndDeleteCopyAndPasteOnlyInEditMode)
 {
     open({{"A", "10 10 20 20"}, {"B", "50 10 20 20"}});
@@ -369,6 +396,15 @@ TEST_F(CanvasEditing, AnExportedComponentFileDropsBackInAsACopy)
     auto* copy = panel->getModulators().getLast()->getComponent();
     EXPECT_EQ(copy->getBounds(), juce::Rectangle<int>(120, 80, 40, 40));
     EXPECT_NE(copy->getOwner().getName(), "Knob 1");
+
+    // Dropped twice, each copy is a host parameter of its own: the file's index is the original's.
+    canvas().filesDropped({file.getFullPathName()}, 200, 80);
+    ASSERT_EQ(panel->getNumModulators(), 3);
+    std::set<int> indices;
+    for (auto* modulator : panel->getModulators())
+        indices.insert((int) modulator->getObjectTree()[Ids::vstIndex]);
+    EXPECT_EQ(indices.size(), 3u) << "original, first and second copy";
+    EXPECT_EQ(knob.getOwner().getObjectTree()[Ids::vstIndex], juce::var(0));
 }
 
 TEST_F(CanvasEditing, ADroppedImageBecomesAResourceAndAnImageControlOfItsSize)
@@ -645,4 +681,57 @@ TEST_F(CanvasContainers, WithChildrenAContainerIsDeletedOrCopiedWithWhatItHoldsD
     EXPECT_EQ(control("Inner knob").getParentComponent(), &layer());
     EXPECT_TRUE(control("Inner knob").isVisible());
 }
+TEST_F(CanvasContainers, AReplacementStaysOnTheTabOfTheControlItReplaces)
+{
+    open({{"Knob", "0 0 40 40"}});
+    auto& tabs = dynamic_cast<NuvraTabsComponent&>(*canvas().addNewComponentAt(Ids::uiTabs, {20, 20}));
+    tabs.setSize(300, 200);
+    while (tabs.getPage(1) == nullptr)
+        tabs.setProperty(Ids::uiTabsAddTab, true);
+    tabs.setOwned(&control("Knob"), 1, true);
+    ASSERT_EQ(control("Knob").getParentComponent(), tabs.getPage(1));
+
+    MenuChoice menu(canvas());
+    menu.choose = "uiButton";
+    press(control("Knob"), {5, 5}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+
+    auto& button = control("Knob");
+    EXPECT_EQ(NuvraComponentFactory::getComponentType(&button), Ids::uiButton);
+    EXPECT_EQ(button.getParentComponent(), tabs.getPage(1)) << "not on the first tab";
+    EXPECT_EQ(button.getProperty(Ids::componentTabId), juce::var(1));
+    EXPECT_EQ(button.getProperty(Ids::componentTabName), juce::var(tabs.getOwner().getName()));
+}
+
+TEST_F(CanvasContainers, ControlsSentToALayerLeaveTheirGroupAlsoWhenThePanelOpensAgain)
+{
+    open({{"In group", "0 0 40 40"}, {"Also", "0 0 40 40"}});
+    auto& group =
+        groupOf(canvas(), {100, 100, 200, 120}, {{&control("In group"), {8, 8}}, {&control("Also"), {60, 8}}});
+    const auto groupName = group.getOwner().getName();
+    auto* second = canvas().addLayer();
+    second->setProperty(Ids::uiPanelCanvasLayerName, "second");
+    const auto secondUid = second->getUid();
+
+    MenuChoice menu(canvas());
+    menu.choose = "second";
+    press(control("In group"), {5, 5}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
+
+    auto& sent = control("In group");
+    EXPECT_EQ(sent.getParentComponent(), second);
+    EXPECT_FALSE((bool) sent.getProperty(Ids::componentGroupped));
+    EXPECT_EQ(sent.getProperty(Ids::componentGroupName).toString(), "");
+    EXPECT_EQ(group.getOwnedChildren(), juce::Array<NuvraComponent*>{&control("Also")});
+
+    // Saved and opened again: it stays where it was sent, and the other stays in the group.
+    const auto saved = juce::ValueTree::fromXml(*manager().saveState());
+    restart();
+    manager().restoreState(saved);
+    deliverMessages();
+    panel = manager().getActivePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(control("In group").getParentComponent(), canvas().getLayer(secondUid));
+    EXPECT_EQ(control("Also").getParentComponent()->findParentComponentOfClass<NuvraComponent>(),
+              panel->getModulatorByName(groupName)->getComponent());
+}
+
 } // namespace

@@ -67,6 +67,32 @@ TEST_F(LayerList, ANewPanelShowsItsOneLayerAndTheMenusAddAndRemove)
     EXPECT_EQ(list.getListBox().getComponentForRowNumber(2), nullptr) << "no item below the last layer";
 }
 
+TEST_F(LayerList, RemovingTheOnlyLayerThatHoldsControlsSaysWhyItStays)
+{
+    auto& panel = openPanel({juce::ValueTree(
+        Ids::modulator, {{Ids::name, "Knob"}},
+        {juce::ValueTree(Ids::component, {{Ids::uiType, "uiSlider"}, {Ids::componentRectangle, "8 8 40 40"}})})});
+    auto& list = open(panel);
+    list.getListBox().selectRow(0);
+    chooseMenuItem(window(panel), "Edit", "Remove layer");
+    deliverMessages();
+
+    EXPECT_EQ(panel.getCanvas()->getNumLayers(), 1);
+    const auto alerts = dialogs().getAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Remove layer");
+    EXPECT_TRUE(alerts[0].text.contains("only layer")) << alerts[0].text;
+
+    // With a second layer it goes, and its control with it to the other.
+    chooseMenuItem(window(panel), "Edit", "Add layer");
+    list.getListBox().selectRow(0);
+    chooseMenuItem(window(panel), "Edit", "Remove layer");
+    EXPECT_EQ(panel.getCanvas()->getNumLayers(), 1);
+    EXPECT_EQ(panel.getModulatorByName("Knob")->getComponent()->getParentComponent(),
+              panel.getCanvas()->getLayerFromArray(0));
+    EXPECT_EQ(dialogs().getAlerts().size(), 1u);
+}
+
 TEST_F(LayerList, MovesReStackTheCanvasAndFollowTheSelection)
 {
     auto& panel = openPanel();
