@@ -6,6 +6,8 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraProcessor.h"
+#include "property_editor/NuvraPanelComponentProperties.h"
+#include "property_editor/NuvraPanelProperties.h"
 #include "support/SavedPanels.h"
 #include "support/TestSupport.h"
 
@@ -157,4 +159,71 @@ void DragHundredSelectedControls(benchmark::State& state)
         });
 }
 BENCHMARK(DragHundredSelectedControls)->Unit(benchmark::kMicrosecond);
+// One step of a mouse drag of 10 selected controls with the property pane shown, whose merged sheet follows the
+// selection, next to the same step with the pane hidden and the sheet hearing nothing.
+void MultiSelectionDragStep(benchmark::State& state)
+{
+    constexpr int selected = 10;
+
+    struct Editing
+    {
+        Editing(NuvraManager& owner, bool paneShown) : manager(owner)
+        {
+            auto saved = makeSavedPanel("Drag", selected);
+            int index = 0;
+            for (auto child : saved)
+                if (child.hasType(Ids::modulator))
+                    child.getChildWithName(Ids::component)
+                        .setProperty(Ids::componentRectangle, cellOf(index++).withSize(40, 40).toString(), nullptr);
+
+            panel = manager.addPanel(saved);
+            auto& editor = *panel->getEditor();
+            editor.setProperty(Ids::uiPanelEditMode, true);
+            editor.setSize(1200, 700);
+
+            auto& pane = *editor.getPropertyPane();
+            if (!paneShown)
+            {
+                editor.getSelection().removeChangeListener(&pane);
+                editor.getSelection().removeChangeListener(&pane.getSheet());
+                pane.setVisible(false);
+            }
+
+            for (int i = 0; i < selected; ++i)
+                editor.getSelection().addToSelection(panel->getModulatorByIndex(i)->getComponent());
+            deliverMessages();
+
+            // Shift held, as a drag of several controls needs, pressed on the first of them.
+            first = panel->getModulatorByIndex(0)->getComponent();
+            panel->getCanvas()->mouseDown({juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, mods, 1.0f,
+                                           0.0f, 0.0f, 0.0f, 0.0f, first, first, pressed, {4.0f, 4.0f}, pressed, 1,
+                                           false});
+            deliverMessages();
+        }
+
+        ~Editing() { manager.removePanel(panel->getEditor(false)); }
+
+        void step()
+        {
+            const float offset = (float) (++steps % 2 == 0 ? 16 : 32);
+            panel->getCanvas()->mouseDrag({juce::Desktop::getInstance().getMainMouseSource(),
+                                           {4.0f + offset, 4.0f + offset}, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, first,
+                                           first, juce::Time(2000 + steps), {4.0f, 4.0f}, pressed, 1, true});
+            deliverMessages();
+        }
+
+        const juce::ModifierKeys mods{juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier};
+        const juce::Time pressed{1000};
+        NuvraManager& manager;
+        NuvraPanel* panel = nullptr;
+        NuvraComponent* first = nullptr;
+        int steps = 0;
+    };
+
+    NuvraProcessor processor;
+    Editing shown(processor.getManager(), true), hidden(processor.getManager(), false);
+    measureAgainstFloor(
+        state, [&] { shown.step(); }, [&] { hidden.step(); });
+}
+BENCHMARK(MultiSelectionDragStep)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -60,6 +60,7 @@ NuvraPanelComponentProperties::~NuvraPanelComponentProperties()
     owner.getSelection().removeChangeListener(this);
     owner.getPanel().getManager().removeListener(this);
     mergedTree.removeListener(this);
+    stopFollowingMembers();
     panel.clear();
 }
 
@@ -341,8 +342,12 @@ void NuvraPanelComponentProperties::showSelection()
 
     if (count > 1)
     {
-        // Rebuilt for every selection: the same count may well be other controls.
+        // The same count may well be other controls: the rows are made again when the members change. With the same
+        // members (a drag sends a change at each step) only the values are taken again, in place.
         lastMultipleCount = count;
+        if (currentTree == mergedTree && isMergedSelection())
+            return;
+
         mergeSelection();
         setTree(mergedTree, true);
     }
@@ -363,12 +368,81 @@ void NuvraPanelComponentProperties::showSelection()
     }
 }
 
+bool NuvraPanelComponentProperties::isMergedSelection() const
+{
+    auto& selection = owner.getSelection();
+    if (selection.getNumSelected() != (int) mergedMembers.size())
+        return false;
+
+    for (int i = 0; i < selection.getNumSelected(); ++i)
+        if (mergedMembers[(size_t) i] == nullptr || mergedMembers[(size_t) i] != selection.getSelectedItem(i))
+            return false;
+
+    return true;
+}
+
+void NuvraPanelComponentProperties::findValueSources()
+{
+    // Each merged value is the first member's that has the property, as when merged.
+    valueSources.clear();
+
+    const auto merged = mergedTree.getChildWithName(Ids::component);
+    for (int i = 0; i < merged.getNumProperties(); ++i)
+    {
+        const auto property = merged.getPropertyName(i);
+        if (property == Ids::uiType)
+            continue;
+
+        for (size_t member = 0; member < mergedMembers.size(); ++member)
+            if (mergedMembers[member]->getObjectTree().hasProperty(property))
+            {
+                valueSources[property.getCharPointer().getAddress()] = member;
+                break;
+            }
+    }
+}
+
+void NuvraPanelComponentProperties::takeMemberValue(const juce::ValueTree& changed, const juce::Identifier& property)
+{
+    // Only the member that the merged value comes from counts; nothing reaches the members from here.
+    const auto source = valueSources.find(property.getCharPointer().getAddress());
+    if (source == valueSources.end())
+        return;
+
+    auto* member = mergedMembers[source->second].getComponent();
+    if (member == nullptr || member->getObjectTree() != changed)
+        return;
+
+    const juce::ScopedValueSetter<bool> taking(takingMemberValues, true);
+    mergedTree.getChildWithName(Ids::component).setProperty(property, changed[property], nullptr);
+}
+
+void NuvraPanelComponentProperties::stopFollowingMembers()
+{
+    // A control that is gone took its tree, and this listener, with it.
+    for (auto& member : mergedMembers)
+        if (member != nullptr)
+            member->getObjectTree().removeListener(this);
+    valueSources.clear();
+}
+
 void NuvraPanelComponentProperties::mergeSelection()
 {
     mergedTree.removeListener(this);
     mergedTree = juce::ValueTree(Ids::modulator);
+    stopFollowingMembers();
+    mergedMembers.clear();
 
+    // The controls' own values follow them as they change (a drag moves them all at each step), without new rows.
+    // Each control's own tree object takes the listener: one that no other object of the tree listens through
+    // would have every change of the control copy the list of them.
     auto& selection = owner.getSelection();
+    for (int i = 0; i < selection.getNumSelected(); ++i)
+    {
+        mergedMembers.emplace_back(selection.getSelectedItem(i));
+        selection.getSelectedItem(i)->getObjectTree().addListener(this);
+    }
+
     for (int i = 0; i < selection.getNumSelected(); ++i)
     {
         const auto& modulatorTree = selection.getSelectedItem(i)->getOwner().getObjectTree();
@@ -385,6 +459,8 @@ void NuvraPanelComponentProperties::mergeSelection()
     if (auto component = mergedTree.getChildWithName(Ids::component); component.isValid())
         component.setProperty(Ids::uiType, "uiMultipleSelection", nullptr);
 
+    findValueSources();
+
     mergedTree.addListener(this);
 }
 
@@ -400,7 +476,17 @@ void NuvraPanelComponentProperties::addMissingProperties(const juce::ValueTree& 
 
 void NuvraPanelComponentProperties::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (!tree.isAChildOf(mergedTree) && tree != mergedTree)
+    if (takingMemberValues)
+        return;
+
+    if (tree.hasType(Ids::component) && tree != mergedTree.getChildWithName(Ids::component))
+    {
+        if (currentTree == mergedTree)
+            takeMemberValue(tree, property);
+        return;
+    }
+
+    if (tree != mergedTree && !tree.isAChildOf(mergedTree))
         return;
 
     const auto value = tree[property];

@@ -3,8 +3,11 @@
 #include "plugin/NuvraManager.h"
 #include "shared/Juce.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
+class NuvraComponent;
 class NuvraPanelEditor;
 class NuvraPropertyComponent;
 
@@ -55,6 +58,10 @@ private:
     void showModulator(const juce::ValueTree& tree);
     void showSelection();
     void mergeSelection();
+    bool isMergedSelection() const;
+    void findValueSources();
+    void takeMemberValue(const juce::ValueTree& changed, const juce::Identifier& property);
+    void stopFollowingMembers();
     void addSection(const juce::String& title, const Rows& rows);
     juce::PropertyComponent* makeRow(const juce::Identifier& property, const juce::ValueTree& tree,
                                      const juce::StringArray* choices, const juce::StringArray* values = nullptr);
@@ -65,6 +72,10 @@ private:
         panelProperties, resources, empty;
     juce::ValueTree mergedTree{"modulator"};
     std::unique_ptr<juce::XmlElement> panelOpenness, modulatorOpenness;
+    std::vector<juce::Component::SafePointer<NuvraComponent>> mergedMembers;
+    // Which member each value of the merged component comes from, by property.
+    std::map<const void*, size_t> valueSources;
+    bool takingMemberValues = false;
     int lastMultipleCount = -1;
     juce::String filter;
     juce::PropertyPanel panel;

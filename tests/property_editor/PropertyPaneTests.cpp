@@ -11,6 +11,7 @@
 #include "property_editor/TextEditors.h"
 #include "support/ModulatorRig.h"
 #include "support/Pictures.h"
+#include "windows/WindowTestSupport.h"
 
 namespace
 {
@@ -262,6 +263,54 @@ TEST_F(PropertyPane, TheMergedViewFollowsEverySelectionOfTheSameCount)
 
     select({&a, &b});
     EXPECT_EQ(sheet().getMergedTree()[Ids::name], "A");
+}
+
+TEST_F(PropertyPane, TheSameMembersKeepTheirRowsAndTakeTheirValuesInPlace)
+{
+    auto& a = knob("A");
+    auto& b = knob("B");
+    auto& c = knob("C");
+    a.setBounds(10, 10, 40, 40);
+    b.setBounds(60, 10, 40, 40);
+
+    select({&a, &b});
+    const auto rowOf = [&](const juce::String& name) -> NuvraPropertyComponent*
+    {
+        for (auto* row : rows())
+            if (row->getName() == name)
+                return row;
+        return nullptr;
+    };
+    const juce::Component::SafePointer<NuvraPropertyComponent> rectangleRow(rowOf("componentRectangle"));
+    ASSERT_NE(rectangleRow, nullptr);
+
+    // A drag step: both move, and the selection tells its listeners again.
+    struct Changes : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { ++count; }
+        int count = 0;
+    } bChanges;
+    a.setTopLeftPosition(18, 26);
+    b.setTopLeftPosition(68, 26);
+    auto bTree = b.getObjectTree();
+    bTree.addListener(&bChanges);
+    sheet().changeListenerCallback(&editor().getSelection());
+    deliverMessages();
+
+    EXPECT_NE(rectangleRow, nullptr) << "the rows stay";
+    EXPECT_EQ(mergedComponent()[Ids::componentRectangle].toString(), "18 26 40 40") << "the first member's";
+    EXPECT_EQ(childOf<juce::Label>(*rectangleRow).getText(), "18 26 40 40");
+    EXPECT_EQ(mergedComponent()[Ids::uiType], "uiMultipleSelection");
+    EXPECT_EQ(b.getProperty(Ids::componentRectangle).toString(), "68 26 40 40") << "nothing written back";
+    EXPECT_EQ(bChanges.count, 0);
+    bTree.removeListener(&bChanges);
+
+    // The same count of other members: made anew, and an edit reaches only them.
+    select({&a, &c});
+    EXPECT_EQ(rectangleRow, nullptr);
+    mergedComponent().setProperty(Ids::componentVisibleName, "two", panel.getUndoManager());
+    EXPECT_EQ(c.getProperty(Ids::componentVisibleName), "two");
+    EXPECT_NE(b.getProperty(Ids::componentVisibleName), "two");
 }
 
 TEST_F(PropertyPane, AnEditOfAComponentPartReachesTheSamePartOfEachSelectedComponent)
