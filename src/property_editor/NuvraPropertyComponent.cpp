@@ -2,6 +2,7 @@
 
 #include "ids/NuvraIDManager.h"
 #include "ids/NuvraIdentifiers.h"
+#include "midi/NuvraMidiMessageType.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
 #include "plugin/NuvraManager.h"
@@ -43,6 +44,53 @@ struct EditorContext
     const juce::StringArray& choiceValues;
 };
 
+/** What a user's edit of a number may write, beyond the range of its definition. */
+NuvraSliderPropertyComponent::Rules numberRules(const EditorContext& row, juce::Range<double> defined)
+{
+    NuvraSliderPropertyComponent::Rules rules;
+    rules.name = row.labelText;
+    auto tree = row.tree;
+    const auto& property = row.propertyName;
+
+    if (property == Ids::midiMessageNuvraNumber)
+    {
+        // The message carries its number in one data byte: more would be cut to 7 bits as it goes out.
+        rules.range = [tree, defined]
+        {
+            const int type = tree.getProperty(Ids::midiMessageType, -1);
+            const bool oneByte = type == CC || type == Aftertouch || type == NoteOn || type == NoteOff;
+            return oneByte ? juce::Range<double>(0.0, 127.0) : defined;
+        };
+    }
+    else if (property == Ids::uiSliderMin || property == Ids::uiSliderMax)
+    {
+        // The range of a slider is never left empty or inverted.
+        const bool isMinimum = property == Ids::uiSliderMin;
+        rules.refusal = [tree, isMinimum](double candidate) -> juce::String
+        {
+            const auto& other = isMinimum ? Ids::uiSliderMax : Ids::uiSliderMin;
+            if (!tree.hasProperty(other))
+                return {};
+
+            const double limit = tree[other];
+            if (isMinimum && candidate >= limit)
+                return "The minimum must be below the maximum, " + NuvraSliderPropertyComponent::numberText(limit) +
+                       ".";
+            if (!isMinimum && candidate <= limit)
+                return "The maximum must be above the minimum, " + NuvraSliderPropertyComponent::numberText(limit) +
+                       ".";
+            return {};
+        };
+    }
+    else if (property == Ids::uiSliderInterval)
+    {
+        rules.refusal = [](double candidate) -> juce::String
+        { return candidate < 0.0 ? "The step cannot be below 0 (0 takes the whole range in one step)." : ""; };
+    }
+
+    return rules;
+}
+
 std::unique_ptr<NuvraPropertyChild> createEditor(const EditorContext& row)
 {
     const auto& value = row.value;
@@ -50,9 +98,12 @@ std::unique_ptr<NuvraPropertyChild> createEditor(const EditorContext& row)
     switch (row.type)
     {
     case Type::Numeric:
-        return std::make_unique<NuvraSliderPropertyComponent>(value, row.definition.getProperty("min", 0),
-                                                              row.definition.getProperty("max", 127),
-                                                              row.definition.getProperty("int", 1));
+    {
+        const double minimum = row.definition.getProperty("min", 0), maximum = row.definition.getProperty("max", 127);
+        return std::make_unique<NuvraSliderPropertyComponent>(
+            value, minimum, maximum, row.definition.getProperty("int", 1),
+            numberRules(row, {minimum, juce::jmax(minimum, maximum)}));
+    }
     case Type::Bool: return std::make_unique<NuvraBooleanPropertyComponent>(value, row.definition["defaults"]);
     case Type::VarNumeric:
     case Type::VarText:

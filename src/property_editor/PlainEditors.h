@@ -2,15 +2,53 @@
 
 #include "property_editor/NuvraPropertyChild.h"
 
+#include <functional>
+
+/** A number. What the user writes stays within the range, and text that is no number, a number outside the range
+    or one that the row's rule refuses leaves the value as it was and says why. A stored value outside the range is
+    shown as it is.
+*/
 class NuvraSliderPropertyComponent : public NuvraPropertyChild
 {
 public:
-    NuvraSliderPropertyComponent(const juce::Value& value, double minimum, double maximum, double interval);
+    struct Rules
+    {
+        /** The row's name, for the messages. */
+        juce::String name;
+
+        /** The range a value may take now; the one given to the constructor when empty. */
+        std::function<juce::Range<double>()> range;
+
+        /** Why a value in the range may not be written; empty when it may. */
+        std::function<juce::String(double)> refusal;
+    };
+
+    NuvraSliderPropertyComponent(const juce::Value& value, double minimum, double maximum, double interval,
+                                 Rules rules = {});
 
     void refresh() override;
 
+    /** Whole numbers without a fraction. */
+    static juce::String numberText(double number);
+
 private:
-    juce::Slider slider;
+    struct NumberSlider : juce::Slider
+    {
+        std::function<double(const juce::String&)> fromText;
+        double getValueFromText(const juce::String& text) override { return fromText(text); }
+    };
+
+    juce::Range<double> allowedRange() const;
+    double valueFromText(const juce::String& text);
+    void sliderMoved();
+    void showRange();
+    double sliderInterval(juce::Range<double> range) const;
+    void refuse(const juce::String& reason);
+
+    const juce::Range<double> definedRange;
+    const double interval;
+    const Rules rules;
+    NumberSlider slider;
 };
 
 /** Stores the chosen text or, when numeric, the choice value at the same position. Items keep the position of their

@@ -99,8 +99,19 @@ void NuvraFileProperty::refresh()
 void NuvraFileProperty::resized()
 {
     auto area = getLocalBounds();
-    browseButton.setBounds(area.removeFromLeft(72));
+    browseButton.setBounds(area.removeFromLeft(48));
     path.setBounds(area);
+}
+
+void NuvraFileProperty::BrowseButton::paintButton(juce::Graphics& g, bool isHighlighted, bool isDown)
+{
+    const bool on = getToggleState();
+    getLookAndFeel().drawButtonBackground(g, *this, findColour(on ? buttonOnColourId : buttonColourId), isHighlighted,
+                                          isDown);
+
+    g.setFont(juce::Font(juce::jmin(13.0f, (float) getHeight() * 0.6f)));
+    g.setColour(findColour(on ? textColourOnId : textColourOffId).withMultipliedAlpha(isEnabled() ? 1.0f : 0.5f));
+    g.drawFittedText(getButtonText(), getLocalBounds().reduced(3, 2), juce::Justification::centred, 1, 0.8f);
 }
 
 void NuvraFileProperty::browse()

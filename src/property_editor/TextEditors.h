@@ -64,8 +64,15 @@ public:
 private:
     void browse();
 
+    /** At 48 pixels the look's font leaves no room for its word: it is drawn smaller, in the look's colours. */
+    struct BrowseButton : juce::TextButton
+    {
+        using juce::TextButton::TextButton;
+        void paintButton(juce::Graphics& g, bool isHighlighted, bool isDown) override;
+    };
+
     juce::Label path;
-    juce::TextButton browseButton{"Browse", "Browse"};
+    BrowseButton browseButton{"Browse", "Browse"};
 };
 
 /** An expression that is written only once it parses. Symbols and functions are not looked up: the scopes that know

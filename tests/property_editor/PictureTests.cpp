@@ -118,6 +118,43 @@ TEST_F(PropertyEditorTest, PicturesOfEveryKindOfRow)
     ASSERT_EQ(pictures.size(), 2u);
 }
 
+TEST_F(PropertyEditorTest, PicturesOfTheFileRow)
+{
+    tree.setProperty(Ids::nuvraPrivateKey, "/home/user/keys/panel-signing-key.pem", nullptr);
+
+    const auto check = [](const juce::String& scheme, const juce::Image& picture, juce::Component& shown)
+    {
+        auto& row = dynamic_cast<NuvraPropertyComponent&>(shown);
+        auto& browse = childOf<juce::TextButton>(row, "Browse");
+        auto& path = childOf<juce::Label>(row);
+        const auto areaOf = [&](juce::Component& part) { return row.getLocalArea(&part, part.getLocalBounds()); };
+        const auto button = areaOf(browse), label = areaOf(path);
+
+        EXPECT_EQ(button.getWidth(), 48) << scheme;
+        EXPECT_EQ(label.getX(), button.getRight()) << scheme;
+
+        // The word fills the button from side to side (cut short, it would end a third of the way early), and the
+        // path shows in its field.
+        const auto face = picture.getPixelAt(button.getX() + 4, button.getCentreY());
+        int first = -1, last = -1;
+        for (int x = button.getX() + 2; x < button.getRight() - 2; ++x)
+            if (Pictures::countNear(picture, {x, button.getY() + 4, 1, button.getHeight() - 8}, face, 60) <
+                button.getHeight() - 8)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        EXPECT_GT(last - first, 34) << scheme << ": Browse";
+        const auto field = picture.getPixelAt(label.getRight() - 3, label.getCentreY());
+        EXPECT_GT(Pictures::shareDiffering(picture, label.withWidth(120).reduced(2, 8), field, 40), 0.04f)
+            << scheme << ": the path";
+    };
+
+    const auto pictures = pictureInSchemes(
+        "file", 380, 36, [&] { return makeRow(Ids::nuvraPrivateKey); }, check);
+    ASSERT_EQ(pictures.size(), 2u);
+}
+
 TEST_F(PropertyEditorTest, PicturesOfTheSysExEditor)
 {
     tree.setProperty(Ids::midiMessageSysExFormula, "F0 41 10 42 12 40 00 7F 00 41 yy LS MS z5 ii k0 o1 F7", nullptr);

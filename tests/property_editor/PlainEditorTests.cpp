@@ -117,6 +117,98 @@ TEST_F(PropertyEditorTest, ASliderWritesWholeNumbersAndShowsWithoutClamping)
     EXPECT_EQ(static_cast<double>(tree[edited]), 42.0);
 }
 
+TEST_F(PropertyEditorTest, ANumberRowKeepsItsValueForTextOrAnImpossibleNumberAndSaysWhy)
+{
+    struct Case
+    {
+        juce::Identifier property;
+        const char* typed;
+        juce::var stored; // afterwards
+        const char* said; // part of the message; none when the value is taken
+    };
+    const Case cases[] = {
+        {Ids::uiSliderMax, "abc", 127, "\"abc\" is not a number."},
+        {Ids::uiSliderMax, "12x", 127, "is not a number"},
+        {Ids::uiSliderMax, "", 127, "is not a number"},
+        {Ids::uiSliderMax, "-5", 127, "must be above the minimum, 0"},
+        {Ids::uiSliderMax, "0", 127, "must be above the minimum"},
+        {Ids::uiSliderMin, "127", 0, "must be below the maximum, 127"},
+        {Ids::uiSliderMax, " 300 ", 300, nullptr},
+        {Ids::uiSliderMin, "-20", -20, nullptr},
+        {Ids::uiSliderInterval, "-1", 1, "cannot be below 0"},
+        {Ids::uiSliderInterval, "0.5", 0.5, nullptr},
+        {Ids::midiMessageChannel, "17", 1, "outside the range 1 to 16"},
+        {Ids::midiMessageChannel, "16", 16, nullptr},
+        {Ids::midiMessageNuvraNumber, "128", 7, "outside the range 0 to 127"},
+        {Ids::midiMessageNuvraNumber, "127", 127, nullptr},
+    };
+
+    for (const auto& [property, typed, stored, said] : cases)
+    {
+        SCOPED_TRACE(property.toString() + " <- " + typed);
+        tree = juce::ValueTree("edited", {{Ids::uiSliderMin, 0},
+                                          {Ids::uiSliderMax, 127},
+                                          {Ids::uiSliderInterval, 1},
+                                          {Ids::midiMessageChannel, 1},
+                                          {Ids::midiMessageType, 0},
+                                          {Ids::midiMessageNuvraNumber, 7}});
+        dialogs().closeAlerts();
+        const auto before = dialogs().getAlerts().size();
+        const auto row = makeRow(property);
+        auto& slider = childOf<juce::Slider>(*row);
+        childOf<juce::Label>(slider).setText(typed, juce::sendNotificationSync);
+        deliverMessages();
+
+        EXPECT_EQ(tree[property], stored);
+        EXPECT_EQ(slider.getValue(), (double) tree[property]) << "it shows what is stored";
+        const auto alerts = dialogs().getAlerts();
+        if (said == nullptr)
+        {
+            EXPECT_EQ(alerts.size(), before);
+            continue;
+        }
+        ASSERT_EQ(alerts.size(), before + 1);
+        EXPECT_EQ(alerts.back().title, row->getLabelText());
+        EXPECT_TRUE(alerts.back().text.contains(said)) << alerts.back().text;
+        EXPECT_TRUE(alerts.back().text.endsWith(" stays " + tree[property].toString() + ".")) << alerts.back().text;
+    }
+}
+
+TEST_F(PropertyEditorTest, AControllerNumberIsDraggedWithinItsMessagesRangeAndASavedOneIsShownAsItIs)
+{
+    tree = juce::ValueTree("midi", {{Ids::midiMessageType, 0}, {Ids::midiMessageNuvraNumber, 7}});
+    const auto row = makeRow(Ids::midiMessageNuvraNumber);
+    auto& slider = childOf<juce::Slider>(*row);
+    EXPECT_EQ(slider.getRange(), juce::Range<double>(0.0, 127.0)) << "a CC: one data byte";
+
+    // A multi message carries wider numbers; the row follows the type when the next drag starts.
+    tree.setProperty(Ids::midiMessageType, 6, nullptr);
+    slider.onDragStart();
+    EXPECT_EQ(slider.getMaximum(), 65536.0);
+    slider.setValue(300.0, juce::sendNotificationSync);
+    EXPECT_EQ(tree[Ids::midiMessageNuvraNumber], juce::var(300));
+
+    // Back to a CC, the stored 300 is shown as it is until the user moves it; then it stops at 127.
+    tree.setProperty(Ids::midiMessageType, 0, nullptr);
+    deliverMessages();
+    slider.onDragStart();
+    EXPECT_EQ(slider.getValue(), 300.0);
+    EXPECT_EQ(tree[Ids::midiMessageNuvraNumber], juce::var(300));
+    slider.setValue(250.0, juce::sendNotificationSync);
+    EXPECT_EQ(tree[Ids::midiMessageNuvraNumber], juce::var(127));
+    EXPECT_EQ(slider.getValue(), 127.0);
+
+    // A slider's minimum dragged to its maximum stays where it was.
+    tree = juce::ValueTree("component", {{Ids::uiSliderMin, 0}, {Ids::uiSliderMax, 10}});
+    const auto minimumRow = makeRow(Ids::uiSliderMin);
+    auto& minimum = childOf<juce::Slider>(*minimumRow);
+    minimum.setValue(4.0, juce::sendNotificationSync);
+    EXPECT_EQ(tree[Ids::uiSliderMin], juce::var(4.0));
+    minimum.setValue(10.0, juce::sendNotificationSync);
+    EXPECT_EQ((double) tree[Ids::uiSliderMin], 4.0);
+    EXPECT_EQ(minimum.getValue(), 4.0);
+}
+
 TEST_F(PropertyEditorTest, ACommittedTextIsOneUndoableChange)
 {
     tree.setProperty(Ids::panelAuthorName, "before", nullptr);
@@ -187,6 +279,55 @@ TEST_F(PropertyEditorTest, AnUnknownPropertyIsShownInRedAndCannotBeEdited)
     EXPECT_EQ(label.findColour(juce::Label::textColourId), juce::Colour(0xffff4848));
     EXPECT_FALSE(label.isEditable());
     EXPECT_EQ(row->getPreferredHeight(), 25);
+}
+
+TEST_F(PropertyEditorTest, TheFileEditorBrowsesForAFileAndShowsItsPath)
+{
+    tree.setProperty(Ids::nuvraPrivateKey, "/old/key.pem", nullptr);
+    const auto row = makeRow(Ids::nuvraPrivateKey);
+    auto& editor = *dynamic_cast<NuvraFileProperty*>(row->getChildComponent(0));
+    editor.setSize(300, 36);
+    auto& browse = childOf<juce::TextButton>(editor, "Browse");
+    auto& path = childOf<juce::Label>(editor);
+
+    EXPECT_EQ(browse.getBounds(), juce::Rectangle<int>(0, 0, 48, 36));
+    EXPECT_EQ(path.getBounds(), juce::Rectangle<int>(48, 0, 252, 36));
+    EXPECT_EQ(browse.getButtonText(), "Browse");
+    EXPECT_EQ(browse.getTooltip(), "Browse");
+    EXPECT_TRUE(browse.isConnectedOnRight());
+    EXPECT_EQ(path.getText(), "/old/key.pem");
+    EXPECT_FALSE(path.isEditable());
+
+    // Cancelled: nothing changes. Chosen: the full path, shown in the label.
+    dialogs().files.push_back({});
+    browse.triggerClick();
+    deliverMessages();
+    EXPECT_EQ(tree[Ids::nuvraPrivateKey].toString(), "/old/key.pem");
+
+    const auto chosen = tempFolder().getChildFile("keys").getChildFile("new key.pem");
+    dialogs().files.push_back(chosen);
+    browse.triggerClick();
+    deliverMessages();
+    EXPECT_EQ(tree[Ids::nuvraPrivateKey].toString(), chosen.getFullPathName());
+    EXPECT_EQ(path.getText(), chosen.getFullPathName());
+
+    ASSERT_EQ(dialogs().fileRequests.size(), 2u);
+    const auto& request = dialogs().fileRequests[0];
+    EXPECT_EQ(request.kind, NuvraDialogs::FileRequest::openFile);
+    EXPECT_EQ(request.title, "Select a file");
+    EXPECT_EQ(request.patterns, "*.*");
+    EXPECT_EQ(request.initialFile, juce::File::getSpecialLocation(juce::File::userHomeDirectory));
+    EXPECT_FALSE(request.useNativeDialog);
+
+    // The change is one step to undo.
+    tree.setProperty(Ids::nuvraPrivateKey, "/old/key.pem", nullptr);
+    panel.getUndoManager()->beginNewTransaction();
+    dialogs().files.push_back(chosen);
+    browse.triggerClick();
+    deliverMessages();
+    panel.getUndoManager()->undo();
+    deliverMessages();
+    EXPECT_EQ(path.getText(), "/old/key.pem");
 }
 
 TEST_F(PropertyEditorTest, AnExpressionIsWrittenOnlyOnceItParses)
