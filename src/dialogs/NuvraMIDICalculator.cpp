@@ -4,6 +4,8 @@
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraManagerWindowManager.h"
 
+#include <limits>
+
 namespace
 {
 enum OutputFormat
@@ -58,26 +60,77 @@ juce::StringArray splitTokens(const juce::String& text)
     return tokens;
 }
 
-juce::int64 readHex(const juce::String& token)
+/** A value, or why the token gives none. */
+struct Reading
 {
-    juce::uint32 value = 0;
+    juce::int64 value = 0;
+    const char* problem = nullptr;
+};
 
-    for (auto c : token)
-        if (const int digit = juce::CharacterFunctions::getHexDigitValue(c); digit >= 0)
-            value = (value << 4) | (juce::uint32) digit;
+constexpr const char* notANumber = "not a number";
+constexpr const char* tooLarge = "too large";
 
-    return (juce::int32) value;
+/** What may stand around a value copied from a Lua table or a SysEx text: "{0xf0," reads as f0. */
+juce::String withoutDecoration(const juce::String& token)
+{
+    return token.trimCharactersAtStart("{\"'").trimCharactersAtEnd(",}\"'");
 }
 
-juce::int64 readBinary(const juce::String& token, int width)
+Reading readHex(const juce::String& token)
 {
+    auto digits = withoutDecoration(token);
+    if (digits.startsWithIgnoreCase("0x"))
+        digits = digits.substring(2);
+
+    if (digits.isEmpty())
+        return token.isEmpty() ? Reading{} : Reading{0, notANumber};
+    if (!digits.containsOnly("0123456789abcdefABCDEF"))
+        return {0, notANumber};
+
+    // Eight digits fill the 32 bits that the other boxes show.
+    if (digits.trimCharactersAtStart("0").length() > 8)
+        return {0, tooLarge};
+
+    juce::uint32 value = 0;
+    for (auto c : digits)
+        value = (value << 4) | (juce::uint32) juce::CharacterFunctions::getHexDigitValue(c);
+
+    return {(juce::int32) value};
+}
+
+Reading readDecimal(const juce::String& token)
+{
+    const auto text = withoutDecoration(token.trimStart());
+    if (text.isEmpty())
+        return token.isEmpty() ? Reading{} : Reading{0, notANumber};
+
+    const bool negative = text.startsWithChar('-');
+    const auto digits = text.startsWithChar('-') || text.startsWithChar('+') ? text.substring(1) : text;
+    if (digits.isEmpty() || !digits.containsOnly("0123456789"))
+        return {0, notANumber};
+
+    const auto significant = digits.trimCharactersAtStart("0");
+    const auto magnitude =
+        significant.length() > 10 ? std::numeric_limits<juce::int64>::max() : significant.getLargeIntValue();
+    const auto value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<juce::int32>::max() || value < std::numeric_limits<juce::int32>::min())
+        return {0, tooLarge};
+
+    return {value};
+}
+
+Reading readBinary(const juce::String& token, int width)
+{
+    const auto text = withoutDecoration(token);
+    const auto digits = text.trimCharactersAtStart("-");
+    if (text.isNotEmpty() && (digits.isEmpty() || !digits.containsOnly("01") || text.length() - digits.length() > 1))
+        return {0, notANumber};
+
     juce::uint64 value = 0;
+    for (auto c : digits)
+        value = (value << 1) | (juce::uint64)(c - '0');
 
-    for (auto c : token)
-        if (c == '0' || c == '1')
-            value = (value << 1) | (juce::uint64)(c - '0');
-
-    return (juce::int64)(value & ((1u << width) - 1));
+    return {(juce::int64)(value & ((1u << width) - 1))};
 }
 
 juce::String writeBinary(juce::int64 value, int width)
@@ -161,15 +214,21 @@ void NuvraMIDICalculator::convert(const juce::String& text, Source source)
 
     for (const auto& token : splitTokens(text))
     {
-        juce::int64 value = 0;
+        const auto reading = source == fromHex      ? readHex(token)
+                             : source == fromBinary ? readBinary(token, width)
+                                                    : readDecimal(token);
 
-        switch (source)
+        // No result rather than a wrong one.
+        if (reading.problem != nullptr)
         {
-        case fromHex: value = readHex(token); break;
-        case fromBinary: value = readBinary(token, width); break;
-        case fromDecimal: value = token.getIntValue(); break;
+            const auto problem = token.trim() + ": " + reading.problem;
+            for (auto other : {fromHex, fromBinary, fromDecimal})
+                if (other != source)
+                    boxes[other].setText(problem, false);
+            return;
         }
 
+        const auto value = reading.value;
         binary << writeBinary(value, width);
         decimal << juce::String::formatted("%.3d ", (int) value);
         hex << formatHexValue((int) value);

@@ -91,8 +91,22 @@ TEST_F(MidiToolsTest, TypingInOneCalculatorBoxRewritesTheOthers)
         {1, true, binary, {"1e1", "0000000111100001", "481"}},
         {1, false, decimal, {"12c", "100101100", "300"}},
         {1, false, decimal, {"001 002 003 004", "00000001 00000010 00000011 00000100", "1;2:3\t4"}},
-        {1, false, decimal, {"000", "00000000", "'1 2'"}},
+        {1, false, decimal, {"'1 2': not a number", "'1 2': not a number", "'1 2'"}},
         {1, false, decimal, {"ffffffff", "-00000001", "-1"}},
+        // No result rather than a wrong one.
+        {1, false, decimal, {"hello: not a number", "hello: not a number", "hello"}},
+        {1, false, decimal, {"12x: not a number", "12x: not a number", "1 12x"}},
+        {1,
+         false,
+         decimal,
+         {"99999999999999999999: too large", "99999999999999999999: too large", "99999999999999999999"}},
+        {1, false, decimal, {"2147483648: too large", "2147483648: too large", "2147483648"}},
+        {1, false, decimal, {"7fffffff", "1111111111111111111111111111111", "2147483647"}},
+        {1, false, hex, {"hello", "hello: not a number", "hello: not a number"}},
+        {1, false, hex, {"1ffffffff", "1ffffffff: too large", "1ffffffff: too large"}},
+        {1, false, hex, {"0x0000000ff", "11111111", "255"}},
+        {2, false, hex, {"{0xf0, 0x01}", "11110000 00000001", "240 001"}},
+        {1, false, binary, {"102: not a number", "102", "102: not a number"}},
     };
     auto& window = show(Kind::MIDICalculator);
     auto& format = childOf<juce::ComboBox>(window);
