@@ -2,19 +2,57 @@
 
 #include "shared/NuvraDialogs.h"
 
-int showModalDialog(const juce::String& title, juce::Component* content, bool resizable,
-                    juce::Component* componentToCentreAround)
+namespace
 {
-    juce::DialogWindow::LaunchOptions options;
+void setOptions(juce::DialogWindow::LaunchOptions& options, const juce::String& title, bool resizable,
+                juce::Component* componentToCentreAround)
+{
     options.dialogTitle = title;
     options.dialogBackgroundColour = juce::Colours::lightgrey;
-    options.content.setNonOwned(content);
     options.componentToCentreAround = componentToCentreAround;
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;
     options.resizable = resizable;
+}
+} // namespace
+
+int showModalDialog(const juce::String& title, juce::Component* content, bool resizable,
+                    juce::Component* componentToCentreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    setOptions(options, title, resizable, componentToCentreAround);
+    options.content.setNonOwned(content);
 
     // Tooltips of the content show only while a tooltip window exists.
     const juce::TooltipWindow tooltips;
     return NuvraDialogs::get().runModal(options);
+}
+
+void showDialog(const juce::String& title, std::unique_ptr<juce::Component> content, bool resizable,
+                juce::Component* componentToCentreAround, std::function<void(int, juce::Component*)> onClosed)
+{
+    // Tooltips of the content show only while a tooltip window exists: this one goes with the callback.
+    auto tooltips = std::make_shared<juce::TooltipWindow>();
+    const juce::Component::SafePointer<juce::Component> shown(content.get());
+
+    juce::DialogWindow::LaunchOptions options;
+    setOptions(options, title, resizable, componentToCentreAround);
+    options.content.setOwned(content.release());
+    NuvraDialogs::get().showDialog(options,
+                                   [tooltips, shown, onClosed](int result)
+                                   {
+                                       if (onClosed != nullptr)
+                                           onClosed(result, shown.getComponent());
+                                   });
+}
+
+void showDialog(const juce::String& title, juce::Component& content, bool resizable,
+                juce::Component& componentToCentreAround, std::function<void(int)> onClosed)
+{
+    auto tooltips = std::make_shared<juce::TooltipWindow>();
+    juce::DialogWindow::LaunchOptions options;
+    setOptions(options, title, resizable, &componentToCentreAround);
+    options.content.setNonOwned(&content);
+    NuvraDialogs::get().showDialog(options, [tooltips, onClosed](int result)
+                                   { juce::NullCheckedInvocation::invoke(onClosed, result); });
 }

@@ -104,6 +104,16 @@ int NuvraWindowManager::showModalDialog(const juce::String& title, juce::Compone
     return ::showModalDialog(title, content, resizable, componentToCentreAround);
 }
 
+void NuvraWindowManager::showDialog(const juce::String& title, std::unique_ptr<juce::Component> content, bool resizable,
+                                    juce::Component* componentToCentreAround,
+                                    std::function<void(int, juce::Component*)> onClosed)
+{
+    content->setSize(content->getWidth() == 0 ? 400 : content->getWidth(),
+                     content->getHeight() == 0 ? 500 : content->getHeight());
+
+    ::showDialog(title, std::move(content), resizable, componentToCentreAround, std::move(onClosed));
+}
+
 NuvraChildWindow* NuvraWindowManager::createWindow(int kind)
 {
     // Hosts also run without a screen, where making a window would crash.

@@ -48,6 +48,11 @@ public:
     static int showModalDialog(const juce::String& title, juce::Component* content, bool resizable,
                                juce::Component* componentToCentreAround);
 
+    /** The same without waiting: the dialog owns the content, and onClosed gets it with the result (see showDialog). */
+    static void showDialog(const juce::String& title, std::unique_ptr<juce::Component> content, bool resizable,
+                           juce::Component* componentToCentreAround,
+                           std::function<void(int result, juce::Component* content)> onClosed = nullptr);
+
 protected:
     /** Null for a kind that has no content. */
     virtual std::unique_ptr<NuvraChildWindowContent> createContent(int kind) = 0;

@@ -21,25 +21,104 @@ struct ScopedBoxesOnTop : juce::Component
     }
 };
 
-/** The host may remove the last instance while an alert is showing. Left alone, JUCE deletes the box after the timers
-    that it uses, and crashes. It deletes the newest of these objects first, so one made after the box is in time.
+/** Closes a box or dialog window that we show without waiting, when the component that it belongs to goes, and before
+    the plug-in is unloaded: the host may remove the last instance while it is showing. Left alone, JUCE deletes the
+    box after the timers that it uses, and crashes. It deletes the newest of these objects first, so one made after
+    the box is in time.
 */
-class AlertCloser : private juce::DeletedAtShutdown
+class DialogCloser : private juce::DeletedAtShutdown, private juce::ComponentListener
 {
 public:
-    static void watch(juce::Component* box)
+    static void watch(juce::Component* box, juce::Component* owner = nullptr)
     {
-        auto* closer = new AlertCloser(box);
-        juce::ModalComponentManager::getInstance()->attachCallback(
-            box, juce::ModalCallbackFunction::create([closer](int) { delete closer; }));
+        if (box == nullptr)
+            return;
+
+        auto* closer = new DialogCloser(box, owner);
+        // The box's other callbacks may still read it: the framework deletes it after them.
+        juce::ModalComponentManager::getInstance()->attachCallback(box, juce::ModalCallbackFunction::create(
+                                                                            [closer](int)
+                                                                            {
+                                                                                closer->box = nullptr;
+                                                                                delete closer;
+                                                                            }));
     }
 
 private:
-    explicit AlertCloser(juce::Component* alertBox) : box(alertBox) {}
-    ~AlertCloser() override { box.deleteAndZero(); }
+    DialogCloser(juce::Component* dialog, juce::Component* ownerComponent) : box(dialog), owner(ownerComponent)
+    {
+        if (owner != nullptr)
+            owner->addComponentListener(this);
+    }
+
+    ~DialogCloser() override
+    {
+        if (owner != nullptr)
+            owner->removeComponentListener(this);
+        box.deleteAndZero();
+    }
+
+    void componentBeingDeleted(juce::Component& component) override
+    {
+        component.removeComponentListener(this);
+        owner = nullptr;
+        // At once: what the box shows may use its owner's owner, which may go next. Its callbacks still run, as
+        // after a dismissal, and this goes with them.
+        box.deleteAndZero();
+    }
 
     juce::Component::SafePointer<juce::Component> box;
+    juce::Component::SafePointer<juce::Component> owner;
 };
+
+/** A file chooser being shown, with the blocker that keeps our windows from acting under it. Deleted when the user has
+    chosen, or before the plug-in is unloaded.
+*/
+class PendingChooser : private juce::DeletedAtShutdown
+{
+public:
+    using Callback = std::function<void(const juce::Array<juce::File>&)>;
+
+    static void launch(const NuvraDialogs::FileRequest& request, Callback onChosen)
+    {
+        auto* pending = new PendingChooser(request);
+        const auto flags =
+            juce::FileBrowserComponent::canSelectFiles |
+            (request.kind == NuvraDialogs::FileRequest::saveFile
+                 ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                 : juce::FileBrowserComponent::openMode) |
+            (request.kind == NuvraDialogs::FileRequest::openFiles ? juce::FileBrowserComponent::canSelectMultipleItems
+                                                                  : 0);
+        const auto folderFlags =
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+        pending->chooser.launchAsync(request.kind == NuvraDialogs::FileRequest::chooseFolder ? folderFlags : flags,
+                                     [pending, onChosen](const juce::FileChooser& chooser)
+                                     {
+                                         const auto files = chooser.getResults();
+                                         // The chooser touches nothing of itself after this call.
+                                         delete pending;
+                                         juce::NullCheckedInvocation::invoke(onChosen, files);
+                                     });
+    }
+
+private:
+    explicit PendingChooser(const NuvraDialogs::FileRequest& request)
+        : chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog)
+    {
+        // The desktop's chooser is another program and blocks nothing: the panel being saved could be closed under it.
+        inputBlocker.enterModalState(false);
+    }
+
+    juce::Component inputBlocker;
+    juce::FileChooser chooser;
+};
+
+/** Without a screen the answer still comes as the user's would: after the call. */
+void later(std::function<void()> answer)
+{
+    juce::MessageManager::callAsync(std::move(answer));
+}
 
 juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
 {
@@ -54,6 +133,7 @@ class ScreenDialogs final : public NuvraDialogs
 {
 public:
     using NuvraDialogs::askForText;
+    using NuvraDialogs::askForTextAsync;
 
     void showAlert(const Message& message, std::function<void()> onClosed) override
     {
@@ -68,8 +148,7 @@ public:
                 const ScopedBoxesOnTop onTop;
                 juce::AlertWindow::showAsync(toOptions(message), closed);
 
-                if (auto* box = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()))
-                    AlertCloser::watch(box);
+                DialogCloser::watch(dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()));
             });
     }
 
@@ -138,6 +217,76 @@ public:
         window->setAlwaysOnTop(true);
         return window->runModalLoop();
     }
+
+    void askAsync(const Message& message, std::function<void(int)> onAnswer) override
+    {
+        // JUCE numbers the buttons from 1, except that the last is 0.
+        const int lastButton = message.buttons.size() - 1;
+        const auto answered = [onAnswer, lastButton](int result)
+        { juce::NullCheckedInvocation::invoke(onAnswer, result == 0 ? lastButton : result - 1); };
+
+        if (!hasScreen())
+            return later([answered] { answered(0); });
+
+        const ScopedBoxesOnTop onTop;
+        juce::AlertWindow::showAsync(toOptions(message), answered);
+        DialogCloser::watch(dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()),
+                            message.centreAround);
+    }
+
+    void chooseFilesAsync(const FileRequest& request,
+                          std::function<void(const juce::Array<juce::File>&)> onChosen) override
+    {
+        if (!hasScreen())
+            return later([onChosen] { juce::NullCheckedInvocation::invoke(onChosen, juce::Array<juce::File>()); });
+
+        const ScopedBoxesOnTop onTop;
+        PendingChooser::launch(request, std::move(onChosen));
+    }
+
+    void askForTextAsync(const TextRequest& request, std::function<void(const TextAnswer&)> onAnswer) override
+    {
+        const int lastButton = request.message.buttons.size() - 1;
+        if (!hasScreen())
+            return later([onAnswer, answer = TextAnswer{lastButton, request.initialText, request.choices[0]}]
+                         { juce::NullCheckedInvocation::invoke(onAnswer, answer); });
+
+        const ScopedBoxesOnTop onTop;
+        auto* box = createTextInputWindow(request).release();
+        box->setAlwaysOnTop(true);
+        const juce::Component::SafePointer<juce::AlertWindow> safeBox(box);
+
+        // The callbacks run before the box is deleted. As with ask, dismissing the box counts as the last button.
+        box->enterModalState(true,
+                             juce::ModalCallbackFunction::create(
+                                 [safeBox, onAnswer, lastButton](int result)
+                                 {
+                                     TextAnswer answer{result == 0 ? lastButton : result - 1, {}, {}};
+                                     if (safeBox != nullptr)
+                                     {
+                                         answer.text = safeBox->getTextEditorContents("userInput");
+                                         if (auto* list = safeBox->getComboBoxComponent("choices"))
+                                             answer.chosen = list->getText();
+                                     }
+                                     juce::NullCheckedInvocation::invoke(onAnswer, answer);
+                                 }),
+                             true);
+        DialogCloser::watch(box, request.message.centreAround);
+    }
+
+    void showDialog(juce::DialogWindow::LaunchOptions& options, std::function<void(int)> onClosed) override
+    {
+        if (!hasScreen())
+            return later([onClosed] { juce::NullCheckedInvocation::invoke(onClosed, 0); });
+
+        auto* window = options.create();
+        window->setAlwaysOnTop(true);
+        window->enterModalState(true,
+                                juce::ModalCallbackFunction::create(
+                                    [onClosed](int result) { juce::NullCheckedInvocation::invoke(onClosed, result); }),
+                                true);
+        DialogCloser::watch(window, options.componentToCentreAround);
+    }
 };
 
 std::atomic<NuvraDialogs*> replacementDialogs{nullptr};
@@ -182,6 +331,18 @@ int NuvraDialogs::askForText(const Message& message, const juce::String& label, 
     auto [button, typed] = askForText({message, text, label, false, true});
     text = typed;
     return button;
+}
+
+void NuvraDialogs::chooseFileAsync(const FileRequest& request, std::function<void(const juce::File&)> onChosen)
+{
+    chooseFilesAsync(request, [onChosen](const juce::Array<juce::File>& files)
+                     { juce::NullCheckedInvocation::invoke(onChosen, files.isEmpty() ? juce::File() : files[0]); });
+}
+
+void NuvraDialogs::askForTextAsync(const Message& message, const juce::String& label, const juce::String& text,
+                                   std::function<void(const TextAnswer&)> onAnswer)
+{
+    askForTextAsync({message, text, label, false, true}, std::move(onAnswer));
 }
 
 NuvraDialogs& NuvraDialogs::get()

@@ -4,6 +4,12 @@
 
 /** Every alert, question, file chooser and modal dialog goes through here, so that tests can answer in the user's
     place. Message thread only, except for showAlert. Holding its lock is not enough: see callOnMessageThread.
+
+    Inside a host the message thread is the host's: a nested loop would stop its windows, meters and timers. So what
+    the system opens by itself uses the asynchronous forms (the ones taking a callback), and only a script that waits
+    for its answer uses the waiting ones. An asynchronous form returns at once and calls back on the message thread
+    once the user has answered; the tests' replacement may call back before it returns, so a caller does nothing
+    after the call. The one who asked may be gone by then: the callback checks (a SafePointer or a weak reference).
 */
 class NuvraDialogs
 {
@@ -48,6 +54,14 @@ public:
         juce::StringArray choices{};
         juce::String choiceLabel{};
         juce::String* chosen = nullptr;
+    };
+
+    struct TextAnswer
+    {
+        int button;
+        juce::String text;
+        /** The choice left in the list, when the request had choices. */
+        juce::String chosen;
     };
 
     /** Held around a nested message loop. The code waiting below it may be using a panel, which must stay alive. */
@@ -95,4 +109,27 @@ public:
 
     /** Shows a dialog window and waits for its modal result. */
     virtual int runModal(juce::DialogWindow::LaunchOptions& options) = 0;
+
+    /** As ask, without waiting: onAnswer gets the button's position. */
+    virtual void askAsync(const Message& message, std::function<void(int)> onAnswer) = 0;
+
+    /** As chooseFiles, without waiting: onChosen gets none when the user cancels. */
+    virtual void chooseFilesAsync(const FileRequest& request,
+                                  std::function<void(const juce::Array<juce::File>&)> onChosen) = 0;
+
+    /** As chooseFile, without waiting: onChosen gets juce::File() when the user cancels. */
+    void chooseFileAsync(const FileRequest& request, std::function<void(const juce::File&)> onChosen);
+
+    /** As askForText, without waiting; `request.chosen` is not used, the answer carries the choice. */
+    virtual void askForTextAsync(const TextRequest& request, std::function<void(const TextAnswer&)> onAnswer) = 0;
+
+    /** As the askForText above (Return and Escape press the first and last button), without waiting. */
+    void askForTextAsync(const Message& message, const juce::String& label, const juce::String& text,
+                         std::function<void(const TextAnswer&)> onAnswer);
+
+    /** Shows a dialog window without waiting; onClosed gets its modal result, 0 after the close button, while the
+        window and its content still exist. The content must be owned by the options or outlive the window. The window
+        is deleted at once when the component it is centred around goes (onClosed then comes later, with 0), and
+        before the plug-in is unloaded. */
+    virtual void showDialog(juce::DialogWindow::LaunchOptions& options, std::function<void(int)> onClosed) = 0;
 };

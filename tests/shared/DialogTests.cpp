@@ -1,3 +1,4 @@
+#include "dialogs/ModalDialog.h"
 #include "shared/ScopedWindowQueryGuard.h"
 #include "support/TestSupport.h"
 #include "support/XInput.h"
@@ -162,4 +163,121 @@ TEST_F(RealDialogs, AUserTypesIntoTheTextBoxAndClicksItsButton)
         NuvraDialogs::get().askForText({{"Patch name", "Name the patch", {"OK", "Cancel"}}, "Init", "Name:", false});
     EXPECT_EQ(text, "Brass 1");
     EXPECT_EQ(position, 1);
+}
+
+namespace
+{
+/** The box or window that the dialogs showed last, as the framework keeps it. */
+juce::Component* currentBox()
+{
+    return juce::Component::getCurrentlyModalComponent();
+}
+} // namespace
+
+TEST_F(RealDialogs, TheAsynchronousFormsReturnAtOnceAndAnswerInTheirCallbacks)
+{
+    std::vector<int> answers;
+    NuvraDialogs::get().askAsync({"Title", "Text", {"Save", "Discard", "Cancel"}},
+                                 [&](int button) { answers.push_back(button); });
+    auto* box = dynamic_cast<juce::AlertWindow*>(currentBox());
+    ASSERT_NE(box, nullptr) << "the question shows at once";
+    EXPECT_TRUE(box->isAlwaysOnTop());
+    EXPECT_TRUE(answers.empty()) << "no answer before the user's";
+    box->triggerButtonClick("Discard");
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+
+    // Dismissed: the last button.
+    NuvraDialogs::get().askAsync({"Title", "Text", {"Yes", "No"}}, [&](int button) { answers.push_back(button); });
+    currentBox()->exitModalState(0);
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<int>{1, 1}));
+
+    // The text box gives the text and the choice left in it, read before it goes.
+    NuvraDialogs::TextRequest request{{"Name", "Name the patch", {"OK", "Cancel"}}, "Init", "Name:", false};
+    request.choices = {"plain", "template"};
+    std::optional<NuvraDialogs::TextAnswer> typed;
+    NuvraDialogs::get().askForTextAsync(request, [&](const NuvraDialogs::TextAnswer& answer) { typed = answer; });
+    auto& textBox = dynamic_cast<juce::AlertWindow&>(*currentBox());
+    textBox.getTextEditor("userInput")->setText("Brass");
+    textBox.getComboBoxComponent("choices")->setSelectedItemIndex(1, juce::sendNotificationSync);
+    textBox.triggerButtonClick("OK");
+    ASSERT_TRUE(waitUntil([&] { return typed.has_value(); }));
+    EXPECT_EQ(typed->button, 0);
+    EXPECT_EQ(typed->text, "Brass");
+    EXPECT_EQ(typed->chosen, "template");
+}
+
+TEST_F(RealDialogs, ADialogGoesAtOnceWithTheComponentItBelongsTo)
+{
+    auto owner = std::make_unique<juce::Component>();
+    owner->setSize(100, 100);
+
+    struct Content : juce::Component
+    {
+        ~Content() override { *gone = true; }
+        bool* gone;
+    };
+    bool contentGone = false;
+    auto content = std::make_unique<Content>();
+    content->gone = &contentGone;
+    content->setSize(200, 100);
+
+    std::vector<std::pair<int, bool>> closings;
+    showDialog("Owned", std::move(content), false, owner.get(),
+               [&](int result, juce::Component* shown) { closings.emplace_back(result, shown != nullptr); });
+    auto* window = dynamic_cast<juce::DialogWindow*>(currentBox());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "Owned");
+
+    // Closed by the user: the callback still sees the content.
+    window->exitModalState(3);
+    ASSERT_TRUE(waitUntil([&] { return !closings.empty(); }));
+    EXPECT_EQ(closings[0], std::make_pair(3, true));
+    EXPECT_TRUE(waitUntil([&] { return contentGone; }));
+
+    // Its owner goes first: the window and the content go with it, and the callback hears of it without the content.
+    contentGone = false;
+    content = std::make_unique<Content>();
+    content->gone = &contentGone;
+    showDialog("Owned", std::move(content), false, owner.get(),
+               [&](int result, juce::Component* shown) { closings.emplace_back(result, shown != nullptr); });
+    const juce::Component::SafePointer<juce::Component> second(currentBox());
+    ASSERT_NE(second.getComponent(), nullptr);
+    owner.reset();
+    EXPECT_EQ(second.getComponent(), nullptr);
+    EXPECT_TRUE(contentGone);
+    ASSERT_TRUE(waitUntil([&] { return closings.size() == 2; }));
+    EXPECT_EQ(closings[1], std::make_pair(0, false));
+}
+
+TEST_F(RealDialogs, TheDesktopsFileChooserAnswersLaterAndBlocksOurWindowsMeanwhile)
+{
+    const auto chosen = tempFolder().getChildFile("chosen.panel");
+    const auto chooser = tempFolder().getChildFile("zenity");
+    chooser.replaceWithText("#!/bin/sh\nuntil [ -e '" + chosen.getFullPathName() + "' ]; do sleep 0.05; done\necho '" +
+                                chosen.getFullPathName() + "'\n",
+                            false, false, "\n");
+    chooser.setExecutePermission(true);
+
+    const auto path = juce::SystemStats::getEnvironmentVariable("PATH", {});
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+    setenv("PATH", (tempFolder().getFullPathName() + ":" + path).toRawUTF8(), 1);
+    unsetenv("KDE_FULL_SESSION");
+    const juce::ScopeGuard restore{[&]
+                                   {
+                                       setenv("PATH", path.toRawUTF8(), 1);
+                                       workingFolder.setAsCurrentWorkingDirectory();
+                                   }};
+
+    juce::Component window;
+    std::optional<juce::Array<juce::File>> answer;
+    NuvraDialogs::get().chooseFilesAsync({NuvraDialogs::FileRequest::saveFile, "Save", chosen, "*.panel"},
+                                         [&](const juce::Array<juce::File>& files) { answer = files; });
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(window.isCurrentlyBlockedByAnotherModalComponent());
+
+    chosen.create();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 10000));
+    EXPECT_EQ(*answer, juce::Array<juce::File>{chosen});
+    EXPECT_FALSE(window.isCurrentlyBlockedByAnotherModalComponent());
 }

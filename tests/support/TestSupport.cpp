@@ -90,6 +90,36 @@ int FakeDialogs::runModal(juce::DialogWindow::LaunchOptions& options)
     return onModal != nullptr ? onModal(options) : 0;
 }
 
+void FakeDialogs::askAsync(const Message& message, std::function<void(int)> onAnswer)
+{
+    const int button = ask(message);
+    juce::NullCheckedInvocation::invoke(onAnswer, button);
+}
+
+void FakeDialogs::chooseFilesAsync(const FileRequest& request,
+                                   std::function<void(const juce::Array<juce::File>&)> onChosen)
+{
+    const auto chosen =
+        request.kind == FileRequest::openFiles ? chooseFiles(request) : juce::Array<juce::File>{chooseFile(request)};
+    juce::NullCheckedInvocation::invoke(onChosen, chosen[0] == juce::File() ? juce::Array<juce::File>() : chosen);
+}
+
+void FakeDialogs::askForTextAsync(const TextRequest& request, std::function<void(const TextAnswer&)> onAnswer)
+{
+    juce::String chosen;
+    auto withChoice = request;
+    withChoice.chosen = request.choices.isEmpty() ? nullptr : &chosen;
+    const auto [button, text] = askForText(withChoice);
+    textRequests.back().chosen = nullptr;
+    juce::NullCheckedInvocation::invoke(onAnswer, TextAnswer{button, text, chosen});
+}
+
+void FakeDialogs::showDialog(juce::DialogWindow::LaunchOptions& options, std::function<void(int)> onClosed)
+{
+    const int result = runModal(options);
+    juce::NullCheckedInvocation::invoke(onClosed, result);
+}
+
 std::vector<NuvraDialogs::Message> FakeDialogs::getAlerts() const
 {
     const juce::ScopedLock scopedLock(lock);

@@ -20,6 +20,7 @@ class FakeDialogs : public NuvraDialogs
 {
 public:
     using NuvraDialogs::askForText;
+    using NuvraDialogs::askForTextAsync;
 
     FakeDialogs() { replaceWith(this); }
     ~FakeDialogs() override { replaceWith(nullptr); }
@@ -32,6 +33,13 @@ public:
     /** Types the next of typedTexts, or nothing, then answers as ask does, and is recorded there too. */
     std::pair<int, juce::String> askForText(const TextRequest& request) override;
     int runModal(juce::DialogWindow::LaunchOptions& options) override;
+
+    // The asynchronous forms answer as the waiting ones do, and call back before they return.
+    void askAsync(const Message& message, std::function<void(int)> onAnswer) override;
+    void chooseFilesAsync(const FileRequest& request,
+                          std::function<void(const juce::Array<juce::File>&)> onChosen) override;
+    void askForTextAsync(const TextRequest& request, std::function<void(const TextAnswer&)> onAnswer) override;
+    void showDialog(juce::DialogWindow::LaunchOptions& options, std::function<void(int)> onClosed) override;
 
     std::vector<Message> getAlerts() const;
 
