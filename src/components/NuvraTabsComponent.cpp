@@ -12,6 +12,7 @@
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
+#include "shared/NuvraDialogs.h"
 
 namespace
 {
@@ -289,32 +290,50 @@ void NuvraTabsComponent::renumberTabs()
 void NuvraTabsComponent::askAndRemoveTab()
 {
     const auto names = tabs->getTabNames();
-    int chosen = 0;
-
     if (chooseTabAnswer)
-    {
-        chosen = chooseTabAnswer(names) + 1;
-    }
-    else
-    {
-        juce::PopupMenu menu;
-        for (int i = 0; i < names.size(); ++i)
-            menu.addItem(i + 1, names[i], true, false);
-        chosen = menu.show();
-    }
+        return confirmRemoval(chooseTabAnswer(names) + 1);
 
+    juce::PopupMenu menu;
+    for (int i = 0; i < names.size(); ++i)
+        menu.addItem(i + 1, names[i], true, false);
+    menu.showMenuAsync(juce::PopupMenu::Options(),
+                       [self = SafePointer<NuvraTabsComponent>(this)](int chosen)
+                       {
+                           if (self != nullptr)
+                               self->confirmRemoval(chosen);
+                       });
+}
+
+void NuvraTabsComponent::confirmRemoval(int chosen)
+{
     if (chosen <= 0)
         return;
 
-    const bool confirmed =
-        confirmAnswer
-            ? confirmAnswer()
-            : juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, "Removing tab",
-                                                 "Are you sure you want to remove this tab? All child components in it "
-                                                 "will also be removed");
+    const auto remove = [self = SafePointer<NuvraTabsComponent>(this), chosen]
+    {
+        if (self == nullptr)
+            return;
+        if (auto* page = self->getPage(chosen - 1); page != nullptr)
+            self->componentTree.removeChild(page->getTabTree(), nullptr);
+    };
 
-    if (auto* page = getPage(chosen - 1); confirmed && page != nullptr)
-        componentTree.removeChild(page->getTabTree(), nullptr);
+    if (confirmAnswer)
+    {
+        if (confirmAnswer())
+            remove();
+        return;
+    }
+
+    NuvraDialogs::get().askAsync({"Removing tab",
+                                  "Are you sure you want to remove this tab? All child components in it will also be "
+                                  "removed",
+                                  {"OK", "Cancel"},
+                                  juce::MessageBoxIconType::QuestionIcon},
+                                 [remove](int answer)
+                                 {
+                                     if (answer == 0)
+                                         remove();
+                                 });
 }
 
 // --- Membership ---

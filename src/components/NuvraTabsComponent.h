@@ -99,6 +99,7 @@ private:
     void tabPropertyChanged(juce::ValueTree& tabTree, const juce::Identifier& property);
     void applyColours();
     void askAndRemoveTab();
+    void confirmRemoval(int chosenItem);
 
     NuvraTabsLF tabsLook{*this};
     NuvraLuaMethodSlot tabChangedMethod;

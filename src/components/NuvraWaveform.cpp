@@ -221,11 +221,14 @@ void NuvraWaveform::handleContextMenu(int itemId)
         if (!thumbnail->isFullyLoaded())
             return thumbnail->clear();
 
-        const auto file = NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::openFile, "Load a file",
-                                                          currentFile, getFormats().getWildcardForAllFormats(),
-                                                          manager.getProperty(Ids::nuvraNativeFileDialogs)});
-        if (file.existsAsFile())
-            loadFromFile(file);
+        NuvraDialogs::get().chooseFileAsync({NuvraDialogs::FileRequest::openFile, "Load a file", currentFile,
+                                             getFormats().getWildcardForAllFormats(),
+                                             manager.getProperty(Ids::nuvraNativeFileDialogs)},
+                                            [self = SafePointer<NuvraWaveform>(this)](const juce::File& file)
+                                            {
+                                                if (self != nullptr && file.existsAsFile())
+                                                    self->loadFromFile(file);
+                                            });
     }
     else if (itemId == editShapeItem)
     {
@@ -233,14 +236,18 @@ void NuvraWaveform::handleContextMenu(int itemId)
     }
     else if (itemId == saveItem)
     {
-        const auto file = NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::saveFile, "Save to an audio file",
-                                                          currentFile, getFormats().getWildcardForAllFormats(), true});
-        if (file == juce::File())
-            return;
+        NuvraDialogs::get().chooseFileAsync({NuvraDialogs::FileRequest::saveFile, "Save to an audio file", currentFile,
+                                             getFormats().getWildcardForAllFormats(), true},
+                                            [self = SafePointer<NuvraWaveform>(this)](const juce::File& file)
+                                            {
+                                                if (self == nullptr || file == juce::File())
+                                                    return;
 
-        if (const auto problem = saveToFile(file);
-            problem.isNotEmpty() && owner.getOwnerPanel().getProperty(Ids::panelShowDialogs))
-            warn(problem);
+                                                if (const auto problem = self->saveToFile(file);
+                                                    problem.isNotEmpty() &&
+                                                    self->owner.getOwnerPanel().getProperty(Ids::panelShowDialogs))
+                                                    self->warn(problem);
+                                            });
     }
 }
 

@@ -65,8 +65,15 @@ void NuvraChildWindow::restorePlace(const juce::String& place)
 
 void NuvraChildWindow::closeButtonPressed()
 {
-    if (content == nullptr || content->canCloseWindow())
-        owner.windowClosed(this);
+    if (content == nullptr)
+        return owner.windowClosed(this);
+
+    content->canCloseWindow(
+        [self = SafePointer<NuvraChildWindow>(this)](bool mayClose)
+        {
+            if (mayClose && self != nullptr)
+                self->owner.windowClosed(self);
+        });
 }
 
 void NuvraChildWindow::moved()

@@ -19,7 +19,9 @@ public:
     /** The window kind, as the content's window manager numbers it. */
     virtual juce::uint8 getType() = 0;
 
-    virtual bool canCloseWindow() { return true; }
+    /** Asks the user whatever must be asked, without waiting; onAnswer gets whether the window may close. It does
+        not come when the content has gone meanwhile. */
+    virtual void canCloseWindow(std::function<void(bool mayClose)> onAnswer) { onAnswer(true); }
 
     virtual juce::StringArray getMenuBarNames() { return {}; }
     virtual juce::PopupMenu getMenuForIndex(int /*menuIndex*/, const juce::String& /*menuName*/) { return {}; }

@@ -22,18 +22,30 @@ NuvraLicenseDialog::NuvraLicenseDialog(const juce::String& message, const juce::
     }
 }
 
-std::optional<juce::String> NuvraLicenseDialog::askForLicense()
+void NuvraLicenseDialog::askForLicense(std::function<void(const std::optional<juce::String>&)> onAnswer)
 {
-    if (NuvraDialogs::get().ask({"License question",
-                                 "Would you like to attach a license to this panel?",
-                                 {"Yes", "No"},
-                                 juce::MessageBoxIconType::QuestionIcon}) != 0)
-        return std::nullopt;
+    NuvraDialogs::get().askAsync(
+        {"License question",
+         "Would you like to attach a license to this panel?",
+         {"Yes", "No"},
+         juce::MessageBoxIconType::QuestionIcon},
+        [onAnswer](int button)
+        {
+            if (button != 0)
+                return onAnswer(std::nullopt);
 
-    NuvraLicenseDialog dialog("Paste your license below", {"OK"});
-    dialog.text.setMultiLine(true, false);
-    dialog.text.setReturnKeyStartsNewLine(true);
-    return dialog.run("License content", 400, 300) ? std::optional(dialog.text.getText()) : std::nullopt;
+            std::unique_ptr<NuvraLicenseDialog> dialog(new NuvraLicenseDialog("Paste your license below", {"OK"}));
+            dialog->text.setMultiLine(true, false);
+            dialog->text.setReturnKeyStartsNewLine(true);
+            dialog->setDialogSize(400, 300);
+            NuvraWindowManager::showDialog(
+                "License content", std::move(dialog), false, nullptr,
+                [onAnswer](int result, juce::Component* content)
+                {
+                    auto* shown = dynamic_cast<NuvraLicenseDialog*>(content);
+                    onAnswer(result == 1 && shown != nullptr ? std::optional(shown->text.getText()) : std::nullopt);
+                });
+        });
 }
 
 bool NuvraLicenseDialog::askToAgree(const juce::String& license)
@@ -45,9 +57,14 @@ bool NuvraLicenseDialog::askToAgree(const juce::String& license)
     return dialog.run("License agreement", 500, 400);
 }
 
-bool NuvraLicenseDialog::run(const juce::String& title, int width, int height)
+void NuvraLicenseDialog::setDialogSize(int width, int height)
 {
     setSize(width + 2 * margin, height + 2 * (rowHeight + margin));
+}
+
+bool NuvraLicenseDialog::run(const juce::String& title, int width, int height)
+{
+    setDialogSize(width, height);
     return NuvraWindowManager::showModalDialog(title, this, false, nullptr) == 1;
 }
 

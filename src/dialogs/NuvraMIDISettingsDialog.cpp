@@ -49,5 +49,6 @@ void showMIDISettingsDialog(NuvraPanel& panel)
     options.resizable = true;
     options.useBottomRightCornerResizer = true;
 
-    NuvraDialogs::get().runModal(options);
+    // The window goes with the editor, and the panel's editor with the panel.
+    NuvraDialogs::get().showDialog(options, nullptr);
 }

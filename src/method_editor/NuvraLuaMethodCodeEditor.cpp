@@ -73,6 +73,16 @@ NuvraLuaMethodCodeEditor::~NuvraLuaMethodCodeEditor()
 
 void NuvraLuaMethodCodeEditor::store(bool compile)
 {
+    askToWriteSourceFile(
+        [self = juce::WeakReference<NuvraLuaMethodCodeEditor>(this), compile](bool mayWrite)
+        {
+            if (self != nullptr)
+                self->storeNow(compile, mayWrite);
+        });
+}
+
+void NuvraLuaMethodCodeEditor::storeNow(bool compile, bool mayWrite)
+{
     auto* method = getMethod();
     const bool hadChanges = document.hasChangedSinceSavePoint();
 
@@ -83,7 +93,7 @@ void NuvraLuaMethodCodeEditor::store(bool compile)
                                            juce::Colour(0xffff0000));
         owner.getEditArea().showOutputTab();
     }
-    else if (mayWriteSourceFile() && method->saveMethodCode(compile))
+    else if (mayWrite && method->saveMethodCode(compile))
     {
         document.setSavePoint();
         owner.getEditArea().showOutputTab();
@@ -95,16 +105,16 @@ void NuvraLuaMethodCodeEditor::store(bool compile)
     owner.updateTabName(this, true, compile);
 }
 
-bool NuvraLuaMethodCodeEditor::mayWriteSourceFile()
+void NuvraLuaMethodCodeEditor::askToWriteSourceFile(std::function<void(bool)> onAnswer)
 {
     const auto* method = getMethod();
     if (method == nullptr || !method->isSourceFile())
-        return true;
+        return onAnswer(true);
 
     // A panel file may name any path; writing there must be the user's choice, made with the path in view.
     const auto file = method->getSourceFile();
     if (file.isAChildOf(owner.getPanel().getPanelLuaDirectory()))
-        return true;
+        return onAnswer(true);
 
     const NuvraDialogs::Message question{"Save outside the panel's lua folder?",
                                          "The method " + method->getName().quoted() +
@@ -113,7 +123,7 @@ bool NuvraLuaMethodCodeEditor::mayWriteSourceFile()
                                          {"Overwrite", "Cancel"},
                                          juce::MessageBoxIconType::WarningIcon,
                                          this};
-    return NuvraDialogs::get().ask(question) == 0;
+    NuvraDialogs::get().askAsync(question, [onAnswer](int answer) { onAnswer(answer == 0); });
 }
 
 void NuvraLuaMethodCodeEditor::goToLine(int line, bool selectLine)

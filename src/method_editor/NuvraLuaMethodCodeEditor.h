@@ -80,7 +80,9 @@ public:
 private:
     void store(bool compile);
     void takeLookColours();
-    bool mayWriteSourceFile();
+    /** Asks before a method's file outside the panel's lua folder is written; the editor may be gone by the answer. */
+    void askToWriteSourceFile(std::function<void(bool mayWrite)> onAnswer);
+    void storeNow(bool compile, bool mayWrite);
     void codeDocumentTextInserted(const juce::String&, int) override;
     void codeDocumentTextDeleted(int, int) override;
     void handleAsyncUpdate() override;

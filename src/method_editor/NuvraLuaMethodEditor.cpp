@@ -253,7 +253,7 @@ juce::uint8 NuvraLuaMethodEditor::getType()
     return NuvraPanelWindowManager::LuaMethodEditor;
 }
 
-bool NuvraLuaMethodEditor::canCloseWindow()
+void NuvraLuaMethodEditor::canCloseWindow(std::function<void(bool)> onAnswer)
 {
     auto& tabs = getMethodTabs();
     for (int i = 0; i < tabs.getNumTabs(); ++i)
@@ -269,28 +269,37 @@ bool NuvraLuaMethodEditor::canCloseWindow()
             juce::MessageBoxIconType::QuestionIcon,
             this};
 
-        switch (NuvraDialogs::get().ask(question))
-        {
-        case 0: saveAndCompileAll(); return true;
-        case 1: return true;
-        default: return false;
-        }
+        NuvraDialogs::get().askAsync(question,
+                                     [self = SafePointer<NuvraLuaMethodEditor>(this), onAnswer](int answer)
+                                     {
+                                         if (self == nullptr)
+                                             return;
+                                         if (answer == 0)
+                                             self->saveAndCompileAll();
+                                         onAnswer(answer == 0 || answer == 1);
+                                     });
+        return;
     }
 
-    return true;
+    onAnswer(true);
 }
 
-bool NuvraLuaMethodEditor::askToCloseChanged(NuvraLuaMethodCodeEditor& editor)
+void NuvraLuaMethodEditor::askToCloseChanged(NuvraLuaMethodCodeEditor& editor, std::function<void(bool)> onAnswer)
 {
     if (!editor.getDocument().hasChangedSinceSavePoint())
-        return true;
+        return onAnswer(true);
 
     const NuvraDialogs::Message question{"Are you sure?",
                                          "There might be some unsaved changes, are you sure?",
                                          {"Yes", "No"},
                                          juce::MessageBoxIconType::QuestionIcon,
                                          this};
-    return NuvraDialogs::get().ask(question) == 0;
+    NuvraDialogs::get().askAsync(question,
+                                 [self = SafePointer<NuvraLuaMethodEditor>(this), onAnswer](int answer)
+                                 {
+                                     if (self != nullptr)
+                                         onAnswer(answer == 0);
+                                 });
 }
 
 void NuvraLuaMethodEditor::removeTab(int index)
@@ -305,28 +314,38 @@ void NuvraLuaMethodEditor::removeTab(int index)
     saveEditorState();
 }
 
-bool NuvraLuaMethodEditor::closeTab(int index)
+void NuvraLuaMethodEditor::closeTab(int index)
 {
     auto* editor = getCodeEditor(index);
     if (editor == nullptr)
-        return true;
+        return;
 
-    if (!askToCloseChanged(*editor))
-        return false;
-
-    removeTab(index);
-    return true;
+    // Tabs may come and go while the question is open: the one asked about is found again by its editor.
+    askToCloseChanged(*editor,
+                      [this, asked = juce::WeakReference<NuvraLuaMethodCodeEditor>(editor)](bool mayClose)
+                      {
+                          if (!mayClose || asked == nullptr)
+                              return;
+                          for (int i = 0; i < getMethodTabs().getNumTabs(); ++i)
+                              if (getCodeEditor(i) == asked.get())
+                                  return removeTab(i);
+                      });
 }
 
 void NuvraLuaMethodEditor::closeAllTabs()
 {
-    while (auto* editor = getCodeEditor(0))
-    {
-        if (!askToCloseChanged(*editor))
-            return;
+    auto* editor = getCodeEditor(0);
+    if (editor == nullptr)
+        return;
 
-        removeTab(0);
-    }
+    askToCloseChanged(*editor,
+                      [this, asked = juce::WeakReference<NuvraLuaMethodCodeEditor>(editor)](bool mayClose)
+                      {
+                          if (!mayClose || asked == nullptr || getCodeEditor(0) != asked.get())
+                              return;
+                          removeTab(0);
+                          closeAllTabs();
+                      });
 }
 
 void NuvraLuaMethodEditor::saveAndCompileAll()
@@ -338,15 +357,21 @@ void NuvraLuaMethodEditor::saveAndCompileAll()
 
 void NuvraLuaMethodEditor::showSettings()
 {
-    NuvraLuaMethodCodeEditorSettings settings(*this);
-    showModalDialog("Code editor settings", &settings, false, this);
-
     // However the dialog ended: it has no cancel.
-    auto& state = getContentState();
-    state.setProperty(Ids::luaMethodEditorFont, panel.getManager().getFontManager().fontToString(settings.getFont()),
-                      nullptr);
-    state.setProperty(Ids::luaMethodEditorBgColour, juce::String::toHexString((int) settings.getColour().getARGB()),
-                      nullptr);
+    showDialog("Code editor settings", std::make_unique<NuvraLuaMethodCodeEditorSettings>(*this), false, this,
+               [self = SafePointer<NuvraLuaMethodEditor>(this)](int, juce::Component* content)
+               {
+                   auto* settings = dynamic_cast<NuvraLuaMethodCodeEditorSettings*>(content);
+                   if (self == nullptr || settings == nullptr)
+                       return;
+
+                   auto& state = self->getContentState();
+                   state.setProperty(Ids::luaMethodEditorFont,
+                                     self->panel.getManager().getFontManager().fontToString(settings->getFont()),
+                                     nullptr);
+                   state.setProperty(Ids::luaMethodEditorBgColour,
+                                     juce::String::toHexString((int) settings->getColour().getARGB()), nullptr);
+               });
 }
 
 void NuvraLuaMethodEditor::appendToOutput(const juce::String& text, juce::Colour colour)

@@ -51,7 +51,8 @@ public:
     void saveEditorState();
 
     /** False when the user keeps the tab. Asks first when its code has changed. */
-    bool closeTab(int index);
+    /** Asks first when the code has changed, and closes the tab when the user agrees. */
+    void closeTab(int index);
     void closeAllTabs();
     void saveAndCompileAll();
 
@@ -61,6 +62,7 @@ public:
     void addNewGroup(juce::ValueTree node);
     void renameGroup(juce::ValueTree node);
     void removeGroup(juce::ValueTree node);
+    void removeGroupNow(juce::ValueTree node);
     void removeMethod(juce::ValueTree node);
     void convertToFiles();
     /** Sorts the top level of the tree, whichever node asked. */
@@ -78,7 +80,7 @@ public:
     juce::String getContentName() override { return "LUA Editor"; }
     void restoreState(const juce::ValueTree& savedState) override;
     juce::uint8 getType() override;
-    bool canCloseWindow() override;
+    void canCloseWindow(std::function<void(bool)> onAnswer) override;
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex(int menuIndex, const juce::String& menuName) override;
     void menuItemSelected(int itemId, int menuIndex) override;
@@ -113,7 +115,9 @@ private:
     void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property) override;
     std::unique_ptr<juce::TreeViewItem> makeRootItem();
     void removeTab(int index);
-    bool askToCloseChanged(NuvraLuaMethodCodeEditor& editor);
+    /** A warning box with one button: the question box that the tree's questions use. */
+    void warn(const juce::String& title, const juce::String& text);
+    void askToCloseChanged(NuvraLuaMethodCodeEditor& editor, std::function<void(bool)> onAnswer);
 
     std::unique_ptr<NuvraValueTreeEditorTree> methodTree;
     juce::StretchableLayoutManager layout;

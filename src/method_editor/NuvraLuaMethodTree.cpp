@@ -227,12 +227,8 @@ bool NuvraLuaMethodEditor::renameItem(juce::ValueTree& node, const juce::String&
                            ? newName.isNotEmpty() && NuvraLuaMethodManager::isValidMethodName(newName)
                            : isSafeGroupName(newName);
     if (!valid)
-        NuvraDialogs::get().ask({"WARNING",
-                                 node.hasType(Ids::luaMethod) ? "Invalid method name, please correct"
-                                                              : "Invalid group name, please correct",
-                                 {"OK"},
-                                 juce::MessageBoxIconType::WarningIcon,
-                                 this});
+        warn("WARNING", node.hasType(Ids::luaMethod) ? "Invalid method name, please correct"
+                                                     : "Invalid group name, please correct");
     return valid;
 }
 
@@ -315,23 +311,28 @@ void NuvraLuaMethodEditor::sortMethods(bool byName)
     triggerAsyncUpdate();
 }
 
+void NuvraLuaMethodEditor::warn(const juce::String& title, const juce::String& text)
+{
+    NuvraDialogs::get().askAsync({title, text, {"OK"}, juce::MessageBoxIconType::WarningIcon, this}, nullptr);
+}
+
 void NuvraLuaMethodEditor::removeMethod(juce::ValueTree node)
 {
-    if (NuvraDialogs::get().ask({"Are you sure?",
-                                 "Delete the selected method?",
-                                 {"Yes", "No"},
-                                 juce::MessageBoxIconType::QuestionIcon,
-                                 this}) != 0)
-        return;
+    NuvraDialogs::get().askAsync(
+        {"Are you sure?", "Delete the selected method?", {"Yes", "No"}, juce::MessageBoxIconType::QuestionIcon, this},
+        [self = SafePointer<NuvraLuaMethodEditor>(this), node](int answer)
+        {
+            if (self == nullptr || answer != 0)
+                return;
 
-    editArea->closeMethodTab(node);
-    getMethodManager().removeMethod(juce::Uuid(node[Ids::uuid].toString()));
-    triggerAsyncUpdate();
+            self->editArea->closeMethodTab(node);
+            self->getMethodManager().removeMethod(juce::Uuid(node[Ids::uuid].toString()));
+            self->triggerAsyncUpdate();
+        });
 }
 
 void NuvraLuaMethodEditor::addNewMethod(juce::ValueTree node)
 {
-    juce::String templateName;
     NuvraDialogs::TextRequest request{
         {"Add new method", {}, {"OK", "Cancel"}, juce::MessageBoxIconType::InfoIcon, this},
         "myNewMethod",
@@ -340,28 +341,30 @@ void NuvraLuaMethodEditor::addNewMethod(juce::ValueTree node)
         true};
     request.choices = NuvraLuaMethodManager::getTemplateList();
     request.choiceLabel = "Initialize from template";
-    request.chosen = &templateName;
 
-    const auto [button, name] = NuvraDialogs::get().askForText(request);
-    if (button == 0)
-    {
-        if (!NuvraLuaMethodManager::isValidMethodName(name))
+    NuvraDialogs::get().askForTextAsync(
+        request,
+        [self = SafePointer<NuvraLuaMethodEditor>(this), node](const NuvraDialogs::TextAnswer& answer)
         {
-            NuvraDialogs::get().ask({"WARNING",
-                                     "Invalid method name, please correct",
-                                     {"OK"},
-                                     juce::MessageBoxIconType::WarningIcon,
-                                     this});
-        }
-        else
-        {
-            const auto code = NuvraLuaMethodManager::getDefaultMethodCode(name, templateName);
-            getMethodManager().addMethod(node, name, code, {}, juce::Uuid::null(), false);
-        }
-    }
+            if (self == nullptr)
+                return;
 
-    handleAsyncUpdate();
-    saveEditorState();
+            if (answer.button == 0)
+            {
+                if (!NuvraLuaMethodManager::isValidMethodName(answer.text))
+                {
+                    self->warn("WARNING", "Invalid method name, please correct");
+                }
+                else
+                {
+                    const auto code = NuvraLuaMethodManager::getDefaultMethodCode(answer.text, answer.chosen);
+                    self->getMethodManager().addMethod(node, answer.text, code, {}, juce::Uuid::null(), false);
+                }
+            }
+
+            self->handleAsyncUpdate();
+            self->saveEditorState();
+        });
 }
 
 void NuvraLuaMethodEditor::addMethodFiles(juce::ValueTree node)
@@ -370,85 +373,103 @@ void NuvraLuaMethodEditor::addMethodFiles(juce::ValueTree node)
     if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
         lastBrowsedMethodDirectory = folder;
 
-    const auto files = NuvraDialogs::get().chooseFiles(
+    NuvraDialogs::get().chooseFilesAsync(
         {NuvraDialogs::FileRequest::openFiles, "Select LUA files", lastBrowsedMethodDirectory, "*.lua;*.txt",
          panel.getManager().getProperty(Ids::nuvraNativeFileDialogs).isVoid() ||
-             (bool) panel.getManager().getProperty(Ids::nuvraNativeFileDialogs)});
-
-    for (const auto& file : files)
-    {
-        const auto name = file.getFileNameWithoutExtension();
-        if (node.getChildWithProperty(Ids::luaMethodName, name).hasType(Ids::luaMethod))
+             (bool) panel.getManager().getProperty(Ids::nuvraNativeFileDialogs)},
+        [self = SafePointer<NuvraLuaMethodEditor>(this), node](const juce::Array<juce::File>& files)
         {
-            NuvraDialogs::get().ask(
-                {"Add Files",
-                 "A method named '" + name + "' already exists in this group, file will be ignored.",
-                 {"OK"},
-                 juce::MessageBoxIconType::WarningIcon,
-                 this});
-            continue;
-        }
+            if (self == nullptr)
+                return;
 
-        getMethodManager().addMethodFromFile(node, file);
-    }
+            for (const auto& file : files)
+            {
+                const auto name = file.getFileNameWithoutExtension();
+                if (node.getChildWithProperty(Ids::luaMethodName, name).hasType(Ids::luaMethod))
+                {
+                    self->warn("Add Files",
+                               "A method named '" + name + "' already exists in this group, file will be ignored.");
+                    continue;
+                }
 
-    handleAsyncUpdate();
-    saveEditorState();
+                self->getMethodManager().addMethodFromFile(node, file);
+            }
+
+            self->handleAsyncUpdate();
+            self->saveEditorState();
+        });
 }
 
 void NuvraLuaMethodEditor::addNewGroup(juce::ValueTree node)
 {
-    juce::String name = "New Group";
-    const int button = NuvraDialogs::get().askForText(
-        {"Add new group", {}, {"OK", "Cancel"}, juce::MessageBoxIconType::InfoIcon, this}, "Group name", name);
+    NuvraDialogs::get().askForTextAsync(
+        {"Add new group", {}, {"OK", "Cancel"}, juce::MessageBoxIconType::InfoIcon, this}, "Group name", "New Group",
+        [self = SafePointer<NuvraLuaMethodEditor>(this), node](const NuvraDialogs::TextAnswer& answer)
+        {
+            if (self == nullptr)
+                return;
 
-    if (button == 0)
-    {
-        if (!isSafeGroupName(name))
-            NuvraDialogs::get().ask(
-                {"WARNING", "Invalid group name, please correct", {"OK"}, juce::MessageBoxIconType::WarningIcon, this});
-        else if (node.hasType(Ids::luaMethodGroup))
-            getMethodManager().addMethodGroup(name, juce::Uuid(node[Ids::uuid].toString()));
-        else if (node.hasType(Ids::luaManagerMethods))
-            getMethodManager().addMethodGroup(name);
-    }
+            if (answer.button == 0)
+            {
+                if (!isSafeGroupName(answer.text))
+                    self->warn("WARNING", "Invalid group name, please correct");
+                else if (node.hasType(Ids::luaMethodGroup))
+                    self->getMethodManager().addMethodGroup(answer.text, juce::Uuid(node[Ids::uuid].toString()));
+                else if (node.hasType(Ids::luaManagerMethods))
+                    self->getMethodManager().addMethodGroup(answer.text);
+            }
 
-    handleAsyncUpdate();
-    saveEditorState();
+            self->handleAsyncUpdate();
+            self->saveEditorState();
+        });
 }
 
 void NuvraLuaMethodEditor::renameGroup(juce::ValueTree node)
 {
-    juce::String name = node[Ids::name];
-    const int button = NuvraDialogs::get().askForText(
-        {"Rename group", {}, {"OK", "Cancel"}, juce::MessageBoxIconType::QuestionIcon, this}, {}, name);
+    NuvraDialogs::get().askForTextAsync(
+        {"Rename group", {}, {"OK", "Cancel"}, juce::MessageBoxIconType::QuestionIcon, this}, {}, node[Ids::name],
+        [self = SafePointer<NuvraLuaMethodEditor>(this), node](const NuvraDialogs::TextAnswer& answer) mutable
+        {
+            if (self == nullptr)
+                return;
 
-    if (button == 0)
-    {
-        if (isSafeGroupName(name))
-            node.setProperty(Ids::name, name, nullptr);
-        else
-            NuvraDialogs::get().ask(
-                {"WARNING", "Invalid group name, please correct", {"OK"}, juce::MessageBoxIconType::WarningIcon, this});
-        handleAsyncUpdate();
-    }
+            if (answer.button == 0)
+            {
+                if (isSafeGroupName(answer.text))
+                    node.setProperty(Ids::name, answer.text, nullptr);
+                else
+                    self->warn("WARNING", "Invalid group name, please correct");
+                self->handleAsyncUpdate();
+            }
 
-    saveEditorState();
+            self->saveEditorState();
+        });
 }
 
 void NuvraLuaMethodEditor::removeGroup(juce::ValueTree node)
 {
-    if (node.getNumChildren() > 0 && NuvraDialogs::get().ask({"Are you sure?",
-                                                              "Remove group: " + node[Ids::name].toString() + " ?",
-                                                              {"Yes", "No"},
-                                                              juce::MessageBoxIconType::QuestionIcon,
-                                                              this}) != 0)
-    {
-        handleAsyncUpdate();
-        saveEditorState();
-        return;
-    }
+    if (node.getNumChildren() == 0)
+        return removeGroupNow(node);
 
+    NuvraDialogs::get().askAsync({"Are you sure?",
+                                  "Remove group: " + node[Ids::name].toString() + " ?",
+                                  {"Yes", "No"},
+                                  juce::MessageBoxIconType::QuestionIcon,
+                                  this},
+                                 [self = SafePointer<NuvraLuaMethodEditor>(this), node](int answer)
+                                 {
+                                     if (self == nullptr)
+                                         return;
+                                     if (answer == 0)
+                                         return self->removeGroupNow(node);
+
+                                     self->handleAsyncUpdate();
+                                     self->saveEditorState();
+                                 });
+}
+
+void NuvraLuaMethodEditor::removeGroupNow(juce::ValueTree node)
+{
     // The group's methods go with it: their tabs would otherwise edit methods that no longer exist.
     std::function<void(const juce::ValueTree&)> closeTabsIn = [&](const juce::ValueTree& parent)
     {
@@ -470,20 +491,25 @@ void NuvraLuaMethodEditor::removeGroup(juce::ValueTree node)
 void NuvraLuaMethodEditor::convertToFiles()
 {
     const auto folder = panel.getPanelLuaDirectory();
-    if (NuvraDialogs::get().ask(
-            {"Convert to files",
-             "Do you want to convert all Lua methods to files (location=" + folder.getFullPathName() + ")?",
-             {"Yes", "No"},
-             juce::MessageBoxIconType::QuestionIcon}) != 0)
-        return;
+    NuvraDialogs::get().askAsync(
+        {"Convert to files",
+         "Do you want to convert all Lua methods to files (location=" + folder.getFullPathName() + ")?",
+         {"Yes", "No"},
+         juce::MessageBoxIconType::QuestionIcon},
+        [self = SafePointer<NuvraLuaMethodEditor>(this), folder](int answer)
+        {
+            if (self == nullptr || answer != 0)
+                return;
 
-    const auto error = panel.convertLuaMethodsToFiles(folder.getFullPathName());
-    if (error.isNotEmpty())
-    {
-        NuvraDialogs::get().ask({"Convert to files", "Failed to convert Lua methods to files.\n" + error});
-        return;
-    }
+            const auto error = self->panel.convertLuaMethodsToFiles(folder.getFullPathName());
+            if (error.isNotEmpty())
+            {
+                NuvraDialogs::get().askAsync({"Convert to files", "Failed to convert Lua methods to files.\n" + error},
+                                             nullptr);
+                return;
+            }
 
-    panel.markPanelDirty();
-    triggerAsyncUpdate();
+            self->panel.markPanelDirty();
+            self->triggerAsyncUpdate();
+        });
 }

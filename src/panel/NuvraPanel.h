@@ -272,16 +272,26 @@ public:
     static void writePanelXmlToStream(juce::OutputStream& output, NuvraPanel* panel, bool compressed);
     static bool hasPanelFileExtension(const juce::File& file);
 
-    juce::String savePanel();
+    /** Writes the panel's own file, or asks for one first. onSaved gets the error, empty when it was saved; it does
+        not come when the panel has gone meanwhile, nor when another save of the panel is waiting for the user. */
+    void savePanel(std::function<void(const juce::String& error)> onSaved = nullptr);
     void savePanelAs(int commandId);
     void saveVersioned();
-    bool askSaveChanges(bool ask);
+
+    /** Asks whatever must be asked before the panel closes (the method editor's unsaved code, then, when ask is true,
+        the panel's unsaved changes, which may be saved). onAnswer gets whether it may close; it does not come when the
+        panel has gone meanwhile. */
+    void askSaveChanges(bool ask, std::function<void(bool mayClose)> onAnswer);
 
     juce::ValueTree getExportTree() const;
 
+    /** Asks the author whether to attach a licence, when the panel has resources to export. */
+    void askForExportLicense(std::function<void(const std::optional<juce::String>& license)> onAnswer);
+
     /** Writes a file with the resources inside or, given the two blocks, fills them for an exported instance. */
-    static juce::String exportPanel(NuvraPanel* panel, const juce::File& startFolder, const juce::File& destination,
-                                    juce::MemoryBlock* panelData, juce::MemoryBlock* resourcesData, bool restricted);
+    static juce::String exportPanel(NuvraPanel* panel, const juce::File& destination, juce::MemoryBlock* panelData,
+                                    juce::MemoryBlock* resourcesData, bool restricted,
+                                    const std::optional<juce::String>& license = std::nullopt);
 
 private:
     enum Method
@@ -333,7 +343,11 @@ private:
     juce::String restoreResources(const juce::ValueTree& saved);
     void restoreCustomData(const juce::ValueTree& saved);
 
-    juce::File showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed);
+    void showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed,
+                        std::function<void(const juce::File&)> onChosen);
+    /** showSaveDialog, unless a save of the panel already waits for the user. */
+    void startFileDialog(const juce::File& startFolder, bool asXml, bool compressed,
+                         std::function<void(const juce::File&)> onChosen);
     juce::String saveCopy(const juce::File& file);
     juce::String saveTo(const juce::File& file);
     void setPanelFile(const juce::File& file);
@@ -378,6 +392,7 @@ private:
     NuvraGlobalVariables globalVariables;
     std::vector<std::pair<int, int>> globalChanges; // under the array's lock
     bool writingGlobalVariables = false;
+    bool fileDialogOpen = false;
 
     std::array<NuvraLuaMethodSlot, numMethods> methods;
 

@@ -24,7 +24,7 @@ juce::ValueTree pictureOf(juce::Component* canvas)
         {{Ids::resourceSize, (int) png.getDataSize()}, {Ids::resourceData, png.getMemoryBlock().toBase64Encoding()}}};
 }
 
-juce::ValueTree gatherResources(NuvraPanel& panel)
+juce::ValueTree gatherResources(NuvraPanel& panel, const std::optional<juce::String>& license)
 {
     juce::ValueTree list(Ids::resourceExportList);
 
@@ -33,9 +33,8 @@ juce::ValueTree gatherResources(NuvraPanel& panel)
         if (const auto entry = resources.getResource(i)->exportTree(); entry.isValid())
             list.appendChild(entry, nullptr);
 
-    if (resources.getNumResources() > 0)
-        if (const auto license = NuvraLicenseDialog::askForLicense())
-            list.appendChild({Ids::resourceLicense, {{Ids::resourceData, *license}}}, nullptr);
+    if (resources.getNumResources() > 0 && license.has_value())
+        list.appendChild({Ids::resourceLicense, {{Ids::resourceData, *license}}}, nullptr);
 
     list.appendChild(pictureOf(panel.getCanvas()), nullptr);
     return list;
@@ -60,20 +59,36 @@ juce::ValueTree NuvraPanel::getExportTree() const
     return exported;
 }
 
-juce::String NuvraPanel::exportPanel(NuvraPanel* panel, const juce::File& startFolder, const juce::File& destination,
-                                     juce::MemoryBlock* panelData, juce::MemoryBlock* resourcesData, bool restricted)
+void NuvraPanel::askForExportLicense(std::function<void(const std::optional<juce::String>&)> onAnswer)
+{
+    // A panel without resources is never asked.
+    if (resourceManager->getNumResources() == 0)
+        return onAnswer(std::nullopt);
+
+    const juce::WeakReference<NuvraPanel> self(this);
+    NuvraLicenseDialog::askForLicense(
+        [self, onAnswer](const std::optional<juce::String>& license)
+        {
+            if (self != nullptr)
+                onAnswer(license);
+        });
+}
+
+juce::String NuvraPanel::exportPanel(NuvraPanel* panel, const juce::File& destination, juce::MemoryBlock* panelData,
+                                     juce::MemoryBlock* resourcesData, bool restricted,
+                                     const std::optional<juce::String>& license)
 {
     constexpr auto writeError = "Can't export panel, I can't write to the specified file";
 
     if (panel == nullptr)
         return "Undefined panel passeed to exporter";
 
-    const auto file = destination != juce::File() ? destination : panel->showSaveDialog(startFolder, false, true);
+    const auto& file = destination;
     if (file == juce::File())
         return "Destination file does not exist or is invalid";
 
     panel->prepareSave(PanelFileExport, file);
-    const auto resources = gatherResources(*panel);
+    const auto resources = gatherResources(*panel, license);
 
     auto exported = panel->getExportTree();
     if (restricted)

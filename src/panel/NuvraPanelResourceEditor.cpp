@@ -194,10 +194,15 @@ void NuvraPanelResourceEditor::buttonClicked(juce::Button* button)
     if (button == addButton.get())
     {
         auto& manager = owner.getPanel().getManager();
-        addResources(NuvraDialogs::get().chooseFiles(
+        NuvraDialogs::get().chooseFilesAsync(
             {NuvraDialogs::FileRequest::openFiles, "Resource file",
              juce::File(manager.getProperty(Ids::nuvraLastBrowsedResourceDir).toString()), "*.*",
-             manager.getProperty(Ids::nuvraNativeFileDialogs)}));
+             manager.getProperty(Ids::nuvraNativeFileDialogs)},
+            [self = SafePointer<NuvraPanelResourceEditor>(this)](const juce::Array<juce::File>& chosen)
+            {
+                if (self != nullptr)
+                    self->addResources(chosen);
+            });
     }
     else if (button == removeButton.get())
         removeSelected();
@@ -209,15 +214,22 @@ void NuvraPanelResourceEditor::buttonClicked(juce::Button* button)
 
 void NuvraPanelResourceEditor::addResources(const juce::Array<juce::File>& files)
 {
+    auto& manager = owner.getPanel().getManager();
+    if (!files.isEmpty())
+        manager.setProperty(Ids::nuvraLastBrowsedResourceDir, files.getFirst().getParentDirectory().getFullPathName());
+
+    addResourcesFrom(files, 0);
+}
+
+void NuvraPanelResourceEditor::addResourcesFrom(const juce::Array<juce::File>& files, int first)
+{
     auto& panel = owner.getPanel();
     auto& manager = panel.getManager();
     auto& resources = panel.getResourceManager();
 
-    if (!files.isEmpty())
-        manager.setProperty(Ids::nuvraLastBrowsedResourceDir, files.getFirst().getParentDirectory().getFullPathName());
-
-    for (const auto& file : files)
+    for (int i = first; i < files.size(); ++i)
     {
+        const auto& file = files.getReference(i);
         const auto name = file.getFileNameWithoutExtension();
         if (resources.getResource(name) == nullptr)
         {
@@ -225,19 +237,38 @@ void NuvraPanelResourceEditor::addResources(const juce::Array<juce::File>& files
             continue;
         }
 
-        if (!static_cast<bool>(manager.getProperty(Ids::nuvraOverwriteResources)) &&
-            NuvraDialogs::get().ask({"Are you sure?",
-                                     "Resource: " + name + " already exists. Overwrite?",
-                                     {"Yes", "No"},
-                                     juce::MessageBoxIconType::QuestionIcon,
-                                     this}) != 0)
-            break;
-
-        if (const int index = resources.getResourceIndex(name); index >= 0)
+        const auto overwrite = [this, file, name]
         {
-            resources.removeResource(index);
-            resources.addResource(file);
+            auto& panelResources = owner.getPanel().getResourceManager();
+            if (const int index = panelResources.getResourceIndex(name); index >= 0)
+            {
+                panelResources.removeResource(index);
+                panelResources.addResource(file);
+            }
+        };
+
+        if (static_cast<bool>(manager.getProperty(Ids::nuvraOverwriteResources)))
+        {
+            overwrite();
+            continue;
         }
+
+        // The rest waits for the answer; No leaves them out.
+        updateTable();
+        NuvraDialogs::get().askAsync(
+            {"Are you sure?",
+             "Resource: " + name + " already exists. Overwrite?",
+             {"Yes", "No"},
+             juce::MessageBoxIconType::QuestionIcon,
+             this},
+            [self = SafePointer<NuvraPanelResourceEditor>(this), files, i, overwrite](int answer)
+            {
+                if (self == nullptr || answer != 0)
+                    return;
+                overwrite();
+                self->addResourcesFrom(files, i + 1);
+            });
+        return;
     }
 
     updateTable();
@@ -259,17 +290,25 @@ void NuvraPanelResourceEditor::moveToPanelFolder()
 {
     const auto folder = NuvraPanelResource::getSourceFolder(owner.getPanel());
 
-    if (NuvraDialogs::get().ask(
-            {moveTitle,
-             "Do you want to move all resources to the panel folder (location=" + folder.getFullPathName() + ")?",
-             {"Yes", "No"},
-             juce::MessageBoxIconType::QuestionIcon,
-             this}) != 0)
-    {
-        owner.reloadResources({});
-        return;
-    }
+    NuvraDialogs::get().askAsync(
+        {moveTitle,
+         "Do you want to move all resources to the panel folder (location=" + folder.getFullPathName() + ")?",
+         {"Yes", "No"},
+         juce::MessageBoxIconType::QuestionIcon,
+         this},
+        [self = SafePointer<NuvraPanelResourceEditor>(this), folder](int answer)
+        {
+            if (self == nullptr)
+                return;
+            if (answer == 0)
+                self->moveTo(folder);
+            else
+                self->owner.reloadResources({});
+        });
+}
 
+void NuvraPanelResourceEditor::moveTo(const juce::File& folder)
+{
     // A panel that has no file yet has no folder to move into.
     if (folder == juce::File() || folder.existsAsFile())
     {

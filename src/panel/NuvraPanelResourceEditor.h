@@ -25,6 +25,7 @@ public:
     juce::String describeResource(int row);
     static juce::String describeSize(juce::int64 bytes);
 
+    /** Asks before it replaces a resource of the same name; No leaves that file and the rest out. */
     void addResources(const juce::Array<juce::File>& files);
     void removeSelected();
     void moveToPanelFolder();
@@ -50,6 +51,8 @@ public:
     void visibilityChanged() override;
 
 private:
+    void moveTo(const juce::File& folder);
+    void addResourcesFrom(const juce::Array<juce::File>& files, int first);
     void takeSnapshot();
     void sortSnapshot();
     juce::Array<NuvraPanelResource*> liveResources(const juce::Array<int>& rows) const;

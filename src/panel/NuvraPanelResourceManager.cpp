@@ -61,11 +61,16 @@ void NuvraPanelResourceManager::leaveFolder(const juce::File& oldFolder)
         return;
     }
 
-    if (NuvraDialogs::get().ask({"Are you sure?",
-                                 "The resource directory has changed, do you want to delete the old one?",
-                                 {"Yes", "No"},
-                                 juce::MessageBoxIconType::QuestionIcon}) == 0)
-        oldFolder.deleteRecursively(false);
+    // Only the folder's name goes with the question: the panel may be gone when the answer comes.
+    NuvraDialogs::get().askAsync({"Are you sure?",
+                                  "The resource directory has changed, do you want to delete the old one?",
+                                  {"Yes", "No"},
+                                  juce::MessageBoxIconType::QuestionIcon},
+                                 [oldFolder](int answer)
+                                 {
+                                     if (answer == 0)
+                                         oldFolder.deleteRecursively(false);
+                                 });
 }
 
 NuvraPanelResource* NuvraPanelResourceManager::getResource(const juce::String& name) const

@@ -23,45 +23,72 @@ juce::File fileInFolder(const juce::File& folder, const juce::String& name, cons
     return folder.getChildFile(juce::File::createLegalFileName(name).trimCharactersAtStart("~") + "." + extension);
 }
 
-bool askToOverwrite(const juce::File& file)
+void askToOverwrite(const juce::File& file, std::function<void(bool)> onAnswer)
 {
-    return NuvraDialogs::get().ask({"File already exists",
-                                    "There's already a file called: " + file.getFullPathName() +
-                                        "\n\nAre you sure you want to overwrite it?",
-                                    {"Overwrite", "Cancel"}}) == 0;
+    NuvraDialogs::get().askAsync(
+        {"File already exists",
+         "There's already a file called: " + file.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
+         {"Overwrite", "Cancel"}},
+        [onAnswer](int button) { onAnswer(button == 0); });
 }
 
 void exportInstance(NuvraPanel& panel, bool restricted)
 {
-    const auto result = panel.getManager().getNative().exportWithDefaultPanel(&panel, restricted);
-
-    if (result.failed())
-        NuvraDialogs::get().showAlert(
-            {"Panel export", "Failed to export panel as standalone instance.\n" + result.getErrorMessage()});
-    else
-        NuvraDialogs::get().showAlert(
-            {"Panel export", "Wrote new panel instance", {"OK"}, juce::MessageBoxIconType::InfoIcon});
+    panel.getManager().getNative().exportWithDefaultPanel(
+        &panel, restricted,
+        [](juce::Result result)
+        {
+            if (result.failed())
+                NuvraDialogs::get().showAlert(
+                    {"Panel export", "Failed to export panel as standalone instance.\n" + result.getErrorMessage()});
+            else
+                NuvraDialogs::get().showAlert(
+                    {"Panel export", "Wrote new panel instance", {"OK"}, juce::MessageBoxIconType::InfoIcon});
+        });
 }
 } // namespace
 
-juce::File NuvraPanel::showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed)
+void NuvraPanel::showSaveDialog(const juce::File& startFolder, bool asXml, bool compressed,
+                                std::function<void(const juce::File&)> onChosen)
 {
     const auto extension = juce::String(asXml ? "panel" : "bpanel") + (compressed ? "z" : "");
     const auto title = juce::String(asXml ? "Panel file XML" : "Panel file binary") + (compressed ? " compressed" : "");
     const auto folder = startFolder.isDirectory() ? startFolder : NuvraPaths::get().documentsFolder;
 
-    const auto file = NuvraDialogs::get().chooseFile(
+    const juce::WeakReference<NuvraPanel> self(this);
+    const auto failed = [self, onChosen]
+    {
+        if (self == nullptr)
+            return;
+        self->notify("Save file dialog failed", NotifyFailure);
+        onChosen({});
+    };
+
+    NuvraDialogs::get().chooseFileAsync(
         {NuvraDialogs::FileRequest::saveFile, title,
          fileInFolder(folder, getPanelName() + "_" + getVersionString(true, true), extension), "*." + extension,
-         manager.getProperty(Ids::nuvraNativeFileDialogs)});
+         manager.getProperty(Ids::nuvraNativeFileDialogs)},
+        [self, extension, onChosen, failed](const juce::File& file)
+        {
+            if (self == nullptr)
+                return;
+            if (file == juce::File())
+                return failed();
 
-    // The chooser has only warned about the name as it was typed.
-    if (const auto target = file.withFileExtension(extension);
-        file != juce::File() && (target == file || !target.exists() || askToOverwrite(target)))
-        return target;
+            // The chooser has only warned about the name as it was typed.
+            const auto target = file.withFileExtension(extension);
+            if (target == file || !target.exists())
+                return onChosen(target);
 
-    notify("Save file dialog failed", NotifyFailure);
-    return {};
+            askToOverwrite(target,
+                           [self, target, onChosen, failed](bool overwrite)
+                           {
+                               if (self != nullptr && overwrite)
+                                   onChosen(target);
+                               else
+                                   failed();
+                           });
+        });
 }
 
 /** Writes the form that the extension names. A failure is never silent. */
@@ -107,24 +134,48 @@ void NuvraPanel::setPanelFile(const juce::File& file)
     setProperty(Ids::panelLastSaveDir, file.getParentDirectory().getFullPathName(), true);
 }
 
-juce::String NuvraPanel::savePanel()
+void NuvraPanel::savePanel(std::function<void(const juce::String&)> onSaved)
 {
+    const auto finished = [onSaved](const juce::String& error) { juce::NullCheckedInvocation::invoke(onSaved, error); };
+
     auto file = fileFromPath(getProperty(Ids::panelFilePath));
-    if (!isReusable(file))
-    {
-        // A folder named by the version, when the user keeps one; a chooser cannot start in a missing folder.
-        const auto lastFolder = fileFromPath(manager.getProperty(Ids::panelLastSaveDir));
-        const auto versionFolder = lastFolder.getChildFile(
-            juce::File::createLegalFileName(getVersionString(true, true)).trimCharactersAtStart("~"));
-        file = showSaveDialog(versionFolder.isDirectory() ? versionFolder : lastFolder, true, false);
-    }
+    if (isReusable(file))
+        return finished(saveTo(file));
 
-    if (file != juce::File())
-        return saveTo(file);
+    // A folder named by the version, when the user keeps one; a chooser cannot start in a missing folder.
+    const auto lastFolder = fileFromPath(manager.getProperty(Ids::panelLastSaveDir));
+    const auto versionFolder = lastFolder.getChildFile(
+        juce::File::createLegalFileName(getVersionString(true, true)).trimCharactersAtStart("~"));
 
-    const juce::String error = "Selected file is invalid";
-    notify("Panel save: [" + error + "]", NotifyFailure);
-    return error;
+    startFileDialog(versionFolder.isDirectory() ? versionFolder : lastFolder, true, false,
+                    [this, finished](const juce::File& chosen)
+                    {
+                        if (chosen != juce::File())
+                            return finished(saveTo(chosen));
+
+                        const juce::String error = "Selected file is invalid";
+                        notify("Panel save: [" + error + "]", NotifyFailure);
+                        finished(error);
+                    });
+}
+
+void NuvraPanel::startFileDialog(const juce::File& startFolder, bool asXml, bool compressed,
+                                 std::function<void(const juce::File&)> onChosen)
+{
+    // One at a time: a second save, started by a script or the host while the first waits for the user, is dropped.
+    if (fileDialogOpen)
+        return;
+
+    fileDialogOpen = true;
+    const juce::WeakReference<NuvraPanel> self(this);
+    showSaveDialog(startFolder, asXml, compressed,
+                   [self, onChosen](const juce::File& chosen)
+                   {
+                       if (self == nullptr)
+                           return;
+                       self->fileDialogOpen = false;
+                       onChosen(chosen);
+                   });
 }
 
 void NuvraPanel::savePanelAs(int commandId)
@@ -134,25 +185,47 @@ void NuvraPanel::savePanelAs(int commandId)
     switch (commandId)
     {
     case NuvraCommands::exportXml:
-        if (const auto file = showSaveDialog(folder, true, false); file != juce::File())
-            saveTo(file);
+        startFileDialog(folder, true, false,
+                        [this](const juce::File& file)
+                        {
+                            if (file != juce::File())
+                                saveTo(file);
+                        });
         break;
 
     case NuvraCommands::exportCompressedXml:
-        if (const auto file = showSaveDialog(folder, true, true); file != juce::File() && saveCopy(file).isEmpty())
-            setPanelFile(file);
+        startFileDialog(folder, true, true,
+                        [this](const juce::File& file)
+                        {
+                            if (file != juce::File() && saveCopy(file).isEmpty())
+                                setPanelFile(file);
+                        });
         break;
 
     case NuvraCommands::exportBinary:
     case NuvraCommands::exportCompressedBinary:
-        if (const auto file = showSaveDialog(folder, false, commandId != NuvraCommands::exportBinary);
-            file != juce::File())
-            saveCopy(file);
+        startFileDialog(folder, false, commandId != NuvraCommands::exportBinary,
+                        [this](const juce::File& file)
+                        {
+                            if (file != juce::File())
+                                saveCopy(file);
+                        });
         break;
 
     case NuvraCommands::exportWithResources:
-        if (const auto error = exportPanel(this, folder, {}, nullptr, nullptr, false); error.isNotEmpty())
-            NuvraDialogs::get().showAlert({"Panel Export", error});
+        startFileDialog(folder, false, true,
+                        [this](const juce::File& file)
+                        {
+                            if (file == juce::File())
+                                return;
+                            askForExportLicense(
+                                [this, file](const std::optional<juce::String>& license)
+                                {
+                                    if (const auto error = exportPanel(this, file, nullptr, nullptr, false, license);
+                                        error.isNotEmpty())
+                                        NuvraDialogs::get().showAlert({"Panel Export", error});
+                                });
+                        });
         break;
 
     case NuvraCommands::exportInstance: exportInstance(*this, false); break;
@@ -179,27 +252,42 @@ void NuvraPanel::saveVersioned()
                           manager.getProperty(Ids::nuvraVersionCompressed) ? "panelz" : "panel"));
 }
 
-bool NuvraPanel::askSaveChanges(bool ask)
+void NuvraPanel::askSaveChanges(bool ask, std::function<void(bool mayClose)> onAnswer)
 {
-    if (!windowManager->canCloseMethodEditor())
-        return false;
+    const juce::WeakReference<NuvraPanel> self(this);
 
-    undoManager->dispatchPendingMessages();
-    if (!ask || !hasUnsavedChanges())
-        return true;
+    windowManager->canCloseMethodEditor(
+        [self, ask, onAnswer](bool mayCloseEditor)
+        {
+            if (self == nullptr)
+                return;
+            if (!mayCloseEditor)
+                return onAnswer(false);
 
-    enum Answer
-    {
-        save,
-        discard
-    };
+            self->undoManager->dispatchPendingMessages();
+            if (!ask || !self->hasUnsavedChanges())
+                return onAnswer(true);
 
-    const int answer =
-        NuvraDialogs::get().ask({"Save panel (" + getPanelName() + ")",
-                                 "There are unsaved changes in this panel. Do you want to save them berfore closing ?",
-                                 {"Save", "Discard", "Cancel"},
-                                 juce::MessageBoxIconType::QuestionIcon});
+            enum Answer
+            {
+                save,
+                discard
+            };
 
-    // A panel that could not be saved stays open.
-    return answer == save ? savePanel().isEmpty() : answer == discard;
+            NuvraDialogs::get().askAsync(
+                {"Save panel (" + self->getPanelName() + ")",
+                 "There are unsaved changes in this panel. Do you want to save them berfore closing ?",
+                 {"Save", "Discard", "Cancel"},
+                 juce::MessageBoxIconType::QuestionIcon},
+                [self, onAnswer](int answer)
+                {
+                    if (self == nullptr)
+                        return;
+                    // A panel that could not be saved stays open.
+                    if (answer == save)
+                        self->savePanel([onAnswer](const juce::String& error) { onAnswer(error.isEmpty()); });
+                    else
+                        onAnswer(answer == discard);
+                });
+        });
 }

@@ -68,12 +68,12 @@ void NuvraPanelWindowManager::showMethodEditor()
     showWindow(LuaMethodEditor);
 }
 
-bool NuvraPanelWindowManager::canCloseMethodEditor()
+void NuvraPanelWindowManager::canCloseMethodEditor(std::function<void(bool)> onAnswer)
 {
     if (!isWindowOpen(LuaMethodEditor))
-        return true;
+        return onAnswer(true);
 
     auto* window = getWindow(LuaMethodEditor);
     window->toFront(true);
-    return window->getContent()->canCloseWindow();
+    window->getContent()->canCloseWindow(std::move(onAnswer));
 }

@@ -30,7 +30,8 @@ public:
     void showMethodEditor();
 
     /** Brings an open method editor to the front and lets it ask about unsaved methods. */
-    bool canCloseMethodEditor();
+    /** Asks the open method editor, without waiting; see NuvraChildWindowContent::canCloseWindow. */
+    void canCloseMethodEditor(std::function<void(bool mayClose)> onAnswer);
 
 protected:
     std::unique_ptr<NuvraChildWindowContent> createContent(int kind) override;

@@ -110,6 +110,7 @@ public:
     /** Asks for the file, then writes the modulator's tree to it. */
     void exportComponent(NuvraComponent* component);
     void exportSelectedComponents();
+    void exportComponents(juce::Array<juce::Component::SafePointer<NuvraComponent>> components);
     /** Writes the control's modulator tree, false when the file cannot be written. */
     static bool writeComponentFile(NuvraComponent& component, const juce::File& file);
     NuvraComponent* importComponentFile(const juce::File& file, juce::Point<int> position);

@@ -153,29 +153,7 @@ bool NuvraPanelCanvas::writeComponentFile(NuvraComponent& component, const juce:
 
 void NuvraPanelCanvas::exportComponent(NuvraComponent* component)
 {
-    if (component == nullptr)
-        return;
-
-    if (getProperty(Ids::lastBrowsedComponentDir).toString().isEmpty())
-        owner.setProperty(Ids::lastBrowsedComponentDir,
-                          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName());
-
-    const juce::File folder(getProperty(Ids::lastBrowsedComponentDir).toString());
-    const auto name = component->getOwner().getName();
-    const juce::Component::SafePointer<NuvraComponent> safe(component);
-
-    const auto chosen = NuvraDialogs::get().chooseFile(
-        {NuvraDialogs::FileRequest::saveFile, "Nuvra component file",
-         folder.getChildFile(juce::File::createLegalFileName(name) + ".component"), "*.component",
-         getPanel().getManager().getProperty(Ids::nuvraNativeFileDialogs)});
-
-    // The chooser runs a message loop, in which the control may have gone.
-    if (chosen == juce::File() || safe == nullptr)
-        return;
-
-    const auto file = chosen.withFileExtension(".component");
-    owner.setProperty(Ids::lastBrowsedComponentDir, file.getParentDirectory().getFullPathName());
-    writeComponentFile(*component, file);
+    exportComponents({component});
 }
 
 void NuvraPanelCanvas::exportSelectedComponents()
@@ -184,8 +162,46 @@ void NuvraPanelCanvas::exportSelectedComponents()
     for (auto* component : getSelection())
         selected.add(component);
 
-    for (auto& component : selected)
-        exportComponent(component);
+    exportComponents(selected);
+}
+
+void NuvraPanelCanvas::exportComponents(juce::Array<juce::Component::SafePointer<NuvraComponent>> components)
+{
+    // One chooser after the other; a control that went meanwhile is left out.
+    while (!components.isEmpty() && components.getFirst() == nullptr)
+        components.remove(0);
+    if (components.isEmpty())
+        return;
+
+    auto* component = components.getFirst().getComponent();
+    components.remove(0);
+
+    if (getProperty(Ids::lastBrowsedComponentDir).toString().isEmpty())
+        owner.setProperty(Ids::lastBrowsedComponentDir,
+                          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getFullPathName());
+
+    const juce::File folder(getProperty(Ids::lastBrowsedComponentDir).toString());
+    const auto name = component->getOwner().getName();
+
+    NuvraDialogs::get().chooseFileAsync(
+        {NuvraDialogs::FileRequest::saveFile, "Nuvra component file",
+         folder.getChildFile(juce::File::createLegalFileName(name) + ".component"), "*.component",
+         getPanel().getManager().getProperty(Ids::nuvraNativeFileDialogs)},
+        [self = juce::WeakReference<NuvraPanelCanvas>(this),
+         safe = juce::Component::SafePointer<NuvraComponent>(component), components](const juce::File& chosen)
+        {
+            if (self == nullptr)
+                return;
+
+            if (chosen != juce::File() && safe != nullptr)
+            {
+                const auto file = chosen.withFileExtension(".component");
+                self->owner.setProperty(Ids::lastBrowsedComponentDir, file.getParentDirectory().getFullPathName());
+                writeComponentFile(*safe, file);
+            }
+
+            self->exportComponents(components);
+        });
 }
 
 NuvraComponent* NuvraPanelCanvas::importComponentFile(const juce::File& file, juce::Point<int> position)

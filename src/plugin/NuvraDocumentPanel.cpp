@@ -99,9 +99,11 @@ void NuvraDocumentPanel::buttonClicked(juce::Button* closeButton)
                                          {"Yes", "No", "Cancel"},
                                          juce::MessageBoxIconType::QuestionIcon,
                                          this};
-    const bool confirmed = NuvraDialogs::get().ask(question) == 0;
-
-    // The host may have replaced the panels while the question was open.
-    if (confirmed && panelEditor != nullptr)
-        owner.removePanel(panelEditor);
+    // The host may replace the panels while the question is open; the question goes with this.
+    NuvraDialogs::get().askAsync(question,
+                                 [self = SafePointer<NuvraDocumentPanel>(this), panelEditor](int answer)
+                                 {
+                                     if (answer == 0 && self != nullptr && panelEditor != nullptr)
+                                         self->owner.removePanel(panelEditor);
+                                 });
 }

@@ -52,26 +52,37 @@ void changeZoom(NuvraPanelEditor& panelEditor, double change)
 
 void closeAfterAsking(NuvraManager& manager, NuvraPanelEditor& panelEditor)
 {
-    // The host may replace the panels while the question is open.
+    // The host may replace the panels, or close its window, while the questions are open.
     const juce::Component::SafePointer<NuvraPanelEditor> stillOpen(&panelEditor);
+    const juce::Component::SafePointer<juce::Component> editor(manager.getEditor());
 
-    if (panelEditor.getPanel().askSaveChanges(true) && stillOpen != nullptr)
-        manager.removePanel(stillOpen);
+    panelEditor.getPanel().askSaveChanges(true,
+                                          [&manager, stillOpen, editor](bool mayClose)
+                                          {
+                                              if (mayClose && stillOpen != nullptr && editor != nullptr)
+                                                  manager.removePanel(stillOpen);
+                                          });
 }
 
 template <typename View>
 void showView(NuvraManager& manager, const juce::String& title, bool resizable)
 {
-    View view(manager);
-    NuvraWindowManager::showModalDialog(title, &view, resizable, manager.getEditor());
+    NuvraWindowManager::showDialog(title, std::make_unique<View>(manager), resizable, manager.getEditor());
 }
 
 void showKeyboardMappingDialog(NuvraManager& manager)
 {
     auto& mappings = *manager.getCommandManager().getKeyMappings();
-    juce::KeyMappingEditorComponent view(mappings, true);
-    NuvraWindowManager::showModalDialog("Keyboard mapping", &view, true, manager.getEditor());
-    manager.setProperty(Ids::nuvraKeyboardMapping, mappings.createXml(true)->toString());
+
+    // The window goes with the editor: with the content left, the editor and its mappings are there.
+    NuvraWindowManager::showDialog(
+        "Keyboard mapping", std::make_unique<juce::KeyMappingEditorComponent>(mappings, true), true,
+        manager.getEditor(),
+        [self = juce::WeakReference<NuvraManager>(&manager), &mappings](int, juce::Component* content)
+        {
+            if (content != nullptr && self != nullptr)
+                self->setProperty(Ids::nuvraKeyboardMapping, mappings.createXml(true)->toString());
+        });
 }
 
 // These two are not members of the editor: the host may close its window while a command shows a dialog.

@@ -118,13 +118,14 @@ juce::Result copyBundle(const juce::File& bundle, const juce::File& copy, const 
     return juce::Result::ok();
 }
 
-juce::Result storePanel(NuvraPanel& panel, bool restricted, const juce::File& copy, const juce::File& target)
+juce::Result storePanel(NuvraPanel& panel, bool restricted, const juce::File& copy, const juce::File& target,
+                        const std::optional<juce::String>& license)
 {
     if (getResourceFile(copy, panelResource).getParentDirectory().createDirectory().failed())
         return failExport("BeginUpdateResource failed");
 
     juce::MemoryBlock panelData, resourcesData;
-    const auto error = NuvraPanel::exportPanel(&panel, {}, target, &panelData, &resourcesData, restricted);
+    const auto error = NuvraPanel::exportPanel(&panel, target, &panelData, &resourcesData, restricted, license);
     if (error.isNotEmpty())
         return failExport("exportPanel error: " + error.quoted());
 
@@ -155,7 +156,7 @@ std::error_code moveIntoPlace(const juce::File& copy, const juce::File& target)
 
 /** The instance is put together in the work folder, so that no host ever finds half of one. */
 juce::Result writeInstance(NuvraPanel& panel, bool restricted, const juce::File& bundle, const juce::File& target,
-                           const juce::File& workFolder)
+                           const juce::File& workFolder, const std::optional<juce::String>& license)
 {
     if (const auto created = workFolder.createDirectory(); created.failed())
         return failCopy(bundle, target, created.getErrorMessage());
@@ -164,7 +165,7 @@ juce::Result writeInstance(NuvraPanel& panel, bool restricted, const juce::File&
     if (const auto copied = copyBundle(bundle, copy, target); copied.failed())
         return copied;
 
-    if (const auto stored = storePanel(panel, restricted, copy, target); stored.failed())
+    if (const auto stored = storePanel(panel, restricted, copy, target, license); stored.failed())
         return stored;
 
     const auto error = moveIntoPlace(copy, target);
@@ -177,37 +178,49 @@ std::unique_ptr<NuvraNative> NuvraNative::create(NuvraManager& manager)
     return std::make_unique<NuvraLinux>(manager);
 }
 
-juce::Result NuvraLinux::exportWithDefaultPanel(NuvraPanel* panel, bool restricted)
+void NuvraLinux::exportWithDefaultPanel(NuvraPanel* panel, bool restricted, std::function<void(juce::Result)> onDone)
 {
     if (panel == nullptr)
-        return fail("exportWithDefaultPanel got nullptr for panel");
+        return onDone(fail("exportWithDefaultPanel got nullptr for panel"));
 
     const auto bundle = findBundle();
     if (bundle == juce::File())
-        return failToFindBundle();
+        return onDone(failToFindBundle());
 
-    const auto target = chooseTarget(bundle, panel->getPanelName());
-    if (target == juce::File())
-        return failExport("\"Save file\" dialog failed");
+    const juce::WeakReference<NuvraPanel> asked(panel);
+    chooseTarget(bundle, panel->getPanelName(),
+                 [asked, bundle, restricted, onDone](const juce::File& target)
+                 {
+                     if (asked == nullptr)
+                         return;
+                     if (target == juce::File())
+                         return onDone(failExport("\"Save file\" dialog failed"));
+                     if (const auto checked = checkTarget(bundle, target); checked.failed())
+                         return onDone(checked);
 
-    if (const auto checked = checkTarget(bundle, target); checked.failed())
-        return checked;
-
-    const auto workFolder = target.getSiblingFile(".nuvra-export-" + juce::Uuid().toString());
-    const auto result = writeInstance(*panel, restricted, bundle, target, workFolder);
-    workFolder.deleteRecursively();
-    return result;
+                     asked->askForExportLicense(
+                         [asked, bundle, restricted, target, onDone](const std::optional<juce::String>& license)
+                         {
+                             const auto workFolder = target.getSiblingFile(".nuvra-export-" + juce::Uuid().toString());
+                             const auto result = writeInstance(*asked, restricted, bundle, target, workFolder, license);
+                             workFolder.deleteRecursively();
+                             onDone(result);
+                         });
+                 });
 }
 
-juce::File NuvraLinux::chooseTarget(const juce::File& bundle, const juce::String& panelName) const
+void NuvraLinux::chooseTarget(const juce::File& bundle, const juce::String& panelName,
+                              std::function<void(const juce::File&)> onChosen) const
 {
     const auto extension = bundle.getFileExtension();
-    const auto chosen =
-        NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::saveFile, "Write new instance here",
-                                        siblingOf(bundle, juce::File::createLegalFileName(panelName) + extension),
-                                        "*" + extension, manager.getProperty(Ids::nuvraNativeFileDialogs)});
-
-    return chosen == juce::File() ? chosen : siblingOf(chosen, chosen.getFileNameWithoutExtension() + extension);
+    NuvraDialogs::get().chooseFileAsync(
+        {NuvraDialogs::FileRequest::saveFile, "Write new instance here",
+         siblingOf(bundle, juce::File::createLegalFileName(panelName) + extension), "*" + extension,
+         manager.getProperty(Ids::nuvraNativeFileDialogs)},
+        [extension, onChosen](const juce::File& chosen) {
+            onChosen(chosen == juce::File() ? chosen
+                                            : siblingOf(chosen, chosen.getFileNameWithoutExtension() + extension));
+        });
 }
 
 juce::Result NuvraLinux::getDefaultPanel(juce::MemoryBlock& data)

@@ -8,7 +8,7 @@ class NuvraLinux final : public NuvraNative
 public:
     explicit NuvraLinux(NuvraManager& owner) : manager(owner) {}
 
-    juce::Result exportWithDefaultPanel(NuvraPanel* panel, bool restricted) override;
+    void exportWithDefaultPanel(NuvraPanel* panel, bool restricted, std::function<void(juce::Result)> onDone) override;
     juce::Result getDefaultPanel(juce::MemoryBlock& data) override;
     juce::Result getDefaultResources(juce::MemoryBlock& data) override;
     juce::Result registerFileHandler() override { return juce::Result::ok(); }
@@ -17,7 +17,8 @@ public:
     juce::Result sendKeyPressEvent(const juce::KeyPress& key) override { return sendKeyPressEvent(key, {}); }
 
 private:
-    juce::File chooseTarget(const juce::File& bundle, const juce::String& panelName) const;
+    void chooseTarget(const juce::File& bundle, const juce::String& panelName,
+                      std::function<void(const juce::File&)> onChosen) const;
 
     NuvraManager& manager;
 };

@@ -94,7 +94,8 @@ public:
     juce::StringArray getRecentFiles() const;
 
     /** False when a panel's open method editor refuses to close. */
-    bool canCloseWindow();
+    /** Asks every panel's open method editor in turn, without waiting; onAnswer gets false at the first refusal. */
+    void canCloseWindow(std::function<void(bool mayClose)> onAnswer, int fromPanel = 0);
 
     // Modulators of all panels
 
@@ -202,5 +203,6 @@ private:
     std::unique_ptr<NuvraModulator> invalidModulator;
     std::vector<std::unique_ptr<NuvraPanel>> panels;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraManager)
     JUCE_DECLARE_NON_COPYABLE(NuvraManager)
 };

@@ -157,14 +157,18 @@ void NuvraManager::openPanel(const juce::File& file)
 void NuvraManager::openPanelDialog()
 {
     const auto lastPath = getProperty(Ids::nuvraLastBrowsedFileDirectory).toString();
-    const auto file = NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::openFile, "Open panel",
-                                                      fileFromPath(lastPath), "*.panel;*.panelz;*.bpanel;*.bpanelz;*.*",
-                                                      getProperty(Ids::nuvraNativeFileDialogs)});
-    if (file == juce::File())
-        return;
 
-    openPanel(file);
-    addToRecentFiles(file.getFullPathName());
+    NuvraDialogs::get().chooseFileAsync({NuvraDialogs::FileRequest::openFile, "Open panel", fileFromPath(lastPath),
+                                         "*.panel;*.panelz;*.bpanel;*.bpanelz;*.*",
+                                         getProperty(Ids::nuvraNativeFileDialogs)},
+                                        [self = juce::WeakReference<NuvraManager>(this)](const juce::File& file)
+                                        {
+                                            if (file == juce::File() || self == nullptr)
+                                                return;
+
+                                            self->openPanel(file);
+                                            self->addToRecentFiles(file.getFullPathName());
+                                        });
 }
 
 void NuvraManager::addToRecentFiles(const juce::String& fullPath)
@@ -188,11 +192,18 @@ juce::StringArray NuvraManager::getRecentFiles() const
     return paths;
 }
 
-bool NuvraManager::canCloseWindow()
+void NuvraManager::canCloseWindow(std::function<void(bool)> onAnswer, int fromPanel)
 {
-    for (int i = 0; i < getNumPanels(); ++i)
-        if (!getPanel(i)->getWindowManager().canCloseMethodEditor())
-            return false;
+    if (fromPanel >= getNumPanels())
+        return onAnswer(true);
 
-    return true;
+    // The answer comes only while the asking method editor, and so its panel and this, exist.
+    getPanel(fromPanel)->getWindowManager().canCloseMethodEditor(
+        [this, onAnswer, fromPanel](bool mayClose)
+        {
+            if (mayClose)
+                canCloseWindow(onAnswer, fromPanel + 1);
+            else
+                onAnswer(false);
+        });
 }

@@ -17,8 +17,10 @@ public:
 
     virtual ~NuvraNative() = default;
 
-    /** Asks for a name and writes a copy of the plug-in that starts with the panel. */
-    virtual juce::Result exportWithDefaultPanel(NuvraPanel* panel, bool restricted) = 0;
+    /** Asks for a name (and a licence) without waiting, then writes a copy of the plug-in that starts with the panel
+        and gives the result to onDone; onDone does not come when the panel has gone meanwhile. */
+    virtual void exportWithDefaultPanel(NuvraPanel* panel, bool restricted,
+                                        std::function<void(juce::Result)> onDone) = 0;
 
     /** The compressed trees that an exported instance carries. */
     virtual juce::Result getDefaultPanel(juce::MemoryBlock& data) = 0;

@@ -113,22 +113,23 @@ void NuvraLuaMethodProperty::addNewMethod()
     if (owner == nullptr || owner->getLuaManager() == nullptr)
         return;
 
-    juce::Component::SafePointer<NuvraLuaMethodProperty> alive(this);
-    juce::String name = "myMethod";
-    const int answer = NuvraDialogs::get().askForText(
+    NuvraDialogs::get().askForTextAsync(
         {"Method name", "New method name", {"OK", "Cancel"}, juce::MessageBoxIconType::QuestionIcon, this}, "Method",
-        name);
+        "myMethod",
+        [alive = juce::Component::SafePointer<NuvraLuaMethodProperty>(this)](const NuvraDialogs::TextAnswer& answer)
+        {
+            if (alive == nullptr)
+                return;
 
-    if (alive == nullptr)
-        return;
+            if (answer.button == 0 && alive->owner != nullptr && alive->owner->getLuaManager() != nullptr)
+            {
+                if (NuvraLuaMethodManager::isValidMethodName(answer.text))
+                    alive->owner->getLuaManager()->getMethodManager().addMethod({}, answer.text, {},
+                                                                                alive->propertyName);
+                else
+                    NuvraDialogs::get().showAlert({"WARNING", "Invalid method name, please correct", {"OK"}});
+            }
 
-    if (answer == 0)
-    {
-        if (NuvraLuaMethodManager::isValidMethodName(name))
-            owner->getLuaManager()->getMethodManager().addMethod({}, name, {}, propertyName);
-        else
-            NuvraDialogs::get().showAlert({"WARNING", "Invalid method name, please correct", {"OK"}});
-    }
-
-    refresh();
+            alive->refresh();
+        });
 }

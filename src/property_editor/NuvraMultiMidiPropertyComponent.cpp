@@ -250,13 +250,16 @@ void NuvraMultiMidiPropertyComponent::addMessage()
     if (dialog.getWidth() == 0 || dialog.getHeight() == 0)
         dialog.setSize(400, 500);
 
-    juce::Component::SafePointer<NuvraMultiMidiPropertyComponent> alive(this);
-    showModalDialog("Add MIDI message", &dialog, false, this);
-    if (alive == nullptr)
-        return;
+    // However the dialog ended: it has no cancel.
+    showDialog("Add MIDI message", dialog, false, *this,
+               [alive = juce::Component::SafePointer<NuvraMultiMidiPropertyComponent>(this)](int)
+               {
+                   if (alive == nullptr)
+                       return;
 
-    entries.add(dialog.getEntryText().trim());
-    writeEntries();
+                   alive->entries.add(alive->getAddDialog().getEntryText().trim());
+                   alive->writeEntries();
+               });
 }
 
 void NuvraMultiMidiPropertyComponent::removeSelected()

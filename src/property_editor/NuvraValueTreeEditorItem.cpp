@@ -118,16 +118,21 @@ bool NuvraValueTreeEditorItem::keyPressed(const juce::KeyPress& key)
                                    {"OK", "Cancel"},
                                    juce::MessageBoxIconType::QuestionIcon,
                                    getOwnerView()};
-    auto newName = node[nameProperty].toString();
+    // The item may go while the box is open; the view that shows it goes with its provider.
+    NuvraDialogs::get().askForTextAsync(
+        question, "Name:", node[nameProperty].toString(),
+        [view = juce::Component::SafePointer<juce::Component>(getOwnerView()), &owner = provider, tree = node,
+         name = nameProperty](const NuvraDialogs::TextAnswer& answer) mutable
+        {
+            if (view == nullptr || answer.button != 0)
+                return;
 
-    if (NuvraDialogs::get().askForText(question, "Name:", newName) != 0)
-        return true;
+            // A method keeps its name in its own property; a group, which has none, in "name".
+            if (owner.renameItem(tree, answer.text))
+                tree.setProperty(tree.hasProperty(name) ? name : Ids::name, answer.text, nullptr);
 
-    // A method keeps its name in its own property; a group, which has none, in "name".
-    if (provider.renameItem(node, newName))
-        node.setProperty(node.hasProperty(nameProperty) ? nameProperty : Ids::name, newName, nullptr);
-
-    provider.triggerAsyncUpdate();
+            owner.triggerAsyncUpdate();
+        });
     return true;
 }
 

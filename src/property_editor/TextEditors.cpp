@@ -116,14 +116,14 @@ void NuvraFileProperty::BrowseButton::paintButton(juce::Graphics& g, bool isHigh
 
 void NuvraFileProperty::browse()
 {
-    // The row may be deleted while the chooser is open.
-    auto target = value;
+    // The row may be deleted while the chooser is open: the value it is bound to stays.
     const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    const auto file =
-        NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::openFile, "Select a file", home, "*.*", false});
-
-    if (file != juce::File())
-        target = file.getFullPathName();
+    NuvraDialogs::get().chooseFileAsync({NuvraDialogs::FileRequest::openFile, "Select a file", home, "*.*", false},
+                                        [target = value](const juce::File& file) mutable
+                                        {
+                                            if (file != juce::File())
+                                                target = file.getFullPathName();
+                                        });
 }
 
 NuvraExpressionProperty::NuvraExpressionProperty(const juce::Value& boundValue)
@@ -140,8 +140,8 @@ NuvraExpressionProperty::NuvraExpressionProperty(const juce::Value& boundValue)
     applyButton->onClick = [this]
     {
         if (validate())
-            NuvraDialogs::get().ask(
-                {"Expression validation", "Expression is valid", {"OK"}, juce::MessageBoxIconType::InfoIcon});
+            NuvraDialogs::get().askAsync(
+                {"Expression validation", "Expression is valid", {"OK"}, juce::MessageBoxIconType::InfoIcon}, nullptr);
     };
     addAndMakeVisible(*applyButton);
     setSize(256, 48);
@@ -173,11 +173,12 @@ bool NuvraExpressionProperty::validate()
     {
         editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(errorColour));
         editor.repaint();
-        NuvraDialogs::get().ask({"Expression validation",
-                                 "Validation failed: " + error,
-                                 {"OK"},
-                                 juce::MessageBoxIconType::WarningIcon,
-                                 this});
+        NuvraDialogs::get().askAsync({"Expression validation",
+                                      "Validation failed: " + error,
+                                      {"OK"},
+                                      juce::MessageBoxIconType::WarningIcon,
+                                      this},
+                                     nullptr);
         return false;
     }
 

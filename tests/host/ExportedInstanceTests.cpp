@@ -26,7 +26,9 @@ juce::File exportInstance()
 
     const auto bundle = tempFolder().getChildFile("Lead Editor.vst3");
     dialogs().files = {bundle};
-    EXPECT_EQ(author.getManager().getNative().exportWithDefaultPanel(panel, true).getErrorMessage(), "");
+    auto result = juce::Result::fail("no answer");
+    author.getManager().getNative().exportWithDefaultPanel(panel, true, [&result](juce::Result r) { result = r; });
+    EXPECT_EQ(result.getErrorMessage(), "");
     return bundle;
 }
 } // namespace

@@ -167,7 +167,14 @@ struct InstanceExport : ManagerTest
     juce::Result exportTo(const juce::File& chosen, bool restricted = false)
     {
         dialogs().files = {chosen};
-        return manager.getNative().exportWithDefaultPanel(&panel, restricted);
+        return exportNow(&panel, restricted);
+    }
+
+    juce::Result exportNow(NuvraPanel* exported, bool restricted = false)
+    {
+        auto result = juce::Result::fail("no answer");
+        manager.getNative().exportWithDefaultPanel(exported, restricted, [&result](juce::Result r) { result = r; });
+        return result;
     }
 
     NuvraPanel& panel = *manager.addPanel(makeSavedPanel("~My: Synth", 2));
@@ -241,8 +248,7 @@ TEST_F(InstanceExport, AFailureLeavesNoPartialCopyAndKeepsTheEarlierExport)
 
 TEST_F(InstanceExport, SaysWhyNothingWasWritten)
 {
-    EXPECT_EQ(manager.getNative().exportWithDefaultPanel(nullptr, false).getErrorMessage(),
-              "Windows Native: exportWithDefaultPanel got nullptr for panel");
+    EXPECT_EQ(exportNow(nullptr).getErrorMessage(), "Windows Native: exportWithDefaultPanel got nullptr for panel");
     EXPECT_EQ(exportTo({}).getErrorMessage(), "Windows Native: exportMeWithNewResource \"Save file\" dialog failed");
     EXPECT_THAT(exportTo(juce::File("/dev/null/Lead")).getErrorMessage().toStdString(), HasSubstr("can't copy"));
 

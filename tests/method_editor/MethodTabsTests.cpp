@@ -94,8 +94,9 @@ TEST_F(MethodTabsTest, TheCrossClosesItsOwnTabOnceThePressIsOver)
     ASSERT_EQ(dialogs().questions.size(), 1u);
     EXPECT_EQ(dialogs().questions[0].title, "Are you sure?");
 
-    EXPECT_TRUE(editor.closeTab(-1));
-    EXPECT_TRUE(editor.closeTab(7));
+    editor.closeTab(-1);
+    editor.closeTab(7);
+    EXPECT_EQ(tabNames(), juce::StringArray("second*", "third"));
 }
 
 TEST_F(MethodTabsTest, ClosingATabSelectsTheOneBeforeIt)
@@ -118,7 +119,7 @@ TEST_F(MethodTabsTest, ClosingATabSelectsTheOneBeforeIt)
 
         editor.getMethodTabs().setCurrentTabIndex(currentBefore);
         const auto before = tabNames();
-        EXPECT_TRUE(editor.closeTab(closed));
+        editor.closeTab(closed);
         EXPECT_EQ(editor.getMethodTabs().getTabNames()[current()], currentAfter)
             << before.joinIntoString(",") << " closing " << closed;
     }
@@ -198,16 +199,22 @@ TEST_F(MethodTabsTest, TheOpenTabsAreRememberedAndReopenInTheirOrder)
 
 TEST_F(MethodTabsTest, ClosingTheWindowAsksOnceAboutUnsavedCode)
 {
-    EXPECT_TRUE(editor.canCloseWindow()) << "nothing changed, nothing asked";
+    const auto canCloseWindow = [this]
+    {
+        std::optional<bool> answer;
+        editor.canCloseWindow([&answer](bool mayClose) { answer = mayClose; });
+        return answer;
+    };
+    EXPECT_EQ(canCloseWindow(), true) << "nothing changed, nothing asked";
     EXPECT_TRUE(dialogs().questions.empty());
 
     second.getCodeEditor()->getDocument().insertText(0, "x = 1\n");
     third.getCodeEditor()->getDocument().insertText(0, "y = 1\n");
 
     dialogs().answers = {"Cancel"};
-    EXPECT_FALSE(editor.canCloseWindow());
+    EXPECT_EQ(canCloseWindow(), false);
     dialogs().answers = {"Save"};
-    EXPECT_TRUE(editor.canCloseWindow());
+    EXPECT_EQ(canCloseWindow(), true);
     EXPECT_EQ(dialogs().questions.size(), 2u);
     EXPECT_EQ(dialogs().questions[1].title, "Save changes (" + panel.getPanelName() + ")");
     EXPECT_EQ(tabNames(), juce::StringArray("m", "second", "third"));

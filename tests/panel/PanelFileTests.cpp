@@ -116,7 +116,7 @@ TEST_F(PanelFiles, EachFormReadsBackAndSaveKeepsIt)
         EXPECT_EQ(valueOf(opened, "knob-1"), 1);
 
         move(*opened.getModulatorByName("knob-1"), 99);
-        EXPECT_EQ(opened.savePanel(), "");
+        EXPECT_EQ(savePanelNow(opened), "");
         EXPECT_EQ(valueOf(open(file(name)), "knob-1"), 99) << "saved before its update was delivered";
     }
 
@@ -205,7 +205,7 @@ TEST_F(PanelFiles, MethodsKeptInFilesRunWhenThePanelIsOpened)
     addLuaMethod(panel, "loaded", "function loaded() ran = true end");
     panel.setProperty(Ids::luaPanelLoaded, "loaded");
     ASSERT_EQ(panel.convertLuaMethodsToFiles(panel.getPanelLuaDirectory().getFullPathName()), "");
-    ASSERT_EQ(panel.savePanel(), "");
+    ASSERT_EQ(savePanelNow(panel), "");
 
     EXPECT_EQ(evalLua(open(file("a.panel")), "ran"), "true");
 }
@@ -216,7 +216,7 @@ TEST_F(PanelFiles, ScriptDataInAFileSurvivesOpeningAndSaving)
     saved.appendChild({Ids::panelCustomData, {{"patch", 7}}}, nullptr);
     file("a.panel").replaceWithText(saved.toXmlString());
 
-    ASSERT_EQ(open(file("a.panel")).savePanel(), "");
+    ASSERT_EQ(savePanelNow(open(file("a.panel"))), "");
     EXPECT_EQ((int) NuvraPanel::openPanel(file("a.panel")).getChildWithName(Ids::panelCustomData)["patch"], 7);
 }
 
@@ -225,15 +225,15 @@ TEST_F(PanelFiles, APanelThatCouldNotBeSavedStaysOpenAndChanged)
     panel.markPanelDirty();
 
     dialogs().answers = {"Save", "Save", "Cancel", "Save"};
-    EXPECT_FALSE(panel.askSaveChanges(true)) << "chooser cancelled";
+    EXPECT_EQ(askSaveChangesNow(panel), false) << "chooser cancelled";
 
     dialogs().files = {file("no such folder/a.panel"), file("a.panel")};
-    EXPECT_FALSE(panel.askSaveChanges(true)) << "write failed";
+    EXPECT_EQ(askSaveChangesNow(panel), false) << "write failed";
     EXPECT_EQ(dialogs().getAlerts().at(0).title, "Can't save panel");
     EXPECT_TRUE(panel.hasUnsavedChanges());
-    EXPECT_FALSE(panel.askSaveChanges(true));
+    EXPECT_EQ(askSaveChangesNow(panel), false);
 
-    EXPECT_TRUE(panel.askSaveChanges(true));
+    EXPECT_EQ(askSaveChangesNow(panel), true);
     EXPECT_FALSE(panel.hasUnsavedChanges());
     EXPECT_FALSE(open(file("a.panel")).hasUnsavedChanges());
 }
@@ -544,7 +544,7 @@ juce::Image exportedPicture(const juce::ValueTree& list)
 
 TEST_F(PanelFiles, AnExportAsksForALicenceOnlyWithResourcesAndLeavesOutWhatIsGone)
 {
-    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, file("bare.bpanelz"), nullptr, nullptr, false), "");
+    saveAs(panel, NuvraCommands::exportWithResources, file("bare.bpanelz"));
     EXPECT_TRUE(dialogs().questions.empty());
     const auto bare = readExport(file("bare.bpanelz"));
     ASSERT_EQ(bare.getNumChildren(), 1);
@@ -563,16 +563,18 @@ TEST_F(PanelFiles, AnExportAsksForALicenceOnlyWithResourcesAndLeavesOutWhatIsGon
     // The licence box left with Escape attaches nothing, and the export goes on.
     dialogs().answers = {"Yes"};
     dialogs().onModal = [](auto&) { return 0; };
-    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+    saveAs(panel, NuvraCommands::exportWithResources, file("x.bpanelz"));
+    EXPECT_EQ(dialogs().modalTitles, juce::StringArray("License content"));
+    EXPECT_TRUE(dialogs().getAlerts().empty());
     const auto list = readExport(file("x.bpanelz"));
     ASSERT_EQ(list.getNumChildren(), 3);
     EXPECT_EQ(list.getChild(0)[Ids::resourceName].toString(), "a");
     EXPECT_EQ(list.getChild(1)[Ids::resourceName].toString(), "c");
     EXPECT_FALSE(list.getChildWithName(Ids::resourceLicense).isValid());
 
-    EXPECT_EQ(NuvraPanel::exportPanel(nullptr, {}, file("y.bpanelz"), nullptr, nullptr, false),
+    EXPECT_EQ(NuvraPanel::exportPanel(nullptr, file("y.bpanelz"), nullptr, nullptr, false),
               "Undefined panel passeed to exporter");
-    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, {}, nullptr, nullptr, false),
+    EXPECT_EQ(NuvraPanel::exportPanel(&panel, {}, nullptr, nullptr, false),
               "Destination file does not exist or is invalid");
 }
 
@@ -589,7 +591,7 @@ TEST_F(PanelFiles, TheExportedTreeIsCleanedAndARestrictedOneCannotBeEdited)
         .setProperty(Ids::uiPanelEditMode, true, nullptr);
     const auto before = panel.getObjectTree().toXmlString();
 
-    ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+    ASSERT_EQ(NuvraPanel::exportPanel(&panel, file("x.bpanelz"), nullptr, nullptr, false), "");
     const auto exported = NuvraPanel::openBinPanel(file("x.bpanelz"));
     EXPECT_EQ(exported.getType(), Ids::panel);
     EXPECT_TRUE(exported.getChild(exported.getNumChildren() - 1).hasType(Ids::resourceExportList));
@@ -603,7 +605,7 @@ TEST_F(PanelFiles, TheExportedTreeIsCleanedAndARestrictedOneCannotBeEdited)
     for (const bool restricted : {false, true})
     {
         juce::MemoryBlock panelData, resourcesData;
-        ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("instance.so"), &panelData, &resourcesData, restricted), "");
+        ASSERT_EQ(NuvraPanel::exportPanel(&panel, file("instance.so"), &panelData, &resourcesData, restricted), "");
         const auto block = treeFromBinary(panelData, true);
         EXPECT_EQ(block[Ids::restricted], restricted ? juce::var(2) : juce::var());
         EXPECT_EQ(block.getChildWithName(Ids::uiPanelEditor)[Ids::uiPanelEditMode], juce::var(!restricted));
@@ -625,7 +627,7 @@ TEST_F(PanelFiles, TheExportPictureFitsTheCanvasWithoutEnlargingIt)
     {
         SCOPED_TRACE(size.toString());
         canvas.setBounds(size);
-        ASSERT_EQ(NuvraPanel::exportPanel(&panel, {}, file("x.bpanelz"), nullptr, nullptr, false), "");
+        ASSERT_EQ(NuvraPanel::exportPanel(&panel, file("x.bpanelz"), nullptr, nullptr, false), "");
         const auto picture = exportedPicture(readExport(file("x.bpanelz")));
         ASSERT_EQ(picture.getBounds(), juce::Rectangle<int>(0, 0, 400, 400));
         EXPECT_EQ(picture.getPixelAt(drawn.getCentreX(), drawn.getCentreY()), juce::Colour(0xff336699));
@@ -642,7 +644,7 @@ TEST_F(PanelFiles, ANeverSavedPanelIsOfferedItsVersionFolderAndAlwaysPlainXml)
     file(version).createDirectory();
 
     dialogs().files = {file("chosen.bpanelz")};
-    EXPECT_EQ(panel.savePanel(), "");
+    EXPECT_EQ(savePanelNow(panel), "");
     ASSERT_EQ(dialogs().fileRequests.size(), 1u);
     EXPECT_EQ(dialogs().fileRequests[0].initialFile.getParentDirectory(), file(version));
     EXPECT_EQ(dialogs().fileRequests[0].initialFile.getFileName(), panel.getPanelName() + "_" + version + ".panel");

@@ -364,9 +364,9 @@ TEST_F(PanelResources, AFailedImportIsReportedAndThePanelStaysUsable)
     auto& added = *declined.createNewModulator(Ids::uiSlider);
     EXPECT_EQ(declined.getModulatorByName(added.getName()), &added);
     dialogs().files = {file("rescued.panel")};
-    EXPECT_EQ(declined.savePanel(), "");
+    EXPECT_EQ(savePanelNow(declined), "");
     EXPECT_TRUE(NuvraPanel::openPanel(file("rescued.panel")).isValid());
-    EXPECT_TRUE(declined.askSaveChanges(false));
+    EXPECT_EQ(askSaveChangesNow(declined, false), true);
 }
 
 TEST_F(PanelResources, APanelFileCannotPullFilesFromOutsideItsFoldersIntoAnExport)

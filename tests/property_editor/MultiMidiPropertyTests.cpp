@@ -182,56 +182,43 @@ TEST_F(MultiMidiTest, AUserAddsAMessageInTheRealDialog)
 {
     if (!XInput::isAvailable())
         GTEST_SKIP() << "needs a display with XTEST";
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    // In the sanitized build, after the tests before it, the user's timer never gets to act inside the dialog's loop
-    // and the whole program waits; the plain build runs it.
-    GTEST_SKIP() << "not in the sanitized build";
-#endif
-#endif
 
     auto& editor = makeListRow("CC,ByteValue,ByteValue,7,-1");
     XInput input;
-    bool clicked = false;
 
-    // The dialog runs its own loop: the user's click comes from within it.
-    ModalUser user;
-    user.triesLeft = 600; // a sanitized build on a loaded machine may take many seconds to show the dialog
-    user.act = [&]
-    {
-        auto& alert = editor.getAddDialog();
-        auto* dialog = dynamic_cast<juce::DialogWindow*>(juce::Component::getCurrentlyModalComponent());
-        if ((dialog == nullptr || !dialog->isShowing()) && user.triesLeft > 1)
-            return false;
+    // The dialog waits for the user without a loop of its own: the click returns at once.
+    NuvraDialogs::replaceWith(nullptr);
+    const juce::ScopeGuard fakesBack{[] { NuvraDialogs::replaceWith(&dialogs()); }};
+    childOf<juce::DrawableButton>(editor, "Add").triggerClick();
+
+    auto& alert = editor.getAddDialog();
+    juce::DialogWindow* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
         [&]
         {
-            ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(dialog->isParentOf(&alert));
-            EXPECT_EQ(dialog->getName(), "Add MIDI message");
-            ASSERT_TRUE(input.waitForWindow(*dialog));
-            auto& ok = childOf<juce::TextButton>(alert);
-            EXPECT_GE(ok.getY(), childOf<juce::Slider>(alert, "Controller Value").getBottom())
-                << "the button covers nothing";
-            EXPECT_LE(ok.getBottom(), alert.getHeight());
-            const auto where = settledCentre(input, ok);
-            Pictures::save(input.grabScreen(dialog->getScreenBounds()), "property-multi-midi-add-screen");
-            input.click(where);
-            clicked = true;
-        }();
+            dialog = dynamic_cast<juce::DialogWindow*>(juce::Component::getCurrentlyModalComponent());
+            return dialog != nullptr && dialog->isShowing();
+        },
+        60000))
+        << "the dialog never showed";
+    const juce::Component::SafePointer<juce::DialogWindow> shown(dialog);
+    // Whatever goes wrong below, the dialog must not stay open for the tests after this one.
+    const juce::ScopeGuard closeIfOpen{[shown]
+                                       {
+                                           if (shown != nullptr)
+                                               shown->exitModalState(0);
+                                       }};
 
-        // A failed look must not leave the dialog waiting for ever.
-        if (!clicked)
-            if (auto* modal = juce::Component::getCurrentlyModalComponent())
-                modal->exitModalState(0);
-        return true;
-    };
+    ASSERT_TRUE(dialog->isParentOf(&alert));
+    EXPECT_EQ(dialog->getName(), "Add MIDI message");
+    ASSERT_TRUE(input.waitForWindow(*dialog));
+    auto& ok = childOf<juce::TextButton>(alert);
+    EXPECT_GE(ok.getY(), childOf<juce::Slider>(alert, "Controller Value").getBottom()) << "the button covers nothing";
+    EXPECT_LE(ok.getBottom(), alert.getHeight());
+    const auto where = settledCentre(input, ok);
+    Pictures::save(input.grabScreen(dialog->getScreenBounds()), "property-multi-midi-add-screen");
+    input.click(where);
 
-    NuvraDialogs::replaceWith(nullptr);
-    user.startTimer(100);
-    childOf<juce::DrawableButton>(editor, "Add").triggerClick();
-    deliverMessages();
-    NuvraDialogs::replaceWith(&dialogs());
-
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(waitUntil([&] { return shown == nullptr; }, 10000)) << "the dialog stays open";
     EXPECT_EQ(list(), "CC,ByteValue,ByteValue,7,-1:CC,ByteValue,ByteValue,-1,-1,F0 00 F7");
 }

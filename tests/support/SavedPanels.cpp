@@ -1,5 +1,6 @@
 #include "support/SavedPanels.h"
 
+#include "panel/NuvraPanel.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -84,4 +85,18 @@ juce::MemoryBlock getChunk(juce::AudioProcessor& processor)
 void setChunk(juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
     processor.setStateInformation(chunk.getData(), (int) chunk.getSize());
+}
+
+juce::String savePanelNow(NuvraPanel& panel)
+{
+    juce::String result = "no answer";
+    panel.savePanel([&result](const juce::String& error) { result = error; });
+    return result;
+}
+
+std::optional<bool> askSaveChangesNow(NuvraPanel& panel, bool ask)
+{
+    std::optional<bool> result;
+    panel.askSaveChanges(ask, [&result](bool mayClose) { result = mayClose; });
+    return result;
 }

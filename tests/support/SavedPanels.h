@@ -2,6 +2,8 @@
 
 #include "shared/Juce.h"
 
+#include <optional>
+
 /** A panel as a file holds it, with the sliders "knob-0", "knob-1" ... on consecutive host parameters. Each has its
     number as its controller and as its value, both modulo 128.
 */
@@ -21,3 +23,10 @@ void embedInstance(const juce::ValueTree& panel,
 
 juce::MemoryBlock getChunk(juce::AudioProcessor& processor);
 void setChunk(juce::AudioProcessor& processor, const juce::MemoryBlock& chunk);
+
+class NuvraPanel;
+
+/** The panel's save and its question before closing, answered at once by the fake dialogs: what the callback got, or
+    "no answer" / nullopt when it never came. */
+juce::String savePanelNow(NuvraPanel& panel);
+std::optional<bool> askSaveChangesNow(NuvraPanel& panel, bool ask = true);

@@ -22,7 +22,7 @@ bool hasFrame(juce::Component& window)
 struct Notepad : NuvraChildWindowContent
 {
     juce::uint8 getType() override { return 7; }
-    bool canCloseWindow() override { return mayClose; }
+    void canCloseWindow(std::function<void(bool)> onAnswer) override { onAnswer(mayClose); }
     bool keyPressed(const juce::KeyPress& key, juce::Component*) override { return key == juce::KeyPress('n'); }
     using NuvraChildWindowContent::keyPressed;
 
@@ -312,7 +312,9 @@ TEST_F(PanelWindowManagerTest, EveryKindHasItsNameAndThoseWithoutContentAnswerAs
     // As the editor's tool commands ask for one without a window.
     windows.toggleWindow(4, true);
     EXPECT_EQ(dialogs().getAlerts().size(), 1u);
-    EXPECT_TRUE(windows.canCloseMethodEditor());
+    bool mayClose = false;
+    windows.canCloseMethodEditor([&mayClose](bool answer) { mayClose = answer; });
+    EXPECT_TRUE(mayClose);
 }
 
 TEST_F(PanelWindowManagerTest, ASavedMethodEditorOpensWhereItWasOnlyWhenAskedFor)
