@@ -12,6 +12,7 @@ public:
     ~NuvraMIDISettingsDialog() override;
 
     juce::uint8 getType() override;
+    juce::String getContentName() override { return "MIDI Settings"; }
     void resized() override;
 
 private:

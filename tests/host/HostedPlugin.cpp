@@ -117,12 +117,21 @@ std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Col
     return std::nullopt;
 }
 
-juce::Point<int> panelMenuOnScreen(juce::Component& window)
+juce::Point<int> menuOnScreen(juce::Component& window, const juce::String& name)
 {
     const int barHeight = 24;
     const juce::Font barFont(barHeight * 0.7f);
     int x = 0;
-    for (const auto* name : {"File", "Edit", "View"})
-        x += barFont.getStringWidth(name) + barHeight;
-    return window.getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth("Panel") / 2 + 12, 12);
+    for (const auto* before : {"File", "Edit", "View", "Panel", "MIDI", "Programs", "Tools", "Help"})
+    {
+        if (name == before)
+            break;
+        x += barFont.getStringWidth(before) + barHeight;
+    }
+    return window.getScreenPosition() + juce::Point<int>(x + barFont.getStringWidth(name) / 2 + 12, 12);
+}
+
+juce::Point<int> panelMenuOnScreen(juce::Component& window)
+{
+    return menuOnScreen(window, "Panel");
 }

@@ -52,5 +52,8 @@ juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int>
     the bar's font, plus the bar's height. */
 juce::Point<int> panelMenuOnScreen(juce::Component& window);
 
+/** The same for any of the bar's menus, in an editor with a panel that is not restricted. */
+juce::Point<int> menuOnScreen(juce::Component& window, const juce::String& name);
+
 /** Where the canvas starts in a picture of the window: the first pixel of its background below the menu bar. */
 std::optional<juce::Point<int>> findCanvas(const juce::Image& picture, juce::Colour background);

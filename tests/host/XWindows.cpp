@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -74,4 +76,16 @@ juce::Rectangle<int> XWindows::placeOf(unsigned long window)
     XTranslateCoordinates(connection.display, (Window) window, DefaultRootWindow(connection.display), 0, 0, &x, &y,
                           &child);
     return {x, y, attributes.width, attributes.height};
+}
+
+void XWindows::pressEscape()
+{
+    const XWindows::Connection connection;
+    if (connection.display == nullptr)
+        return;
+
+    const auto code = XKeysymToKeycode(connection.display, XK_Escape);
+    XTestFakeKeyEvent(connection.display, code, True, CurrentTime);
+    XTestFakeKeyEvent(connection.display, code, False, CurrentTime);
+    XSync(connection.display, False);
 }

@@ -22,4 +22,7 @@ unsigned long find(const juce::String& title);
 
 /** Where the window's inside is on the screen. */
 juce::Rectangle<int> placeOf(unsigned long window);
+
+/** Presses and releases Escape (XTEST) for whichever window has the focus. Any thread: it needs no message loop. */
+void pressEscape();
 } // namespace XWindows
