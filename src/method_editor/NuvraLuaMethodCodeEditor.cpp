@@ -71,13 +71,15 @@ NuvraLuaMethodCodeEditor::~NuvraLuaMethodCodeEditor()
     tokeniser.reset();
 }
 
-void NuvraLuaMethodCodeEditor::store(bool compile)
+void NuvraLuaMethodCodeEditor::store(bool compile, std::function<void()> onStored)
 {
     askToWriteSourceFile(
-        [self = juce::WeakReference<NuvraLuaMethodCodeEditor>(this), compile](bool mayWrite)
+        [self = juce::WeakReference<NuvraLuaMethodCodeEditor>(this), compile, onStored](bool mayWrite)
         {
-            if (self != nullptr)
-                self->storeNow(compile, mayWrite);
+            if (self == nullptr)
+                return;
+            self->storeNow(compile, mayWrite);
+            juce::NullCheckedInvocation::invoke(onStored);
         });
 }
 

@@ -28,6 +28,8 @@ public:
     /** The document counts as saved only when the method could store its text. */
     void save() { store(false); }
     void saveAndCompile() { store(true); }
+    /** onStored comes once the code is stored, or was left as it is, unless this editor has gone meanwhile. */
+    void saveAndCompile(std::function<void()> onStored) { store(true, std::move(onStored)); }
 
     /** 1-based; 0 and below is the first line, beyond the last the end of the code. */
     void goToLine(int line, bool selectLine);
@@ -78,7 +80,7 @@ public:
     using juce::Component::keyStateChanged;
 
 private:
-    void store(bool compile);
+    void store(bool compile, std::function<void()> onStored = nullptr);
     void takeLookColours();
     /** Asks before a method's file outside the panel's lua folder is written; the editor may be gone by the answer. */
     void askToWriteSourceFile(std::function<void(bool mayWrite)> onAnswer);

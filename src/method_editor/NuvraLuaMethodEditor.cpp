@@ -274,9 +274,12 @@ void NuvraLuaMethodEditor::canCloseWindow(std::function<void(bool)> onAnswer)
                                      {
                                          if (self == nullptr)
                                              return;
+                                         // The window closes once every method is stored: a method kept in a
+                                         // file elsewhere asks first.
                                          if (answer == 0)
-                                             self->saveAndCompileAll();
-                                         onAnswer(answer == 0 || answer == 1);
+                                             self->saveAndCompileAll([onAnswer] { onAnswer(true); });
+                                         else
+                                             onAnswer(answer == 1);
                                      });
         return;
     }
@@ -348,11 +351,19 @@ void NuvraLuaMethodEditor::closeAllTabs()
                       });
 }
 
-void NuvraLuaMethodEditor::saveAndCompileAll()
+void NuvraLuaMethodEditor::saveAndCompileAll(std::function<void()> onDone, int fromTab)
 {
-    for (int i = 0; i < getMethodTabs().getNumTabs(); ++i)
+    // One after the other, so that their questions come one at a time.
+    for (int i = fromTab; i < getMethodTabs().getNumTabs(); ++i)
         if (auto* editor = getCodeEditor(i))
-            editor->saveAndCompile();
+            return editor->saveAndCompile(
+                [self = SafePointer<NuvraLuaMethodEditor>(this), onDone, i]
+                {
+                    if (self != nullptr)
+                        self->saveAndCompileAll(onDone, i + 1);
+                });
+
+    juce::NullCheckedInvocation::invoke(onDone);
 }
 
 void NuvraLuaMethodEditor::showSettings()

@@ -54,7 +54,8 @@ public:
     /** Asks first when the code has changed, and closes the tab when the user agrees. */
     void closeTab(int index);
     void closeAllTabs();
-    void saveAndCompileAll();
+    /** onDone comes when every tab's code is stored, or left as it was, unless this has gone meanwhile. */
+    void saveAndCompileAll(std::function<void()> onDone = nullptr, int fromTab = 0);
 
     // The method tree's operations, each on the node that was clicked.
     void addNewMethod(juce::ValueTree node);

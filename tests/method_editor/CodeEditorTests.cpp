@@ -77,6 +77,28 @@ TEST_F(CodeEditorTest, AFileOutsideTheLuaFolderIsWrittenOnlyWhenTheUserAgrees)
     EXPECT_FALSE(panel.isPanelDirty()) << "the code is not in the panel";
 }
 
+TEST_F(CodeEditorTest, SaveOnClosingWaitsForTheAnswerAboutAFileElsewhere)
+{
+    const auto outside = tempFolder().getChildFile("elsewhere/outside.lua");
+    ASSERT_TRUE(outside.create());
+    methods.addMethodFromFile({}, outside);
+    open(*methods.getMethodByName("outside")).getDocument().replaceAllContent("-- ours\n");
+
+    // The user answers each question some time after it shows.
+    dialogs().holdAnswers = true;
+    dialogs().answers = {"Save", "Overwrite"};
+    std::optional<bool> mayClose;
+    editor.canCloseWindow([&](bool answer) { mayClose = answer; });
+    EXPECT_EQ(dialogs().answerHeld(), 1);
+    EXPECT_FALSE(mayClose.has_value()) << "the window would close before the file is written";
+    EXPECT_EQ(dialogs().questions.back().title, "Save changes (" + panel.getPanelName() + ")");
+
+    EXPECT_EQ(dialogs().answerHeld(), 1);
+    EXPECT_EQ(dialogs().questions.back().title, "Save outside the panel's lua folder?");
+    EXPECT_EQ(mayClose, true);
+    EXPECT_EQ(outside.loadFileAsString(), "-- ours\r\n");
+}
+
 TEST_F(CodeEditorTest, GoingToALineKeepsItInTheDocument)
 {
     code.getDocument().replaceAllContent("one\ntwo\r\n" + juce::String::repeatedString("x", 3000) + "\nlast");

@@ -264,6 +264,25 @@ TEST_F(PanelFiles, AFailedSaveShowsOneBoxWithTheReason)
                                   file("no such folder/a.bpanel").getFullPathName());
 }
 
+TEST_F(PanelFiles, AnAnswerThatComesAfterThePanelWentDoesNothing)
+{
+    auto& doomed = *manager.addPanel(makeSavedPanel("Doomed"));
+    doomed.markPanelDirty();
+
+    // The host replaces the panels while the user still looks at the question.
+    dialogs().holdAnswers = true;
+    dialogs().answers = {"Save"};
+    dialogs().files = {file("doomed.panel")};
+    std::optional<bool> mayClose;
+    doomed.askSaveChanges(true, [&](bool answer) { mayClose = answer; });
+    manager.removePanel(doomed.getEditor(false));
+
+    EXPECT_EQ(dialogs().answerHeld(), 1);
+    EXPECT_FALSE(mayClose.has_value());
+    EXPECT_TRUE(dialogs().fileRequests.empty()) << "nothing is left to save";
+    EXPECT_FALSE(file("doomed.panel").exists());
+}
+
 TEST_F(PanelFiles, ANameTypedWithoutItsExtensionOverwritesOnlyWhenConfirmed)
 {
     file("a.panel").replaceWithText("another panel");

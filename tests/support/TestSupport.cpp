@@ -92,8 +92,25 @@ int FakeDialogs::runModal(juce::DialogWindow::LaunchOptions& options)
 
 void FakeDialogs::askAsync(const Message& message, std::function<void(int)> onAnswer)
 {
-    const int button = ask(message);
-    juce::NullCheckedInvocation::invoke(onAnswer, button);
+    const auto answer = [this, message, onAnswer]
+    {
+        const int button = ask(message);
+        juce::NullCheckedInvocation::invoke(onAnswer, button);
+    };
+
+    if (holdAnswers)
+        heldAnswers.push_back(answer);
+    else
+        answer();
+}
+
+int FakeDialogs::answerHeld()
+{
+    auto held = std::move(heldAnswers);
+    heldAnswers.clear();
+    for (const auto& answer : held)
+        answer();
+    return (int) held.size();
 }
 
 void FakeDialogs::chooseFilesAsync(const FileRequest& request,

@@ -52,6 +52,12 @@ public:
     std::deque<juce::File> files;
     std::function<int(juce::DialogWindow::LaunchOptions&)> onModal;
 
+    /** When set, askAsync answers only in answerHeld, as a user who answers later: what the caller does meanwhile
+        shows. */
+    bool holdAnswers = false;
+    /** Answers the questions held so far, the oldest first; returns how many. */
+    int answerHeld();
+
     std::vector<Message> questions;
     std::vector<FileRequest> fileRequests;
     std::vector<TextRequest> textRequests;
@@ -61,6 +67,7 @@ private:
     juce::CriticalSection lock;
     std::vector<Message> alerts;
     std::vector<std::function<void()>> closeCallbacks;
+    std::deque<std::function<void()>> heldAnswers;
 };
 
 /** What every test and benchmark runs in: fake dialogs, virtual MIDI ports, and NuvraPaths pointing into a fresh
