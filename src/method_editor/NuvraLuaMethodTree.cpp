@@ -175,9 +175,13 @@ void NuvraLuaMethodEditor::itemClicked(const juce::MouseEvent& event, juce::Valu
     if (menu.getNumItems() == 0)
         return;
 
-    // Modal: the node's item may be rebuilt by the time the choice comes back; the node itself stays valid.
-    const auto copy = node;
-    performTreeMenuItem(copy, menu.show());
+    // The node's item may be rebuilt by the time the choice comes back; the node itself stays valid.
+    menu.showMenuAsync(juce::PopupMenu::Options(),
+                       [self = SafePointer<NuvraLuaMethodEditor>(this), copy = node](int itemId)
+                       {
+                           if (self != nullptr)
+                               self->performTreeMenuItem(copy, itemId);
+                       });
 }
 
 void NuvraLuaMethodEditor::performTreeMenuItem(juce::ValueTree node, int itemId)
