@@ -61,12 +61,29 @@ struct HostTyping : testing::Test
         plugin.setState(stateWithKnobs());
         host.reset(plugin->createEditorIfNeeded());
         ASSERT_NE(host, nullptr);
-        host->setTopLeftPosition(40, 40);
-        host->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        host->setVisible(true);
+
+        // A host with a text box of its own above the plug-in's window, as a DAW has its track names.
+        auto& shown = besideAHostBox() ? frame : static_cast<juce::Component&>(*host);
+        if (besideAHostBox())
+        {
+            frame.setSize(1000, 640);
+            hostBox.setBounds(8, 4, 300, 28);
+            frame.addAndMakeVisible(hostBox);
+            host->setTopLeftPosition(0, 40);
+            frame.addAndMakeVisible(*host);
+        }
+
+        shown.setTopLeftPosition(40, 40);
+        shown.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        shown.setVisible(true);
         ASSERT_TRUE(waitUntil([&] { return host->getWidth() == 1000; }));
-        ASSERT_TRUE(input.waitForWindow(*host));
+        ASSERT_TRUE(input.waitForWindow(shown));
         input.settle(300);
+    }
+
+    virtual bool besideAHostBox() const
+    {
+        return false;
     }
 
     juce::Point<int> onScreen(juce::Point<int> inWindow)
@@ -118,8 +135,15 @@ struct HostTyping : testing::Test
     }
 
     HostedPlugin plugin;
+    juce::Component frame;
+    juce::TextEditor hostBox;
     std::unique_ptr<juce::AudioProcessorEditor> host;
     XInput input;
+};
+
+struct HostTypingBesideAHostBox : HostTyping
+{
+    bool besideAHostBox() const override { return true; }
 };
 } // namespace
 
@@ -211,4 +235,33 @@ TEST_F(HostTyping, ASelectedControlMovesOneStepWithAnArrowAndGoesWithOneDelete)
     ASSERT_TRUE(waitUntil([&] { return rectangleOf("knob-0").isEmpty(); }, 5000))
         << "knob-0 is still there; the keyboard focus is on " << UnframedWindows::describeFocus();
     EXPECT_EQ(rectangleOf("knob-1"), knobAreas[1] + juce::Point<int>(3, 0)) << "the other stays";
+}
+
+TEST_F(HostTypingBesideAHostBox, AClickTakesTheKeysFromTheHostsOwnBoxAndAClickThereGivesThemBack)
+{
+    Twin twin(plugin.getState());
+    const auto hostBoxCentre = hostBox.getScreenBounds().getCentre();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        // The host's box has the keys first; a click in the plug-in's window takes them, a click back returns them.
+        input.click(hostBoxCentre);
+        input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
+        input.typeText("h" + juce::String(round));
+        ASSERT_TRUE(waitUntil([&] { return hostBox.getText().endsWith("h" + juce::String(round)); }, 5000))
+            << "round " << round << ": the host's box shows \"" << hostBox.getText() << "\"";
+        const auto hostText = hostBox.getText();
+
+        const auto value = "Ada " + juce::String(round);
+        typeInto(twin.editorOf("panelAuthorName"), value);
+        ASSERT_TRUE(waitUntil(
+            [&] { return plugin.getState().getChildWithName(Ids::panel)[Ids::panelAuthorName] == juce::var(value); },
+            5000))
+            << "round " << round << ": the plug-in has \""
+            << plugin.getState().getChildWithName(Ids::panel)[Ids::panelAuthorName].toString()
+            << "\"; the keyboard focus is on " << UnframedWindows::describeFocus();
+        EXPECT_EQ(hostBox.getText(), hostText) << "round " << round << ": nothing typed reached the host's box";
+        twin.panel().setProperty(Ids::panelAuthorName, value);
+        deliverMessages();
+    }
 }
