@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr double idleWaitMs = 500.0;
-
 // Waking a thread is a system call that costs the audio thread microseconds, once per panel and block. So while the
 // host's blocks bring MIDI the thread looks at its queue this often by itself, and only after a quiet spell does it
 // ask to be woken again.
@@ -161,7 +159,7 @@ void NuvraPanelMIDIInputThread::run()
         // Raised before the queue is looked at: what the audio thread queues from then on comes with a signal.
         waitsForHostSignal = true;
         if (!hostQueue.hasWaiting())
-            wakeSignal.wait(idleWaitMs);
+            wakeSignal.wait(idleWaitMs.load());
         waitsForHostSignal = false;
     }
     logWarning("NuvraPanelMIDIInputThread::run stopping");

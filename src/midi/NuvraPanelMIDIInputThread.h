@@ -50,6 +50,12 @@ public:
     void midiOptionChanged(int) override {}
     void midiChannelChanged(int channelKind) override;
 
+    /** How long the thread sleeps when nothing wakes it. A test makes it long, so that a lost wake-up shows. */
+    void setIdleWaitForTesting(double milliseconds) { idleWaitMs = milliseconds; }
+
+    /** True while the thread waits, or is about to, for the audio thread's signal that host MIDI is queued. */
+    bool waitsForHostMidiSignal() const { return waitsForHostSignal.load(); }
+
 private:
     using Events = std::vector<NuvraMidiQueue::Event>;
 
@@ -69,6 +75,7 @@ private:
     std::atomic<int> numOverflowed{0};
     NuvraWakeSignal wakeSignal;
     std::atomic<bool> waitsForHostSignal{true}; // false while the thread looks at the host queue by itself
+    std::atomic<double> idleWaitMs{500.0};
 
     Events deviceEvents, hostEvents; // those of the pass in progress
 

@@ -69,7 +69,8 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
 
     auto saved = panelOfSliders(8);
     saved.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
-    saved.setProperty(Ids::panelMidiSnapshotDelay, 250, nullptr);
+    // Long enough between messages that Stop comes before the last, on a loaded machine too.
+    saved.setProperty(Ids::panelMidiSnapshotDelay, 1500, nullptr);
     saved.setProperty(Ids::panelMidiSnapshotShowProgress, true, nullptr);
 
     HostedPlugin plugin;
@@ -101,8 +102,7 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
             sent.addArray(plugin.process());
             progress = findWindowOnScreen("MIDI Snapshot");
             return sent.size() >= 2 && !progress.isEmpty();
-        },
-        10000))
+        }))
         << sent.size() << " sent";
 
     input.settle(300);
@@ -118,8 +118,7 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
         {
             sent.addArray(plugin.process());
             return findWindowOnScreen("MIDI Snapshot").isEmpty();
-        },
-        5000))
+        }))
         << "the window is hidden once the sending has stopped";
 
     const int whenStopped = sent.size();

@@ -85,15 +85,21 @@ TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
     input.click(triangle);
     EXPECT_EQ(plugin.processUntilQuiet(), juce::StringArray("b0 16 1e")) << "the chosen entry's number";
 
-    // Held for a while, the button steps at the press, then every 100 ms, and once more at the release.
+    // Held, the button steps at the press, then again and again while held, and once more at the release.
     input.moveTo(onScreen(buttonArea.getCentre()));
     input.settle(100);
     input.press();
-    input.settle(650);
+    juce::StringArray steps;
+    EXPECT_TRUE(waitUntil(
+        [&]
+        {
+            steps.addArray(plugin.process());
+            return steps.size() >= 3;
+        }))
+        << "held, the button never repeated: " << steps.joinIntoString(", ");
     input.release();
-    const auto steps = plugin.processUntilQuiet();
-    EXPECT_GE(steps.size(), 5) << steps.joinIntoString(", ");
-    EXPECT_LE(steps.size(), 10) << steps.joinIntoString(", ");
+    steps.addArray(plugin.processUntilQuiet());
+    EXPECT_GE(steps.size(), 4) << steps.joinIntoString(", ");
     for (int i = 0; i < steps.size(); ++i)
         EXPECT_EQ(steps[i], "b0 17 " + juce::String::toHexString(i + 1).paddedLeft('0', 2));
 

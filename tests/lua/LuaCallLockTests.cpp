@@ -1,4 +1,5 @@
 #include "lua/NuvraLuaCallLock.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,15 @@ TEST(LuaCallLock, AYieldLetsAWaitingThreadInAndTakesTheLockBackAtItsDepth)
         });
 
     // The other thread may not be waiting yet: until it is, a yield returns at once.
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-    while (!otherRan && juce::Time::getMillisecondCounter() < giveUp)
-        lock.yieldToWaiters();
+    EXPECT_TRUE(spinUntil(
+        [&]
+        {
+            lock.yieldToWaiters();
+            return otherRan.load();
+        }))
+        << "the waiting thread never ran";
 
     other.join();
-    EXPECT_TRUE(otherRan);
     EXPECT_TRUE(lock.isHeldByCurrentThread());
 
     // Still two deep: one exit leaves it held.

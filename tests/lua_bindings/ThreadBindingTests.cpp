@@ -128,9 +128,10 @@ TEST_F(Threads, ACollectedThreadFinishesItsFunctionAndAClosingPanelStopsEveryThr
         sleeper:setThreadFunction(function() sleeper:wait(-1) end)
         sleeper:startThread())"));
 
+    // Not a measure of speed: only a wait for the scripts to end by themselves would take this long.
     const auto started = juce::Time::getMillisecondCounter();
     manager.removePanel(other.getEditor());
-    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 5000u);
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 60000u) << "closing waited for the scripts' threads";
 }
 
 TEST_F(Threads, CriticalSectionsAndTheirScopedLocks)

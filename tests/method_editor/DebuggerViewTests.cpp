@@ -24,9 +24,17 @@ struct DebuggerViewTest : MethodEditorTest
     }
 };
 
-/** Answers the debugger as a user would: each time it waits, the next command goes through the prompt. */
+/** Answers the debugger as a user would: each time it waits, the next command goes through the prompt. What the
+    prompt and its views show at each wait is kept. */
 struct CommandDriver : juce::Timer
 {
+    struct Seen
+    {
+        juce::String output;
+        juce::Array<DebuggerTraceRow> stack;
+        juce::Array<DebuggerVariableRow> variables;
+    };
+
     CommandDriver(NuvraLuaMethodDebuggerPrompt& p, juce::StringArray c) : prompt(p), commands(std::move(c))
     {
         startTimer(20);
@@ -38,7 +46,8 @@ struct CommandDriver : juce::Timer
         if (!prompt.isWaiting() || next >= commands.size())
             return;
 
-        seenAtWaits.add(prompt.getOutputView().getText());
+        seen.push_back(
+            {prompt.getOutputView().getText(), prompt.getStackTrace().getRows(), prompt.getVariables().getRows()});
         prompt.getInput().setText(commands[next++]);
         // As the user's Return in the input line.
         prompt.getInput().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
@@ -47,7 +56,7 @@ struct CommandDriver : juce::Timer
     NuvraLuaMethodDebuggerPrompt& prompt;
     juce::StringArray commands;
     int next = 0;
-    juce::StringArray seenAtWaits;
+    std::vector<Seen> seen;
 };
 } // namespace
 
@@ -190,22 +199,28 @@ TEST_F(DebuggerPrompt, AScriptPausedInAMethodIsSteppedFromThePromptAndShowsItsSt
 
     CommandDriver driver(prompt, {"over", "run"});
     knob.getProcessor().setValue({5, changedByGUI});
-    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "finished") == "11"; }, 20000));
 
-    ASSERT_EQ(driver.seenAtWaits.size(), 2);
-    EXPECT_TRUE(driver.seenAtWaits[0].contains("Paused at file tune line 3")) << driver.seenAtWaits[0];
-    EXPECT_TRUE(driver.seenAtWaits[1].contains("Paused at file tune line 4")) << driver.seenAtWaits[1];
-    EXPECT_EQ(prompt.getCommandHistory(), juce::StringArray()) << "each command went to the script";
-    EXPECT_TRUE(prompt.getOutputView().getText().contains("over\n"));
+    // The step's own result: the script waits again, one line on, and the prompt shows where and with what.
+    ASSERT_TRUE(waitUntil([&] { return driver.seen.size() == 2; })) << "the step never paused the script again";
+    const auto& paused = driver.seen[0];
+    const auto& stepped = driver.seen[1];
+    EXPECT_TRUE(paused.output.contains("Paused at file tune line 3")) << paused.output;
+    EXPECT_TRUE(stepped.output.fromFirstOccurrenceOf("Paused at file tune line 3", false, false)
+                    .fromFirstOccurrenceOf("over\n", false, false)
+                    .contains("Paused at file tune line 4"))
+        << "the command, then where it stopped: " << stepped.output;
 
-    // The views hold the last pause: the method's frame and its locals.
-    ASSERT_GE(prompt.getStackTrace().getRows().size(), 1);
-    EXPECT_EQ(prompt.getStackTrace().getRows()[0].script, "tune");
-    EXPECT_EQ(prompt.getStackTrace().getRows()[0].line, 4);
+    // The views hold the pause: the method's frame and its locals.
+    ASSERT_GE(stepped.stack.size(), 1);
+    EXPECT_EQ(stepped.stack[0].script, "tune");
+    EXPECT_EQ(stepped.stack[0].line, 4);
     bool sawGain = false;
-    for (const auto& row : prompt.getVariables().getRows())
+    for (const auto& row : stepped.variables)
         sawGain = sawGain || (row.name == "gain" && row.value.toString() == "10");
     EXPECT_TRUE(sawGain);
+
+    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "finished") == "11"; })) << "the script never ran to its end";
+    EXPECT_EQ(prompt.getCommandHistory(), juce::StringArray()) << "each command went to the script";
 
     auto* code = editor->getCurrentCodeEditor();
     ASSERT_NE(code, nullptr);

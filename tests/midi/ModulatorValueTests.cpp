@@ -54,16 +54,6 @@ struct ModulatorHooks : testing::Test, ModulatorRig
 
     NuvraModulator& volume = addModulator("volume", CC, 7);
 };
-
-/** Spins without running the message loop, which would deliver what the test wants to keep pending. */
-bool spinUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
-    while (!condition() && juce::Time::getMillisecondCounterHiRes() < deadline)
-        juce::Thread::sleep(1);
-
-    return condition();
-}
 } // namespace
 
 TEST_F(ModulatorValue, GoesToBytesAndComesBack)

@@ -357,20 +357,23 @@ TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
     auto& volume = addModulator("volume", CC, 7);
     switchOn(panel, {Ids::panelMidiInputFromHost, Ids::panelMidiInputFromHostCompare});
 
-    // After 100 ms without host MIDI the input thread waits to be woken; a lost wake-up leaves the block until the
-    // thread's idle time-out, half a second after that wait began: about 450 ms after a block that comes 150 ms after
-    // the last. The bound leaves the rest for a sanitized build on a loaded machine.
+    // While host MIDI flows the input thread looks at its queue by itself; after a quiet spell only the audio thread's
+    // signal wakes it. With the idle time-out longer than any wait here, a lost wake-up leaves a block unmatched.
+    auto& thread = panel.getMidiInputThread();
+    thread.setIdleWaitForTesting(3600 * 1000.0);
+
     int value = 0;
-    for (const int pauseMs : {0, 0, 0, 150, 150, 150})
+    for (const bool afterQuietSpell : {false, false, false, true, true, true})
     {
         SCOPED_TRACE(value);
-        juce::Thread::sleep(pauseMs);
+        if (afterQuietSpell)
+            ASSERT_TRUE(waitUntil([&] { return thread.waitsForHostMidiSignal(); }))
+                << "the input thread never went back to waiting for a signal";
         ++value;
 
-        const double start = juce::Time::getMillisecondCounterHiRes();
         processBlock({"b0 07 0" + juce::String(value)});
-        EXPECT_TRUE(waitUntil([&] { return volume.getModulatorValue() == value; }));
-        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 400.0);
+        ASSERT_TRUE(waitUntil([&] { return volume.getModulatorValue() == value; }))
+            << "the block was never matched: the input thread missed its wake-up";
     }
 }
 

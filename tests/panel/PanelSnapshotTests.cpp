@@ -103,13 +103,14 @@ TEST_F(PanelSnapshot, ClosingThePanelEndsALongSnapshotAtOnce)
         modulator.setComponentType(Ids::uiSlider);
         modulator.getMainMidiMessage().setProperty(Ids::midiMessageType, CC);
     }
-    other.setProperty(Ids::panelMidiSnapshotDelay, 60000);
+    other.setProperty(Ids::panelMidiSnapshotDelay, 3600 * 1000);
     other.sendSnapshot();
     ASSERT_TRUE(waitUntil([&] { return other.getSnapshot().isSending(); }));
 
+    // Not a measure of speed: only a wait for the delay would take this long.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     manager.removePanel(other.getEditor());
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 60000.0) << "closing waited for the snapshot's delay";
 }
 
 TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)

@@ -66,9 +66,12 @@ TEST(ReceivedMidi, BurstsFarLargerThanTheStartingStorageArriveWholeAndInOrderWhi
         });
 
     Texts got;
-    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-    while (got.size() < (int) sent.size() && juce::Time::getMillisecondCounter() < deadline)
-        received.deliver([&](const juce::MidiMessage& message) { got.add(hex(message)); });
+    spinUntil(
+        [&]
+        {
+            received.deliver([&](const juce::MidiMessage& message) { got.add(hex(message)); });
+            return got.size() >= (int) sent.size();
+        });
     writer.join();
 
     EXPECT_EQ(got, texts(sent));

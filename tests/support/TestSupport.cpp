@@ -241,6 +241,18 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
 void runOnOtherThread(const std::function<void()>& function)
 {
     std::thread(function).join();

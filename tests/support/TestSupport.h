@@ -138,6 +138,10 @@ void deliverMessages();
 /** Runs the message loop until the condition holds; false when it never does. */
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 
+/** Like waitUntil, but without running the message loop: off the message thread, or while what the loop would
+    deliver must stay pending. */
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
+
 /** Runs the function on another thread and waits for it, with the message loop standing still. */
 void runOnOtherThread(const std::function<void()>& function);
 
