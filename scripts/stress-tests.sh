@@ -81,15 +81,20 @@ for suite in "${suites[@]}"; do
         ctest --test-dir "$folder" --output-on-failure --no-tests=error --parallel "$test_jobs" >"$log" 2>&1 || true
         took=$((SECONDS - start))
 
-        # The failed tests by program; a program that failed without naming a test (a crash, a sanitizer's report,
-        # a time-out) counts as itself.
+        # The failed tests by program. A program that failed without naming a test (a crash, a sanitizer's report, a
+        # time-out) names the test it was running, or itself.
         mapfile -t failed < <(awk '
             match($0, /Test +#[0-9]+: [^ ]+/) { split(substr($0, RSTART, RLENGTH), part, ": "); program = part[2] }
-            /^\[  FAILED  \] [^ ]+\.[^ ]+/ && !/listed below/ { split($0, word, " "); seen[program ": " word[4]] = 1 }
-            /^ *[0-9]+ - [^ ]+ \(/ { bad[$3] = 1 }
+            /^\[ RUN +\] / { running[program] = $4 }
+            /^\[ +OK +\] / { delete running[program] }
+            /^\[  FAILED  \] [^ ]+\.[^ ]+/ && !/listed below/ {
+                seen[program ": " $4] = 1; named[program] = 1; delete running[program]
+            }
+            /^[ \t]*[0-9]+ - [^ ]+ \(/ { bad[$3] = $4 }
             END {
-                for (entry in seen) { split(entry, part, ": "); named[part[1]] = 1; print entry }
-                for (program in bad) if (!(program in named)) print program ": the program itself failed"
+                for (entry in seen) print entry
+                for (p in bad) if (!(p in named))
+                    print p ": " (p in running ? running[p] " never finished " : "") bad[p]
             }' "$log" | sort)
 
         line="$suite round $round: ${#failed[@]} failed, $took s"

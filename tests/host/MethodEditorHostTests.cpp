@@ -87,9 +87,8 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     waitUntil([&] { return (lua = XWindows::find("Synth/LUA Editor")) != 0; }, 5000);
     ASSERT_NE(lua, 0u) << "the LUA Editor window opened from the Panel menu";
     ASSERT_TRUE(input.waitForWindow(lua));
-    input.settle(300);
-
-    const auto place = XWindows::placeOf(lua);
+    const auto place = XWindows::placeAtRest(lua, input);
+    ASSERT_FALSE(place.isEmpty()) << "the LUA Editor window never came to rest";
     const auto at = [&](int px, int py) { return place.getPosition() + juce::Point<int>(px, py); };
     const auto codeArea = juce::Rectangle<int>(260, 60, 520, 260) + place.getPosition();
 

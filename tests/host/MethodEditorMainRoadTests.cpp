@@ -187,8 +187,9 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
                 Pictures::save(input.grabScreen(), "host-road-no-editor");
                 return fail("the LUA Editor window did not open from the Panel menu");
             }
-            input.settle(800);
-            const EditorPlaces places(XWindows::placeOf(lua));
+            const EditorPlaces places(XWindows::placeAtRest(lua, input));
+            if (places.place.isEmpty())
+                return fail("the LUA Editor window never came to rest");
 
             // The root's menu: "Add method"; the dialog: a name, then the first template.
             const auto beforeMenu = input.grabScreen(places.place);

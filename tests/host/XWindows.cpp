@@ -1,4 +1,5 @@
 #include "host/XWindows.h"
+#include "support/XInput.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -88,4 +89,31 @@ void XWindows::pressEscape()
     XTestFakeKeyEvent(connection.display, code, True, CurrentTime);
     XTestFakeKeyEvent(connection.display, code, False, CurrentTime);
     XSync(connection.display, False);
+}
+
+juce::Rectangle<int> XWindows::placeAtRest(unsigned long window, XInput& input)
+{
+    const auto isFramed = [window]
+    {
+        const XWindows::Connection connection;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(connection.display, (Window) window, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        return parent != root;
+    };
+
+    // Five looks in a row at the same place, a tenth of a second apart, on a machine of any speed.
+    juce::Rectangle<int> last;
+    int still = 0;
+    for (int look = 0; look < 600 && still < 5; ++look)
+    {
+        const auto now = placeOf(window);
+        still = now == last && isFramed() ? still + 1 : 0;
+        last = now;
+        input.settle(100);
+    }
+    return still >= 5 ? last : juce::Rectangle<int>();
 }

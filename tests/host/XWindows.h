@@ -3,6 +3,7 @@
 #include "shared/Juce.h"
 
 struct _XDisplay;
+class XInput;
 
 /** Top-level windows of any program on the screen, found by their titles. */
 namespace XWindows
@@ -25,4 +26,9 @@ juce::Rectangle<int> placeOf(unsigned long window);
 
 /** Presses and releases Escape (XTEST) for whichever window has the focus. Any thread: it needs no message loop. */
 void pressEscape();
+
+/** Where the window's inside is once the window manager has framed it and it has stopped moving: a window still being
+    placed moves away from where a user aimed. Empty when it never comes to rest. The input lets time pass between
+    looks, from any thread. */
+juce::Rectangle<int> placeAtRest(unsigned long window, XInput& input);
 } // namespace XWindows
