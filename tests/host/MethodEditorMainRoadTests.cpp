@@ -106,23 +106,19 @@ struct EditorPlaces
 bool waitForChange(XInput& input, juce::Rectangle<int> screenArea, const juce::Image& before,
                    juce::Rectangle<int> within, int pixels = 100, int timeoutMs = 20000)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 100)
-    {
+    for (const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         juce::Time::getMillisecondCounter() < giveUp; input.settle(100))
         if (Pictures::countChanged(before, input.grabScreen(screenArea), within, 30) > pixels)
             return true;
-        input.settle(100);
-    }
     return false;
 }
 
 bool waitForWindow(XInput& input, const juce::String& title, bool shown, int timeoutMs = 20000)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 100)
-    {
+    for (const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         juce::Time::getMillisecondCounter() < giveUp; input.settle(100))
         if ((XWindows::find(title) != 0) == shown)
             return true;
-        input.settle(100);
-    }
     return false;
 }
 } // namespace
@@ -196,8 +192,9 @@ TEST(HostMethodEditorRoad, AMethodIsAddedTypedRunFoundReplacedConsoledAndDebugge
             input.click(places.treeRow(0), 3);
             waitForChange(input, places.place, beforeMenu, places.place.withZeroOrigin());
             input.settle(400);
-            Pictures::save(input.grabScreen(places.place), "host-road-tree-menu");
+            const auto treeMenu = Pictures::save(input.grabScreen(places.place), "host-road-tree-menu");
             input.pressKey(key(juce::KeyPress::downKey));
+            waitForChange(input, places.place, treeMenu, places.place.withZeroOrigin(), 50);
             input.pressKey(key(juce::KeyPress::returnKey));
             if (!waitForWindow(input, "Add new method", true))
             {
