@@ -121,7 +121,12 @@ TEST_F(StaticWidgets, AProgressBarShowsTheValueOrAText)
     EXPECT_EQ(bar.getComponentMidiValue(), 25);
 
     // The bar takes the value on its own timer.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
+    const auto filled = [&]
+    {
+        return Pictures::countNear(bar.createComponentSnapshot(bar.getLocalBounds()), {2, 4, 28, 24},
+                                   juce::Colours::lime, 30);
+    };
+    ASSERT_TRUE(waitUntil([&] { return filled() > 200; })) << "the bar never took the value";
     for (const auto& picture : Pictures::renderInSchemes(bar, "progress-bar"))
     {
         SCOPED_TRACE(picture.scheme);

@@ -70,7 +70,7 @@ struct PanelOpening : testing::Test, ModulatorRig
     NuvraPanel& open(const juce::ValueTree& saved)
     {
         auto& opened = *manager.addPanel(saved);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        deliverMessages();
         return opened;
     }
 };
