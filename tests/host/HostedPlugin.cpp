@@ -78,16 +78,18 @@ juce::StringArray HostedPlugin::processUntilQuiet(int quietMilliseconds)
     juce::StringArray all;
     auto lastNews = juce::Time::getMillisecondCounter();
 
-    while (juce::Time::getMillisecondCounter() - lastNews < (juce::uint32) quietMilliseconds)
+    // Quiet is judged after a block: on a loaded machine one turn of the message loop may outlast the whole spell,
+    // and what it did comes out in the next block.
+    for (;;)
     {
         const auto block = process();
         if (!block.isEmpty())
             lastNews = juce::Time::getMillisecondCounter();
         all.addArray(block);
+        if (juce::Time::getMillisecondCounter() - lastNews >= (juce::uint32) quietMilliseconds)
+            return all;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
-
-    return all;
 }
 
 OpenWindow::OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeeded())
