@@ -228,7 +228,7 @@ TEST_F(CustomComponents, ARealDragStartsFromTheScriptAndReachesAnotherPadsIntere
     // Off, the start method is not asked; the drag method is, in every case.
     input.drag(from, from + juce::Point<int>(20, 0));
     EXPECT_EQ(lua("starts"), "nil");
-    EXPECT_TRUE(waitUntil([&] { return lua("drags") != "nil"; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return lua("drags") != "nil"; }));
 
     pad.setProperty(Ids::uiCustomDragAndDropContainer, true);
     input.moveTo(from);
@@ -238,10 +238,10 @@ TEST_F(CustomComponents, ARealDragStartsFromTheScriptAndReachesAnotherPadsIntere
         input.moveTo(from + (to - from) * step / 10);
         input.settle(30);
     }
-    ASSERT_TRUE(waitUntil([&] { return container.isDragAndDropActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return container.isDragAndDropActive(); }));
     EXPECT_EQ(container.getCurrentDragDescription().toString(), "patch 12");
     input.release();
-    EXPECT_TRUE(waitUntil([&] { return lua("dropped") == "patch 12"; }, 5000)) << lua("dropped");
+    EXPECT_TRUE(waitUntil([&] { return lua("dropped") == "patch 12"; })) << lua("dropped");
     EXPECT_EQ(lua("seen"), "patch 12");
     EXPECT_NE(lua("starts"), "nil");
 

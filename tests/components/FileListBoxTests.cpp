@@ -34,7 +34,7 @@ struct FileListBox : testing::Test, ModulatorRig
     static juce::StringArray listed(NuvraFileListBox& box)
     {
         auto& contents = box.getContents();
-        EXPECT_TRUE(waitUntil([&] { return !contents.isStillLoading(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return !contents.isStillLoading(); }));
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50); // the tree takes the entries
 
         juce::StringArray names;

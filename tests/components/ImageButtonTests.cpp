@@ -198,14 +198,14 @@ TEST_F(ImageButton, HeldByAUserItRepeatsItsClickUntilReleased)
     const auto centre = button.getScreenBounds().getCentre();
 
     input.click(centre);
-    EXPECT_TRUE(waitUntil([&] { return button.getComponentValue() == 1.0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return button.getComponentValue() == 1.0; }));
     input.settle(300);
     EXPECT_EQ(button.getComponentValue(), 1.0) << "without repeat a click is one step";
 
     button.setProperty(Ids::uiButtonRepeat, true);
     input.moveTo(centre);
     input.press();
-    EXPECT_TRUE(waitUntil([&] { return button.getComponentValue() >= 4.0; }, 5000)) << "held, it repeats";
+    EXPECT_TRUE(waitUntil([&] { return button.getComponentValue() >= 4.0; })) << "held, it repeats";
     input.release();
     input.settle(200);
     const auto released = button.getComponentValue();

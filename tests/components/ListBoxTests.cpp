@@ -184,7 +184,7 @@ TEST_F(ListBox, AUsersClickOnARowSendsItAndCallsTheMethod)
 
     // Rows of 16 below the name label of 14.
     input.click(list.localPointToGlobal(juce::Point(64, 14 + 16 + 8)));
-    EXPECT_TRUE(waitUntil([&] { return list.getComponentValue() == 1.0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return list.getComponentValue() == 1.0; }));
     deliverMessages();
     EXPECT_EQ(sent(), "b0 09 10");
     EXPECT_THAT(seen().toStdString(), testing::EndsWith(":1 "));

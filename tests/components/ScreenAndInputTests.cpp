@@ -50,15 +50,15 @@ TEST(XInput, ClicksTypesAndSeesOurWindowAsAUserWould)
     ASSERT_TRUE(input.waitForWindow(window));
 
     input.click(window.button.getScreenBounds().getCentre());
-    EXPECT_TRUE(waitUntil([&] { return window.button.getToggleState(); }, 5000)) << "the click reached the button";
+    EXPECT_TRUE(waitUntil([&] { return window.button.getToggleState(); })) << "the click reached the button";
 
     input.click(window.field.getScreenBounds().getCentre());
-    ASSERT_TRUE(waitUntil([&] { return window.field.hasKeyboardFocus(true); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return window.field.hasKeyboardFocus(true); }));
     input.typeText("Tone 7!");
     input.pressKey(juce::KeyPress(juce::KeyPress::leftKey));
     input.pressKey(juce::KeyPress(juce::KeyPress::backspaceKey));
     input.pressKey(juce::KeyPress('A', juce::ModifierKeys::shiftModifier, 0));
-    EXPECT_TRUE(waitUntil([&] { return window.field.getText() == "Tone A!"; }, 5000)) << window.field.getText();
+    EXPECT_TRUE(waitUntil([&] { return window.field.getText() == "Tone A!"; })) << window.field.getText();
 
     const auto screen = input.grabScreen();
     Pictures::save(screen, "helpers-screen");
@@ -87,7 +87,7 @@ TEST(XInput, DragsWithTheButtonHeld)
     ASSERT_TRUE(input.waitForWindow(window));
 
     input.drag(window.localPointToGlobal(juce::Point(220, 110)), window.localPointToGlobal(juce::Point(280, 180)));
-    EXPECT_TRUE(waitUntil([&] { return track.last == juce::Point(280, 180); }, 5000)) << track.last.toString();
+    EXPECT_TRUE(waitUntil([&] { return track.last == juce::Point(280, 180); })) << track.last.toString();
     window.removeMouseListener(&track);
 }
 

@@ -1391,7 +1391,7 @@ TEST_F(SliderWindow, AUsersDragTurnsTheKnobAndItsBytesLeaveToHostAndDevice)
 
     const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
     input.drag(centre, centre.translated(0, -40));
-    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }));
     deliverMessages();
 
     const int value = knob.getOwner().getModulatorValue();
@@ -1406,7 +1406,7 @@ TEST_F(SliderWindow, AUsersDragTurnsTheKnobAndItsBytesLeaveToHostAndDevice)
     EXPECT_GT(host.size(), 1) << "every step of the drag is sent";
 
     input.doubleClick(centre);
-    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() == 0.0; }, 5000)) << "back to the double-click value";
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() == 0.0; })) << "back to the double-click value";
 }
 
 TEST_F(SliderWindow, WithNotificationOnReleaseADragIsReportedOnce)
@@ -1487,7 +1487,7 @@ TEST_F(SliderWindow, ADragOnASysExKnobSendsItsChecksummedBytes)
 
     const auto centre = knob.getOwnedSlider().getScreenBounds().getCentre();
     input.drag(centre, centre.translated(0, -40));
-    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return knob.getComponentValue() > 10.0; }));
     deliverMessages();
 
     const int value = knob.getOwner().getModulatorValue();

@@ -301,14 +301,14 @@ TEST_F(ToggleButton, AUsersClickInAWindowTogglesItAndCallsItsMouseMethod)
     XInput input;
     ASSERT_TRUE(input.waitForWindow(shown.window));
     input.click(toggle.getScreenBounds().getCentre().translated(-20, 6));
-    EXPECT_TRUE(waitUntil([&] { return toggle.getToggleState(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return toggle.getToggleState(); }));
     deliverMessages();
     EXPECT_EQ(sent(), "b0 09 01");
     EXPECT_EQ(evalLua(panel, "presses"), "1") << "the press on the inner button reached the panel's method";
 
     toggle.setProperty(Ids::componentLuaMouseDown, noneChoice);
     input.click(toggle.getScreenBounds().getCentre().translated(-20, 6));
-    EXPECT_TRUE(waitUntil([&] { return !toggle.getToggleState(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !toggle.getToggleState(); }));
     deliverMessages();
     EXPECT_EQ(sent(), "b0 09 00");
     EXPECT_EQ(evalLua(panel, "presses"), "1") << "unbound at once";

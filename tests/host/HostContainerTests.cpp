@@ -133,7 +133,7 @@ TEST(HostContainers, AUserTurnsAnImageKnobAndOpensATab)
     ASSERT_TRUE(second.has_value()) << "no second tab in the picture";
     input.click(screenArea.getPosition() + *second);
     const auto shown = [&] { return plugin.getState().getChildWithName(Ids::panel)["shownTab"].toString(); };
-    EXPECT_TRUE(waitUntil([&] { return shown() == "pages1"; }, 5000)) << shown();
+    EXPECT_TRUE(waitUntil([&] { return shown() == "pages1"; })) << shown();
     input.settle(300);
     const auto opened2 = Pictures::save(input.grabScreen(screenArea), "host-containers-tab");
     EXPECT_THAT(opened2.getPixelAt(tabs.getCentreX(), tabs.getCentreY()), IsNearColour(pageColours[1]));

@@ -70,7 +70,7 @@ TEST(HostPainting, AScriptPaintsTheCanvasAndPaintsItAgainWhenTheUserClicksAContr
               60);
 
     input.click(screenArea.getPosition() + *canvas + toggleArea.getCentre());
-    EXPECT_TRUE(waitUntil([&] { return at(input.grabScreen(screenArea), 210, 130) != at(before, 210, 130); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return at(input.grabScreen(screenArea), 210, 130) != at(before, 210, 130); }));
     const auto after = Pictures::save(input.grabScreen(screenArea), "host-lua-painted-clicked");
     EXPECT_THAT(at(after, 210, 130), IsNearColour(juce::Colour(0xff00c0c0)));
     EXPECT_THAT(at(after, 360, 15), IsNearColour(juce::Colour(0xff00a000)));

@@ -85,7 +85,7 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
     // Into the canvas, then Control+S, as a user would.
     input.click(window.getScreenBounds().getPosition() + juce::Point(480, 250));
     input.pressKey(juce::KeyPress('s', juce::ModifierKeys::ctrlModifier, 0));
-    ASSERT_TRUE(waitUntil([&] { return NuvraPanel::openBinPanel(file)[Ids::name] == juce::var("Synth"); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return NuvraPanel::openBinPanel(file)[Ids::name] == juce::var("Synth"); }))
         << "the file still holds the old panel";
     const auto written = NuvraPanel::openBinPanel(file);
     EXPECT_EQ(written.getChildWithProperty(Ids::name, "knob7")[Ids::modulatorValue], juce::var(7));

@@ -66,6 +66,6 @@ TEST(HostUsb, AClickOnAControlRunsItsUsbScript)
     input.click(screenArea.getPosition() + *canvas + buttonArea.getCentre().translated(0, 6));
 
     const auto report = [&] { return plugin.getState().getChildWithName(Ids::panel)["usbReport"].toString(); };
-    EXPECT_TRUE(waitUntil([&] { return report().isNotEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return report().isNotEmpty(); }));
     EXPECT_EQ(report(), "1 0") << "the toggle's new value, then the count of devices (none here)";
 }

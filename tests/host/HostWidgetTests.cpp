@@ -109,7 +109,7 @@ TEST(HostWidgets, AUserChoosesFromAComboHoldsARepeatingButtonAndTypesIntoALabel)
     input.typeText("Juno 106");
     input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
     const auto typed = [&] { return plugin.getState().getChildWithName(Ids::panel)["typed"].toString(); };
-    EXPECT_TRUE(waitUntil([&] { return typed() == "Juno 106"; }, 5000)) << typed();
+    EXPECT_TRUE(waitUntil([&] { return typed() == "Juno 106"; })) << typed();
     input.settle(200);
     const auto after = Pictures::save(input.grabScreen(screenArea), "host-widgets-after");
     EXPECT_GT(Pictures::countChanged(before, after, labelArea + *canvas, 30), 30) << "the new text shows";

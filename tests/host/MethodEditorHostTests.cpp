@@ -130,7 +130,7 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     input.typeText("-- here ");
 
     input.pressKey(control('S'));
-    ASSERT_TRUE(waitUntil([&] { return storedCode(plugin).contains("added()"); }, 5000)) << storedCode(plugin);
+    ASSERT_TRUE(waitUntil([&] { return storedCode(plugin).contains("added()"); })) << storedCode(plugin);
     EXPECT_EQ(storedCode(plugin), "-- Sends a patch name\n"
                                   "function patch(mod, value)\n"
                                   "\tlocal name = \"Brass \" .. value\n"
@@ -142,14 +142,14 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     input.pressKey(control(juce::KeyPress::endKey));
     input.typeText("(");
     input.pressKey(juce::KeyPress(juce::KeyPress::F7Key));
-    ASSERT_TRUE(waitUntil([&] { return !storedValid(plugin); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !storedValid(plugin); }));
     const auto failed = Pictures::save(input.grabScreen(place), "host-method-editor-failed-screen");
     const auto tabs = juce::Rectangle<int>(240, barHeight, 200, 24);
     EXPECT_GT(Pictures::countNear(failed, tabs, juce::Colour(0xffff5f5f), 12), 100);
 
     input.pressKey(juce::KeyPress(juce::KeyPress::backspaceKey));
     input.pressKey(juce::KeyPress(juce::KeyPress::F7Key));
-    ASSERT_TRUE(waitUntil([&] { return storedValid(plugin); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return storedValid(plugin); }));
     const auto compiled = Pictures::save(input.grabScreen(place), "host-method-editor-compiled-screen");
     EXPECT_EQ(Pictures::countNear(compiled, tabs, juce::Colour(0xffff5f5f), 12), 0);
 

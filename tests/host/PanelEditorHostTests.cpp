@@ -257,7 +257,7 @@ TEST(HostPanelEditor, ALassoedSelectionIsDraggedOnTheGridUndoneCopiedAndLockedFr
     input.drag(canvas + controlAreas[0].getCentre(), canvas + controlAreas[0].getCentre() + juce::Point(43, 38), 10);
     input.holdShift(false);
 
-    ASSERT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin))["knob-0"] != before.at("knob-0"); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin))["knob-0"] != before.at("knob-0"); }))
         << "nothing moved";
     input.settle(200);
     auto moved = placesOf(savedPanelOf(plugin));
@@ -267,13 +267,13 @@ TEST(HostPanelEditor, ALassoedSelectionIsDraggedOnTheGridUndoneCopiedAndLockedFr
 
     // Control+Z undoes the whole drag at once.
     input.pressKey(juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0));
-    EXPECT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin)) == before; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin)) == before; }))
         << placesOf(savedPanelOf(plugin))["knob-0"].toString();
 
     // Control+C and Control+V: three copies, each its own host parameter, sending its own MIDI.
     input.pressKey(juce::KeyPress('c', juce::ModifierKeys::ctrlModifier, 0));
     input.pressKey(juce::KeyPress('v', juce::ModifierKeys::ctrlModifier, 0));
-    ASSERT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin)).size() == 7; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return placesOf(savedPanelOf(plugin)).size() == 7; }));
     const auto panel = savedPanelOf(plugin);
     juce::ValueTree copy;
     for (const auto& child : panel)

@@ -117,7 +117,7 @@ struct HostedPane : testing::Test
     {
         ASSERT_TRUE(input.waitForWindow(list));
         input.pressKey(juce::KeyPress(juce::KeyPress::F4Key, juce::ModifierKeys::altModifier, 0));
-        ASSERT_TRUE(waitUntil([] { return XWindows::find("Synth/Panel modulator list") == 0; }, 5000));
+        ASSERT_TRUE(waitUntil([] { return XWindows::find("Synth/Panel modulator list") == 0; }));
         ASSERT_TRUE(input.waitForWindow(*host));
         input.settle(300);
     }

@@ -112,7 +112,7 @@ TEST_F(LuaPanelInterface, TimersCallTheirFunctionsByIdAndSurviveErrors)
     EXPECT_EQ(evalLua(panel, "#calls"), "0") << "a timer without a callback calls nothing";
 
     run("timer:setCallback(5, tick)");
-    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "#calls") == "3"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "#calls") == "3"; }));
     waitUntil([] { return false; }, 60);
     expectValues({{"table.concat(calls, ' ')", "5 5 5"}, {"timer:isTimerRunning(5)", "false"}});
 
@@ -123,7 +123,7 @@ TEST_F(LuaPanelInterface, TimersCallTheirFunctionsByIdAndSurviveErrors)
     expectValues({{"timer:isRegistered(7) and timer:isTimerRunning(7)", "true"}});
 
     run("timer:setCallback(7, function(id) fixed = id timer:stopTimer(id) end)");
-    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "fixed") == "7"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "fixed") == "7"; }));
 }
 
 TEST_F(LuaPanelInterface, TwoPanelsKeepTheirOwnTimerIds)
@@ -133,7 +133,7 @@ TEST_F(LuaPanelInterface, TwoPanelsKeepTheirOwnTimerIds)
         EXPECT_TRUE(owner->getLuaManager()->runCode("timer:setCallback(1, function() fired = (fired or 0) + 1 "
                                                     "timer:stopTimer(1) end) timer:startTimer(1, 5)"));
 
-    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "fired") == "1" && evalLua(other, "fired") == "1"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "fired") == "1" && evalLua(other, "fired") == "1"; }));
 }
 
 TEST_F(LuaPanelInterface, WrongArgumentsAreLuaErrors)

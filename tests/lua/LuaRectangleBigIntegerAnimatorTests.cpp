@@ -122,7 +122,7 @@ TEST_F(LuaValueTypes, TheAnimatorMovesFadesAndLetsGoOfDeletedControls)
     run("animator:animateComponent(control, control:getLuaBounds():withPosition(50, 60), 0.5, 200, false, 1, 1)");
     scripts.expectValues({{"animator:isAnimating(control)", "true"},
                           {"animator:getComponentDestination(control):toString()", "50 60 30 40"}});
-    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "animator:isAnimating(control)") == "false"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return evalLua(panel, "animator:isAnimating(control)") == "false"; }));
     EXPECT_EQ(control.getBounds(), juce::Rectangle<int>(50, 60, 30, 40));
     EXPECT_NEAR(control.getAlpha(), 0.5f, 0.01f);
     scripts.expectValues({{"animator:getComponentDestination(control):toString()", "50 60 30 40"}});

@@ -190,7 +190,7 @@ TEST_F(MenusAndAlerts, ABubbleBelongsToItsScriptEvenWhenAskedToDeleteItself)
     auto* bubble = luabind::object_cast<juce::Component*>(luabind::globals(lua.getLuaState())["bubble"]);
     const juce::Component::SafePointer<juce::Component> watch(bubble);
     run("bubble:showAt(target, 'Again', 1, false, true)");
-    ASSERT_TRUE(waitUntil([&] { return watch != nullptr && !watch->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return watch != nullptr && !watch->isVisible(); }));
     deliverMessages();
     EXPECT_NE(watch.getComponent(), nullptr);
 
@@ -215,7 +215,7 @@ TEST_F(RealWindows, TheUserPicksAMenuItemWithTheMouseOrDismissesTheMenu)
     whileOpen(
         [](XInput& input)
         {
-            ASSERT_TRUE(waitUntil([] { return openMenuItem(1) != nullptr; }, 5000)) << "the menu opened";
+            ASSERT_TRUE(waitUntil([] { return openMenuItem(1) != nullptr; })) << "the menu opened";
             input.click(settledCentre(input, *openMenuItem(1)));
         });
     expectValues({{"menu:showAt(owner, 0)", "2"}});
@@ -223,7 +223,7 @@ TEST_F(RealWindows, TheUserPicksAMenuItemWithTheMouseOrDismissesTheMenu)
     whileOpen(
         [](XInput& input)
         {
-            ASSERT_TRUE(waitUntil([] { return openMenuItem(0) != nullptr; }, 5000)) << "the menu opened";
+            ASSERT_TRUE(waitUntil([] { return openMenuItem(0) != nullptr; })) << "the menu opened";
             settledCentre(input, *openMenuItem(0));
             const auto menuArea = openMenuItem(0)->getParentComponent()->getScreenBounds();
             EXPECT_GE(menuArea.getWidth(), 200);

@@ -69,26 +69,25 @@ TEST_F(MethodEditorWindowTest, AMethodIsOpenedEditedSearchedSavedAndCompiledByKe
     EXPECT_EQ(window->getName(), "Synth/LUA Editor");
 
     input.doubleClick(centreOfItem("m"));
-    ASSERT_TRUE(waitUntil([&] { return current() != nullptr; }, 5000)) << "the double click opens the method";
+    ASSERT_TRUE(waitUntil([&] { return current() != nullptr; })) << "the double click opens the method";
     EXPECT_EQ(editor->getMethodTabs().getTabNames(), juce::StringArray("m"));
 
     auto& code = current()->getCodeComponent();
     input.click(code.getScreenBounds().getCentre());
-    ASSERT_TRUE(waitUntil([&] { return code.hasKeyboardFocus(true); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return code.hasKeyboardFocus(true); }));
 
     input.pressKey(control(juce::KeyPress::endKey));
     input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
     input.typeText("function added() return 6 * 7 end");
-    ASSERT_TRUE(waitUntil([&] { return current()->getText().endsWith("return 6 * 7 end"); }, 5000))
-        << current()->getText();
+    ASSERT_TRUE(waitUntil([&] { return current()->getText().endsWith("return 6 * 7 end"); })) << current()->getText();
     EXPECT_EQ(editor->getMethodTabs().getTabNames(), juce::StringArray("m*"));
 
     // Control+F: the find bar takes the typing, and the code shows the first match after the caret's line start.
     input.pressKey(control('F'));
-    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel() != nullptr; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel()->findBox.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel()->findBox.hasKeyboardFocus(false); }));
     input.typeText("Brass");
-    ASSERT_TRUE(waitUntil([&] { return selectedCode() == "Brass"; }, 5000)) << selectedCode();
+    ASSERT_TRUE(waitUntil([&] { return selectedCode() == "Brass"; })) << selectedCode();
     EXPECT_EQ(editor->findSearchText, "Brass");
 
     const auto withFindBar = Pictures::save(input.grabScreen(window->getScreenBounds()), "method-editor-find-screen");
@@ -96,43 +95,43 @@ TEST_F(MethodEditorWindowTest, AMethodIsOpenedEditedSearchedSavedAndCompiledByKe
         << "a coloured string";
 
     input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
-    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel() == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return code.getFindPanel() == nullptr; }));
     EXPECT_FALSE(editor->findPanelOpen);
 
     // Control+G: line 4 is the return.
     input.pressKey(control('G'));
-    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel() != nullptr; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel()->lineBox.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel()->lineBox.hasKeyboardFocus(false); }));
     input.typeText("4x");
     input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel() == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return code.getGoToPanel() == nullptr; }));
     EXPECT_EQ(code.getCaretPos().getLineNumber(), 3);
     EXPECT_EQ(code.getCaretPos().getIndexInLine(), 0);
     EXPECT_TRUE(code.hasKeyboardFocus(true));
 
     // Control+S stores the code in the panel; F7 compiles it too, and the Output says so.
     input.pressKey(control('S'));
-    ASSERT_TRUE(waitUntil([&] { return editor->getMethodTabs().getTabNames()[0] == "m"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return editor->getMethodTabs().getTabNames()[0] == "m"; }));
     EXPECT_EQ(method.getMethodTree()[Ids::luaMethodCode].toString(), current()->getText());
     EXPECT_TRUE(editor->getOutputText().contains("m saved at "));
     EXPECT_TRUE(panel.isPanelDirty());
 
     input.pressKey(juce::KeyPress(juce::KeyPress::F7Key));
-    ASSERT_TRUE(waitUntil([&] { return editor->getOutputText().endsWith("Compile: m - OK\n"); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return editor->getOutputText().endsWith("Compile: m - OK\n"); }))
         << editor->getOutputText();
     EXPECT_EQ(evalLua(panel, "added()"), "42");
 
     // A mistake typed in shows as a failure, in the Output and on the tab.
     input.typeText("(");
     input.pressKey(juce::KeyPress(juce::KeyPress::F7Key));
-    ASSERT_TRUE(waitUntil([&] { return !method.isValid(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !method.isValid(); }));
     EXPECT_TRUE(editor->getOutputText().contains("Compile: m - FAILED\n"));
     EXPECT_EQ(editor->getMethodTabs().getTabBackgroundColour(0), juce::Colour(0xffff5f5f));
 
     // Undo as far as it goes: back to the code as it was opened, never to nothing.
     for (int i = 0; i < 80; ++i)
         input.pressKey(control('Z'));
-    ASSERT_TRUE(waitUntil([&] { return current()->getText() == patchCode; }, 5000)) << current()->getText();
+    ASSERT_TRUE(waitUntil([&] { return current()->getText() == patchCode; })) << current()->getText();
 }
 
 TEST_F(MethodEditorWindowTest, TheCrossClosesATabAndTheWindowAsksBeforeLosingCode)
@@ -146,7 +145,7 @@ TEST_F(MethodEditorWindowTest, TheCrossClosesATabAndTheWindowAsksBeforeLosingCod
         editor->getMethodTabs().getTabbedButtonBar().getTabButton(0)->getExtraComponent());
     ASSERT_NE(cross, nullptr);
     input.click(cross->getScreenBounds().getCentre());
-    ASSERT_TRUE(waitUntil([&] { return editor->getMethodTabs().getNumTabs() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return editor->getMethodTabs().getNumTabs() == 1; }));
     EXPECT_EQ(editor->getMethodTabs().getTabNames(), juce::StringArray("second"));
 
     current()->getDocument().insertText(0, "-- unsaved\n");
@@ -203,7 +202,7 @@ TEST_F(MethodEditorWindowTest, TheWindowReopensWhereItWasWithItsTabsAfterThePane
 
     const juce::Rectangle<int> somewhere(230, 140, 700, 420);
     window->setBounds(somewhere);
-    ASSERT_TRUE(waitUntil([&] { return window->getBounds() == somewhere; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return window->getBounds() == somewhere; }));
     window->closeButtonPressed();
     ASSERT_FALSE(windows.isWindowOpen(NuvraPanelWindowManager::LuaMethodEditor));
 
@@ -218,8 +217,7 @@ TEST_F(MethodEditorWindowTest, TheWindowReopensWhereItWasWithItsTabsAfterThePane
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(input.waitForWindow(*reopened));
 
-    EXPECT_TRUE(waitUntil([&] { return reopened->getBounds() == somewhere; }, 5000))
-        << reopened->getBounds().toString();
+    EXPECT_TRUE(waitUntil([&] { return reopened->getBounds() == somewhere; })) << reopened->getBounds().toString();
     auto& content = dynamic_cast<NuvraLuaMethodEditor&>(*reopened->getContent());
     EXPECT_EQ(content.getMethodTabs().getTabNames(), juce::StringArray("second", "m"));
     EXPECT_EQ(content.getCurrentCodeEditor()->getText(), patchCode);
@@ -248,7 +246,7 @@ TEST_F(MethodEditorWindowTest, TheFirstFindBarStartsPlainAndTheGoToBoxTakesOnlyA
         box.insertTextAtCaret(typed);
         EXPECT_TRUE(box.getText().containsOnly("0123456789")) << typed;
         box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(waitUntil([&] { return view.getGoToPanel() == nullptr; }, 5000)) << typed;
+        ASSERT_TRUE(waitUntil([&] { return view.getGoToPanel() == nullptr; })) << typed;
         EXPECT_EQ(view.getCaretPos().getLineNumber(), 0) << typed;
     }
 

@@ -65,7 +65,7 @@ TEST_F(PropertyEditorTest, ASelectorOpenedByAClickHoldsTheKeyboard)
     input.press();
     input.settle(150);
     input.release();
-    ASSERT_TRUE(waitUntil([] { return shownCallOut() != nullptr; }, 5000)) << "the click opened a selector";
+    ASSERT_TRUE(waitUntil([] { return shownCallOut() != nullptr; })) << "the click opened a selector";
     input.settle(300);
 
     auto& box = *shownCallOut();
@@ -85,12 +85,12 @@ TEST_F(PropertyEditorTest, ASelectorOpenedByAClickHoldsTheKeyboard)
     auto* text = searchChildren<juce::Label>(*selector.getChildComponent(0));
     ASSERT_NE(text, nullptr);
     input.click(settledCentre(input, *text));
-    ASSERT_TRUE(waitUntil([&] { return text->getCurrentTextEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return text->getCurrentTextEditor() != nullptr; }));
     input.pressKey(juce::KeyPress(juce::KeyPress::endKey));
     input.pressKey(juce::KeyPress(juce::KeyPress::homeKey, juce::ModifierKeys::shiftModifier, 0));
     input.typeText("ff20c040");
     input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
-    EXPECT_TRUE(waitUntil([&] { return tree[Ids::uiPanelBackgroundColour1] == "ff20c040"; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return tree[Ids::uiPanelBackgroundColour1] == "ff20c040"; }))
         << tree[Ids::uiPanelBackgroundColour1].toString();
 
     input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));

@@ -47,7 +47,7 @@ TEST_F(PropertyEditorTest, AUserComposesAFormulaInTheSysExEditor)
     XInput input;
     ASSERT_TRUE(input.waitForWindow(window));
     input.click(settledCentre(input, childOf<juce::TextButton>(row)));
-    ASSERT_TRUE(waitUntil([&] { return row.getOpenEditor() != nullptr && row.getOpenEditor()->isShowing(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return row.getOpenEditor() != nullptr && row.getOpenEditor()->isShowing(); }));
     auto& editor = *row.getOpenEditor();
     auto& dialog = *editor.findParentComponentOfClass<juce::DialogWindow>();
     EXPECT_EQ(dialog.getName(), "Synth/SysEx editor");
@@ -55,20 +55,20 @@ TEST_F(PropertyEditorTest, AUserComposesAFormulaInTheSysExEditor)
 
     // A right click on the second cell, and the first variable of the menu.
     input.click(settledCentre(input, editor.getCell(1)), 3);
-    ASSERT_TRUE(waitUntil([] { return openMenuItem(1) != nullptr; }, 5000)) << "the insert menu opened";
+    ASSERT_TRUE(waitUntil([] { return openMenuItem(1) != nullptr; })) << "the insert menu opened";
     input.click(settledCentre(input, *openMenuItem(1)));
-    ASSERT_TRUE(waitUntil([&] { return tree[Ids::midiMessageSysExFormula] == "F0 yy F7"; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return tree[Ids::midiMessageSysExFormula] == "F0 yy F7"; }))
         << tree[Ids::midiMessageSysExFormula].toString();
     EXPECT_EQ(childOf<juce::Label>(row, "sysexPreview").getText(), "F0 yy F7");
 
     // Typed into the third cell.
     ASSERT_TRUE(input.waitForWindow(dialog));
     input.click(settledCentre(input, editor.getCell(2)));
-    ASSERT_TRUE(waitUntil([&] { return editor.getCell(2).getCurrentTextEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return editor.getCell(2).getCurrentTextEditor() != nullptr; }));
     input.pressKey(juce::KeyPress('a', juce::ModifierKeys::ctrlModifier, 0));
     input.typeText("7F");
     input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(waitUntil([&] { return tree[Ids::midiMessageSysExFormula] == "F0 yy 7F"; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return tree[Ids::midiMessageSysExFormula] == "F0 yy 7F"; }))
         << tree[Ids::midiMessageSysExFormula].toString();
 
     input.settle(200);
@@ -77,7 +77,7 @@ TEST_F(PropertyEditorTest, AUserComposesAFormulaInTheSysExEditor)
     // Escape closes the dialog and keeps what was composed.
     juce::Component::SafePointer<juce::DialogWindow> open(&dialog);
     input.pressKey(juce::KeyPress(juce::KeyPress::escapeKey));
-    ASSERT_TRUE(waitUntil([&] { return open == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return open == nullptr; }));
     EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), "F0 yy 7F");
 }
 
@@ -93,7 +93,7 @@ TEST_F(PropertyEditorTest, AUserPicksAColourInTheSelector)
     XInput input;
     ASSERT_TRUE(input.waitForWindow(window));
     input.click(settledCentre(input, label));
-    ASSERT_TRUE(waitUntil([] { return openCallOut() != nullptr && openCallOut()->isShowing(); }, 5000));
+    ASSERT_TRUE(waitUntil([] { return openCallOut() != nullptr && openCallOut()->isShowing(); }));
     auto& box = *openCallOut();
     auto& selector = childOf<juce::ColourSelector>(box);
     const juce::Component::SafePointer<juce::ColourSelector> shownSelector(&selector);
@@ -109,10 +109,10 @@ TEST_F(PropertyEditorTest, AUserPicksAColourInTheSelector)
     const auto area = space->getScreenBounds();
     input.click(area.getTopRight().translated(-area.getWidth() / 8, area.getHeight() / 8));
 
-    ASSERT_TRUE(waitUntil([&] { return tree[Ids::uiPanelBackgroundColour1] != "ff808080"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tree[Ids::uiPanelBackgroundColour1] != "ff808080"; }));
     const auto chosen = juce::Colour::fromString(tree[Ids::uiPanelBackgroundColour1].toString());
     EXPECT_GT(chosen.getSaturation(), 0.5f);
-    ASSERT_TRUE(waitUntil([&] { return label.getText() == chosen.toDisplayString(true); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return label.getText() == chosen.toDisplayString(true); }));
 
     // Under a loaded machine the window manager may move the focus after the click, and the box closes with its
     // selector; the colour chosen stays, and that is what the user sees.

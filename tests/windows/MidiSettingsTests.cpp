@@ -241,5 +241,5 @@ TEST_F(MidiSettings, AnOutputChosenWithTheMouseGetsTheControlsBytesAndTheMonitor
     EXPECT_EQ(ports().takeSent("Synth", 1), juce::StringArray("b0 4a 63"));
 
     auto& shown = childOf<NuvraLogTextView>(monitorWindow, "outMon").getDocument();
-    ASSERT_TRUE(waitUntil([&] { return shown.getAllContent().contains("b0 4a 63"); }, 5000)) << shown.getAllContent();
+    ASSERT_TRUE(waitUntil([&] { return shown.getAllContent().contains("b0 4a 63"); })) << shown.getAllContent();
 }
