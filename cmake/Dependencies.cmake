@@ -97,8 +97,28 @@ if(lua_main_at EQUAL -1)
     message(FATAL_ERROR "Lua's etc/all.c no longer includes lua.c as expected")
 endif()
 string(REPLACE "#include \"lua.c\"" "" lua_all "${lua_all}")
+# A script gives NaN or 1e300 where an integer goes, and a plain cast of those is undefined: here they saturate, and
+# NaN becomes 0. Only the interpreter casts with these macros, so they are replaced in its one translation unit.
+set(lua_number_casts [=[
+#define luaall_c
+#define LUA_CORE
+#include "luaconf.h"
+#include <stdint.h>
+static inline int luai_toint(double d)
+{
+    return d != d ? 0 : d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : (int)d;
+}
+static inline LUA_INTEGER luai_tointeger(double d)
+{
+    return d != d ? 0 : d >= 9223372036854775807.0 ? PTRDIFF_MAX : d <= -9223372036854775808.0 ? PTRDIFF_MIN : (LUA_INTEGER)d;
+}
+#undef lua_number2int
+#undef lua_number2integer
+#define lua_number2int(i, d) ((i) = luai_toint(d))
+#define lua_number2integer(i, d) ((i) = luai_tointeger(d))
+]=])
 # ldebug.h's getline macro would otherwise rename the C library's getline, declared by the first file to want stdio.h.
-file(CONFIGURE OUTPUT ${lua_dir}/lua_all.c CONTENT "#include <stdio.h>\n${lua_all}")
+file(CONFIGURE OUTPUT ${lua_dir}/lua_all.c CONTENT "#include <stdio.h>\n${lua_number_casts}${lua_all}")
 set(lua_sources ${lua_dir}/lua_all.c)
 file(CONFIGURE OUTPUT ${generated_dir}/lua5.1-deb-multiarch.h
     CONTENT "#define DEB_HOST_MULTIARCH \"${CMAKE_LIBRARY_ARCHITECTURE}\"\n")

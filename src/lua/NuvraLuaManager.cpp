@@ -7,6 +7,7 @@
 #include "lua/NuvraLuaMultiTimer.h"
 #include "lua/NuvraLuaState.h"
 #include "lua/NuvraLuaUtils.h"
+#include "lua_bindings/ConstructorCalls.h"
 #include "lua_bindings/LAudioFormatManager.h"
 #include "lua_bindings/LuaScriptContext.h"
 #include "panel/NuvraPanel.h"
@@ -166,6 +167,7 @@ void NuvraLuaManager::openStates()
 
     registerCommonInterface(mainState->get());
     registerSystemClasses(mainState->get());
+    guardConstructors(mainState->get());
     setDefaultGlobals(*this);
 
     // It sets its own global, nuvraDebugger.
@@ -181,6 +183,7 @@ void NuvraLuaManager::openSecondState() const
 
     auto context = std::make_unique<LuaScriptContext>(state->get(), methodManager.getCallLock());
     registerCommonInterface(state->get());
+    guardConstructors(state->get());
 
     lua_gc(state->get(), LUA_GCRESTART, 0);
     secondContext = std::move(context);

@@ -8,10 +8,34 @@
 #include "shared/LuaUtilities.h"
 #include "shared/NuvraDialogs.h"
 
+namespace
+{
+/** The window lays its text out in a time that grows with the square of a long word's length: 10,000 letters
+    without a space held the message thread for seconds. */
+const juce::String& alertText(const char* call, const juce::String& text)
+{
+    constexpr int longest = 8192;
+    if (text.length() > longest)
+        throw std::length_error(std::string(call) + ": an alert window's text has at most " + std::to_string(longest) +
+                                " characters, not " + std::to_string(text.length()));
+    return text;
+}
+
+void setMessage(juce::AlertWindow& window, const juce::String& message)
+{
+    window.setMessage(alertText("setMessage", message));
+}
+
+void addTextBlock(juce::AlertWindow& window, const juce::String& text)
+{
+    window.addTextBlock(alertText("addTextBlock", text));
+}
+} // namespace
+
 // LAlertWindow
 
 LAlertWindow::LAlertWindow(const juce::String& title, const juce::String& message, int iconType)
-    : juce::AlertWindow(title, message, static_cast<juce::MessageBoxIconType>(iconType))
+    : juce::AlertWindow(title, alertText("AlertWindow", message), static_cast<juce::MessageBoxIconType>(iconType))
 {
 }
 
@@ -245,7 +269,7 @@ void registerAlertWindow(lua_State* state)
                def("showOkCancelBox", showOkCancelBox), def("showYesNoCancelBox", showYesNoCancelBox),
                def("showNativeDialogBox", showNativeDialogBox), def("queryText", queryText)]
         .def("getAlertType", bindable(&AlertWindow::getAlertType))
-        .def("setMessage", &AlertWindow::setMessage)
+        .def("setMessage", setMessage)
         .def("addButton", &AlertWindow::addButton)
         .def("getNumButtons", &AlertWindow::getNumButtons)
         .def("triggerButtonClick", &AlertWindow::triggerButtonClick)
@@ -255,7 +279,7 @@ void registerAlertWindow(lua_State* state)
         .def("getTextEditor", getTextEditor)
         .def("addComboBox", &AlertWindow::addComboBox)
         .def("getComboBoxComponent", getComboBox)
-        .def("addTextBlock", &AlertWindow::addTextBlock)
+        .def("addTextBlock", addTextBlock)
         .def("addProgressBarComponent", addProgressBar)
         // The window only shows the component: it keeps the Lua value alive for as long as it may lay it out.
         .def("addCustomComponent", addCustomComponent, luabind::dependency(_1, _2))

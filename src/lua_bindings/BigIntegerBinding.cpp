@@ -40,6 +40,26 @@ public:
     }
 
     static juce::MemoryBlock toMemoryBlock(const BigInteger& number) { return number.toMemoryBlock(); }
+
+    // The framework reads before its bits for a negative bit number.
+    static int findNextSetBit(const BigInteger& number, int bit) { return number.findNextSetBit(firstBit(bit)); }
+    static int findNextClearBit(const BigInteger& number, int bit) { return number.findNextClearBit(firstBit(bit)); }
+    static BigInteger getBitRange(const BigInteger& number, int start, int count)
+    {
+        return number.getBitRange(firstBit(start), count);
+    }
+    static juce::uint32 getBitRangeAsInt(const BigInteger& number, int start, int count)
+    {
+        return number.getBitRangeAsInt(firstBit(start), count);
+    }
+
+private:
+    static int firstBit(int bit)
+    {
+        if (bit < 0)
+            throw std::invalid_argument("BigInteger: bit numbers start at 0, not " + std::to_string(bit));
+        return bit;
+    }
 };
 } // namespace
 
@@ -67,13 +87,13 @@ void registerBigInteger(lua_State* state)
         .def("setBit", bindable(&LBigInteger::setBitTo))
         .def("setRange", bindable(&BigInteger::setRange))
         .def("insertBit", bindable(&BigInteger::insertBit))
-        .def("getBitRange", bindable(&BigInteger::getBitRange))
-        .def("getBitRangeAsInt", bindable(&BigInteger::getBitRangeAsInt))
+        .def("getBitRange", LBigInteger::getBitRange)
+        .def("getBitRangeAsInt", LBigInteger::getBitRangeAsInt)
         .def("setBitRangeAsInt", bindable(&BigInteger::setBitRangeAsInt))
         .def("shiftBits", bindable(&BigInteger::shiftBits))
         .def("countNumberOfSetBits", bindable(&BigInteger::countNumberOfSetBits))
-        .def("findNextSetBit", bindable(&BigInteger::findNextSetBit))
-        .def("findNextClearBit", bindable(&BigInteger::findNextClearBit))
+        .def("findNextSetBit", LBigInteger::findNextSetBit)
+        .def("findNextClearBit", LBigInteger::findNextClearBit)
         .def("getHighestBit", bindable(&BigInteger::getHighestBit))
         .def("compare", bindable(&BigInteger::compare))
         .def("compareAbsolute", bindable(&BigInteger::compareAbsolute))

@@ -25,6 +25,27 @@ luabind::object typefaceHandle(lua_State* state, Typeface::Ptr typeface)
     return luabind::object(state, LTypefacePtr{std::move(typeface)});
 }
 
+/** With no place in it, the framework's cache would write the next typeface it finds into an empty array. */
+void setTypefaceCacheSize(int size)
+{
+    constexpr int largest = 1024;
+    if (size < 1 || size > largest)
+        throw std::out_of_range("setTypefaceCacheSize: the cache holds from 1 to " + std::to_string(largest) +
+                                " typefaces, not " + std::to_string(size));
+    Typeface::setTypefaceCacheSize(size);
+}
+
+/** The framework looks the fallback font up by name again for each character that a typeface lacks: a name of a
+    megabyte made measuring a long text take hours. */
+void setFallbackFontName(const juce::String& name)
+{
+    constexpr int longest = 1024;
+    if (name.length() > longest)
+        throw std::length_error("setFallbackFontName: a font name has at most " + std::to_string(longest) +
+                                " characters, not " + std::to_string(name.length()));
+    Font::setFallbackFontName(name);
+}
+
 /** No Lua class stands for the framework's arrays of glyph numbers and offsets: the call matches nothing. */
 struct GlyphArray
 {
@@ -58,7 +79,7 @@ void registerTypeface(lua_State* state)
     luabind::class_<T> typeface("Typeface");
     typeface
         .scope[def("scanFolderForFonts", &T::scanFolderForFonts), def("clearTypefaceCache", &T::clearTypefaceCache),
-               def("setTypefaceCacheSize", &T::setTypefaceCacheSize),
+               def("setTypefaceCacheSize", setTypefaceCacheSize),
                def("createSystemTypefaceFor", createTypefaceFromData),
                def(
                    "createSystemTypefaceFor",
@@ -95,8 +116,8 @@ void registerFont(lua_State* state)
         .def(constructor<const LTypefacePtr&>())
         .enum_("styles")[value("plain", 0), value("bold", 1), value("italic", 2), value("underlined", 4)]
         .scope[def("fromString", &F::fromString), def("setFallbackFontStyle", &F::setFallbackFontStyle),
-               def("getFallbackFontStyle", &F::getFallbackFontStyle),
-               def("setFallbackFontName", &F::setFallbackFontName), def("getFallbackFontName", &F::getFallbackFontName),
+               def("getFallbackFontStyle", &F::getFallbackFontStyle), def("setFallbackFontName", setFallbackFontName),
+               def("getFallbackFontName", &F::getFallbackFontName),
                def("findAllTypefaceStyles", &F::findAllTypefaceStyles),
                def("findAllTypefaceNames", &F::findAllTypefaceNames),
                def(

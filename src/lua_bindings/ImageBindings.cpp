@@ -51,6 +51,13 @@ Image rescaled(const Image& image, int width, int height, int quality)
     return image.rescaled(width, height, static_cast<juce::Graphics::ResamplingQuality>(juce::jlimit(0, 2, quality)));
 }
 
+/** The framework reads a null image's pixel data without looking. */
+void multiplyAllAlphas(Image& image, float amount)
+{
+    if (!image.isNull())
+        image.multiplyAllAlphas(amount);
+}
+
 /** The pixel data it would make has no Lua class: refused before anything is allocated. */
 void createPixelData(const ImageType&, int format, int width, int height, bool)
 {
@@ -91,7 +98,7 @@ void registerImages(lua_State* state)
         .def("getPixelAt", &Image::getPixelAt)
         .def("setPixelAt", &Image::setPixelAt)
         .def("multiplyAlphaAt", &Image::multiplyAlphaAt)
-        .def("multiplyAllAlphas", &Image::multiplyAllAlphas)
+        .def("multiplyAllAlphas", multiplyAllAlphas)
         .def("desaturate", &Image::desaturate)
         .def("moveImageSection", &Image::moveImageSection)
         .def("getReferenceCount", bindable(&Image::getReferenceCount));

@@ -2,6 +2,7 @@
 
 #include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/MessageThreadCalls.h"
 
 // The order is fixed: scripts may rely on a later registration of a name replacing an earlier one, and a Lua base
 // class must come before the classes derived from it. A comment holds the place of each step not registered yet;
@@ -85,4 +86,7 @@ void registerJuceClasses(lua_State* state)
 
     // Not among the framework's classes, and replaced nowhere: kept last.
     registerCurrentPositionInfo(state);
+
+    // Last, so that every class of a live component is there to be checked.
+    guardFrameworkComponents(state);
 }

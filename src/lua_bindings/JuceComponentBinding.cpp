@@ -86,32 +86,33 @@ void setFocusContainer(Component& component, bool isContainer)
     throw std::runtime_error("Trying to use unregistered class");
 }
 
-void createFocusTraverser(Component& component)
-{
-    if (component.createFocusTraverser() != nullptr)
-        unregisteredResult();
-}
-
+/** A null result is nil, as for any bound pointer; another has no class that scripts know. */
 template <typename Result>
-void resultWithoutClass(const Result* result)
+LuaNil resultWithoutClass(const Result* result)
 {
     if (result != nullptr)
         unregisteredResult();
+    return {};
 }
 
-void getComponentEffect(const Component& component)
+LuaNil createFocusTraverser(Component& component)
 {
-    resultWithoutClass(component.getComponentEffect());
+    return resultWithoutClass(component.createFocusTraverser().get());
 }
 
-void getPositioner(const Component& component)
+LuaNil getComponentEffect(const Component& component)
 {
-    resultWithoutClass(component.getPositioner());
+    return resultWithoutClass(component.getComponentEffect());
 }
 
-void getCachedComponentImage(const Component& component)
+LuaNil getPositioner(const Component& component)
 {
-    resultWithoutClass(component.getCachedComponentImage());
+    return resultWithoutClass(component.getPositioner());
+}
+
+LuaNil getCachedComponentImage(const Component& component)
+{
+    return resultWithoutClass(component.getCachedComponentImage());
 }
 
 void getProperties(Component&)

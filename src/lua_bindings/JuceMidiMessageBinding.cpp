@@ -32,7 +32,8 @@ struct Statics
     static const char* rhythmName(int note) { return MidiMessage::getRhythmInstrumentName(note); }
     static const char* bankName(int bank) { return MidiMessage::getGMInstrumentBankName(bank); }
     static const char* instrumentName(int program) { return MidiMessage::getGMInstrumentName(program); }
-    static double noteInHertz(int note, double a) { return MidiMessage::getMidiNoteInHertz(note, a); }
+    // The framework's formula, without its integer subtraction, which overflows for the most negative note.
+    static double noteInHertz(int note, double a) { return a * std::pow(2.0, (static_cast<double>(note) - 69) / 12.0); }
     static juce::String noteName(int note, bool sharps, bool octave, int middleC)
     {
         return MidiMessage::getMidiNoteName(note, sharps, octave, middleC);

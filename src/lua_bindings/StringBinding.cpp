@@ -21,19 +21,38 @@ void append(String& text, const String& more, juce::uint64 maxChars)
     text.append(more, static_cast<size_t>(maxChars));
 }
 
+/** A character that the framework can write: it writes anything else as bytes that are no text. */
+juce::juce_wchar character(const char* call, unsigned code)
+{
+    if (code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        throw std::invalid_argument(std::string(call) + ": " + std::to_string(code) + " is no character");
+    return static_cast<juce::juce_wchar>(code);
+}
+
+/** The framework subtracts the text's length from it: the most negative length overflowed into a text of
+    gigabytes. */
+int paddedLength(const char* call, int length)
+{
+    constexpr int longest = 1 << 24;
+    if (length > longest)
+        throw std::length_error(std::string(call) + ": a padded text has at most " + std::to_string(longest) +
+                                " characters, not " + std::to_string(length));
+    return std::max(length, 0);
+}
+
 String quoted(const String& text, unsigned quote)
 {
-    return text.quoted(static_cast<juce::juce_wchar>(quote));
+    return text.quoted(character("quoted", quote));
 }
 
 String paddedLeft(const String& text, unsigned pad, int length)
 {
-    return text.paddedLeft(static_cast<juce::juce_wchar>(pad), length);
+    return text.paddedLeft(character("paddedLeft", pad), paddedLength("paddedLeft", length));
 }
 
 String paddedRight(const String& text, unsigned pad, int length)
 {
-    return text.paddedRight(static_cast<juce::juce_wchar>(pad), length);
+    return text.paddedRight(character("paddedRight", pad), paddedLength("paddedRight", length));
 }
 
 bool equalsIgnoreCaseText(const String& text, const String& other)

@@ -180,9 +180,12 @@ void registerValue(lua_State* state)
         static juce::Value::ValueSource& getValueSource(Value& value) { return value.getValueSource(); }
     };
 
+    // The copy takes a plain reference: the binding library ranks a constant one below the var, which takes any
+    // value, and a Value made from a Value would quietly hold the var of a userdata. So the two tie, and the call is
+    // ambiguous.
     luabind::class_<Value> value("Value");
     value.def(constructor<>())
-        .def(constructor<const Value&>())
+        .def(constructor<Value&>())
         .def(constructor<const var&>())
         .def("getValue", Calls::getValue)
         .def("toString", bindable(&Value::toString))

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaWidgets.h"
+#include "lua_bindings/MessageThreadCalls.h"
 
 namespace
 {
@@ -85,4 +86,5 @@ void registerGroupComponent(lua_State* state)
         .def("getText", &GroupComponent::getText);
 
     luabind::module(state)[group];
+    guardFrameworkClass(state, typeid(GroupComponent));
 }

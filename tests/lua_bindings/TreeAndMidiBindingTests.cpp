@@ -116,7 +116,6 @@ TEST_F(Trees, ValueTreesValuesAndIdentifiers)
                   {"Value(5):getValue()", "5"},
                   {"Value('x'):toString()", "x"},
                   {"Value():getValue()", "nil"},
-                  {"Value(Value(5)):getValue()", "nil"}, // the var constructor wins
                   {R"((function() local v = Value(1) local w = Value() w:referTo(v) v:setValue(3)
                        return w:getValue() end)())",
                    "3"},
@@ -134,6 +133,7 @@ TEST_F(Trees, ValueTreesValuesAndIdentifiers)
                   {"var(true)", ambiguous},
                   {"var()", noMatch},
                   {"Identifier('x')", ambiguous},
+                  {"Value(Value(5))", ambiguous}, // the var constructor takes it as well as the copy
                   {"Value():getValueSource()", "Trying to use unregistered class"},
                   {"tree:toXmlString(nil)", noMatch},
                   {"tree:writeToStream(nil)", noMatch},

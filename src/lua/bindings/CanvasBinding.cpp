@@ -3,6 +3,7 @@
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/LuaWidgets.h"
 #include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelCanvasLayer.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -91,7 +92,8 @@ void registerPanelEditor(lua_State* state)
 void registerPanelCanvas(lua_State* state)
 {
     luabind::class_<Canvas, juce::Component> canvas("NuvraPanelCanvas");
-    canvas.def("getLayerByName", getLayerByName)
+    canvas.def("__init", noConstructor)
+        .def("getLayerByName", getLayerByName)
         .def("getLayer", getLayer)
         .def("getLayerFromArray", getLayerFromArray)
         .def("getNumLayers", NUVRA_GUARDED_OF(Canvas, getNumLayers))
@@ -104,7 +106,10 @@ void registerPanelCanvas(lua_State* state)
 void registerPanelCanvasLayer(lua_State* state)
 {
     luabind::class_<Layer, luabind::bases<juce::Component, NuvraLuaObject>> layer("NuvraPanelCanvasLayer");
-    layer.def("moveUp", moveUp).def("moveDown", moveDown).def("setCustomLookAndFeel", &setCustomLookAndFeel<Layer>);
+    layer.def("__init", noConstructor)
+        .def("moveUp", moveUp)
+        .def("moveDown", moveDown)
+        .def("setCustomLookAndFeel", &setCustomLookAndFeel<Layer>);
 
     luabind::module(state)[layer];
 }

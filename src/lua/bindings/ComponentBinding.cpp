@@ -8,6 +8,7 @@
 #include "lua/bindings/SystemClasses.h"
 #include "lua_bindings/LookAndFeelBinding.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/LuaWidgets.h"
 #include "midi/NuvraModulator.h"
 #include "plugin/NuvraLog.h"
 #include "shared/Threading.h"
@@ -160,7 +161,10 @@ luabind::object getApproximateMinMax(const Waveform& waveform, double start, dou
 void registerComponent(lua_State* state)
 {
     luabind::class_<Control, luabind::bases<NuvraLuaObject, juce::Component>> component("NuvraComponent");
-    component.def("repaint", repaint)
+    // The controls' classes inherit this in place of the framework component's constructor, which would make an
+    // object that holds no control.
+    component.def("__init", noConstructor)
+        .def("repaint", repaint)
         .def("getWidth", NUVRA_GUARDED(juce::Component::getWidth))
         .def("getHeight", NUVRA_GUARDED(juce::Component::getHeight))
         .def("getX", NUVRA_GUARDED(juce::Component::getX))

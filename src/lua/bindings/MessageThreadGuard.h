@@ -3,14 +3,18 @@
 #include "shared/Threading.h"
 
 #include <stdexcept>
+#include <string>
 
 class NuvraComponent;
+
+/** The end of the error that a call made off the message thread gets, after what it used. */
+inline constexpr const char* messageThreadOnly = " can only be used on the message thread";
 
 /** A control lives on the message thread; a hook on another thread gets a Lua error instead of a race. */
 inline void requireMessageThread()
 {
     if (!isOnMessageThread())
-        throw std::runtime_error("a control can only be used on the message thread");
+        throw std::runtime_error(std::string("a control") + messageThreadOnly);
 }
 
 /** Binds a member function behind the message-thread check. */

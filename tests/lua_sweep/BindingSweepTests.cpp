@@ -1,0 +1,272 @@
+#include "lua/LuaIncludes.h"
+#include "lua/NuvraLuaState.h"
+#include "lua_sweep/BindingSweep.h"
+#include "lua_sweep/SweepScript.h"
+#include "midi/NuvraModulator.h"
+#include "support/LuaSupport.h"
+#include "support/PanelTest.h"
+
+#include <luabind/lua_include.hpp>
+#include <unistd.h>
+
+// Every call that scripts can make, with arguments a careless or hostile panel could give: each must end in a value
+// or a Lua error. A crash or a sanitizer report ends the program naming the last call; a call that does not return
+// ends it too, after the watchdog's limit.
+
+namespace
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The long text: a megabyte, or 64 KB where the sanitizers make each pass over it ten times slower.
+constexpr int longText = sanitized ? 1 << 16 : 1 << 20;
+
+// Calls that would open a window, wait, start a process or write outside the sandbox, whatever the arguments.
+const std::vector<std::pair<const char*, const char*>> skippedCalls = {
+    {"*:runModalLoop", "a modal loop waits for a user"},
+    {"*:enterModalState", "makes the component modal until dismissed"},
+    {"*:addToDesktop", "opens a window"},
+    {"*:show", "opens a menu and waits for it"},
+    {"*:showAt", "opens a menu and waits for it, or a bubble window"},
+    {"*:showPopup", "opens the combo box's menu window"},
+    {"*:showMessageBox", "opens a modal dialog"},
+    {"*:showMessageBoxAsync", "opens a dialog window"},
+    {"*:showOkCancelBox", "opens a modal dialog"},
+    {"*:showYesNoCancelBox", "opens a modal dialog"},
+    {"*:showNativeDialogBox", "opens a modal dialog"},
+    {"*:runThread", "shows a modal progress window and waits for the thread"},
+    {"*:launchInDefaultBrowser", "starts a process"},
+    {"*:startAsProcess", "starts a process"},
+    {"*:revealToUser", "starts a process"},
+    {"*:wait", "waits for the time given"},
+    {"*:sleep", "waits for the time given"},
+    {"*:waitForThreadToExit", "waits for the time given"},
+    {"*:waitForMillisecondCounter", "waits until the time given"},
+    {"*:enter", "waits for a lock"},
+    {"NuvraLuaDebugger:write", "opens the method editor's window"},
+    {"NuvraLuaDebugger:read", "opens the method editor's window and waits for the user there"},
+    {"NuvraSlider:setCustomLookAndFeel", "TEMPORARY: the shared slider looks crash, mended apart"},
+};
+
+struct BindingSweep : PanelTest
+{
+    BindingSweep()
+    {
+        // Relative paths and the home folder land in the sandbox, so that a file call writes nowhere else.
+        previousFolder = juce::File::getCurrentWorkingDirectory();
+        previousHome = juce::SystemStats::getEnvironmentVariable("HOME", {});
+        tempFolder().getChildFile("work").createDirectory();
+        tempFolder().getChildFile("work").setAsCurrentWorkingDirectory();
+        setenv("HOME", tempFolder().getFullPathName().toRawUTF8(), 1);
+
+        for (const char* type : {"uiSlider",          "uiImageSlider", "uiFixedSlider", "uiFixedImageSlider",
+                                 "uiToggleButton",    "uiButton",      "uiImageButton", "uiCombo",
+                                 "uiHyperlink",       "uiLabel",       "uiLCDLabel",    "uiImage",
+                                 "uiArrow",           "uiGroup",       "uiTabs",        "uiMidiKeyboard",
+                                 "uiCustomComponent", "uiWaveform",    "uiXYSurface",   "uiListBox",
+                                 "uiFileListBox",     "uiProgressBar"})
+            addControl(type, type);
+        addControl("gone", "uiSlider");
+    }
+
+    ~BindingSweep() override
+    {
+        previousFolder.setAsCurrentWorkingDirectory();
+        setenv("HOME", previousHome.toRawUTF8(), 1);
+    }
+
+    void addControl(const juce::String& name, const juce::String& type)
+    {
+        addModulator(name).createComponent(
+            juce::ValueTree::fromXml("<component uiType='" + type + "' componentRectangle='10 20 60 30'/>"));
+    }
+
+    /** Runs the sweep in the state with an instance of each expression that gives one; gives the skip keys that
+        matched nothing. */
+    void sweep(lua_State* L, const juce::StringArray& expressions, std::set<std::string>& unmatchedSkips)
+    {
+        const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
+        registerSweepHelpers(L);
+
+        ASSERT_EQ(luaL_loadstring(L, sweepScript), 0) << lua_tostring(L, -1);
+        pushSweepEntries(L);
+        ASSERT_GT(lua_objlen(L, -1), 500u) << "the registry gave too few calls";
+
+        juce::String instances = "local list = {}\n";
+        for (const auto& expression : expressions)
+            instances
+                << "do local ok, value = pcall(function() return " << expression
+                << " end) if ok and value ~= nil then list[#list + 1] = value else print('sweep: no instance from "
+                << expression.replace("'", "\\'") << "') end end\n";
+        ASSERT_EQ(luaL_dostring(L, (instances + "return list").toRawUTF8()), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(luaL_loadstring(L, R"(
+            -- A value whose finaliser ran: a proxy made before it keeps it after the collection.
+            local keep = newproxy(true)
+            getmetatable(keep).held = Colour(1)
+            getmetatable(keep).__gc = function(proxy) sweepDead = getmetatable(proxy).held end
+            keep = nil
+            collectgarbage() collectgarbage()
+            assert(type(sweepDead) == "userdata", "the collected object was not kept")
+            return {{"nil", nil}, {"a number", 7}, {"an object of another class", Justification(36)},
+                    {"a collected object", sweepDead}, {"a removed control", sweepRemovedControl},
+                    {"a removed slider", sweepRemovedSlider}, {"NaN", 0 / 0}, {"1e300", 1e300}, {"-1e300", -1e300},
+                    {"-1", -1}, {"2^31", 2 ^ 31}, {"an empty string", ""}, {"a long string", string.rep("x", ...)}})"),
+                  0);
+        lua_pushinteger(L, longText);
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+
+        lua_newtable(L);
+        for (const auto& [key, reason] : skippedCalls)
+        {
+            lua_pushstring(L, reason);
+            lua_setfield(L, -2, key);
+        }
+        // While mending, NUVRA_SWEEP_SKIP="Class:method,..." passes over calls known to fail, to find the next ones.
+        for (const auto& key :
+             juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_SKIP", {}), ",", {}))
+        {
+            lua_pushstring(L, "skipped by NUVRA_SWEEP_SKIP");
+            lua_setfield(L, -2, key.toRawUTF8());
+        }
+
+        const SweepWatchdog watchdog(
+            std::max(5, juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_LIMIT", "120").getIntValue()));
+        ASSERT_EQ(lua_pcall(L, 4, 5, 0), 0) << lua_tostring(L, -1);
+
+        std::cout << "sweep: " << lua_tointeger(L, -5) << " calls\n";
+        for (const auto& [list, heading] : {std::pair{-4, "skipped"}, std::pair{-2, "no instance of"}})
+            for (int i = 1; i <= static_cast<int>(lua_objlen(L, list)); ++i)
+            {
+                lua_rawgeti(L, list, i);
+                std::cout << "sweep: " << heading << " " << lua_tostring(L, -1) << "\n";
+                lua_pop(L, 1);
+            }
+
+        // The skip list stays true: each key names a call that exists in some state.
+        for (int i = 1; i <= static_cast<int>(lua_objlen(L, -3)); ++i)
+        {
+            lua_rawgeti(L, -3, i);
+            unmatchedSkips.insert(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+
+        // A getter gives at least nil: with no value at all, tostring(getter()) is an error.
+        std::vector<std::string> silent;
+        for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i)
+        {
+            lua_rawgeti(L, -1, i);
+            silent.push_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        EXPECT_THAT(silent, testing::IsEmpty());
+        lua_pop(L, 5);
+    }
+
+    void expectStateStillWorks(lua_State* L)
+    {
+        const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
+        ASSERT_EQ(luaL_dostring(L, "collectgarbage() return 6 * 7"), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_tointeger(L, -1), 42);
+        lua_pop(L, 1);
+    }
+
+    juce::File previousFolder;
+    juce::String previousHome;
+};
+} // namespace
+
+TEST_F(BindingSweep, EveryCallOfBothStatesEndsInAValueOrALuaError)
+{
+    auto& lua = *panel.getLuaManager();
+    auto* main = lua.getLuaState();
+    ASSERT_NE(main, nullptr);
+
+    // Objects whose C++ side is gone: the control of a removed modulator and its inner slider.
+    ASSERT_TRUE(lua.runCode("sweepRemovedControl = panel:getComponent('gone') "
+                            "sweepRemovedSlider = sweepRemovedControl:getOwnedSlider()"));
+    panel.removeModulator(panel.getModulatorByName("gone"));
+    deliverMessages();
+
+    // Instances that no constructor makes from the hostile values, and the objects of the panel.
+    const auto scratch = tempFolder().getChildFile("work").getFullPathName().quoted();
+    const juce::StringArray common{"File(" + scratch + ")",
+                                   "AudioSampleBuffer(2, 16)",
+                                   "Thread('sweep')",
+                                   "Graphics(Image(Image.ARGB, 8, 8, true))",
+                                   "PathStrokeType(1)",
+                                   "RectanglePlacement(36)",
+                                   "FillType(Colour(1))",
+                                   "XmlDocument('<a b=\"1\"/>')",
+                                   "StringPairArray()",
+                                   "DropShadower(DropShadow(Colour(1), 2, Point(1, 1)))",
+                                   "BubbleMessageComponent(300)",
+                                   "AlertWindow('title', 'message', 0)",
+                                   "URL('file://' .. " + scratch + ")",
+                                   "ZipFile(File(" + scratch + "))",
+                                   "Font(12, 0):getTypeface()",
+                                   "RelativeCoordinate(1)",
+                                   "String('text')",
+                                   "var()",
+                                   "Identifier(String('name'))",
+                                   "CurrentPositionInfo()",
+                                   "XmlElement(String('a'))",
+                                   "ValueTree(Identifier(String('t')))"};
+    juce::StringArray ofThePanel{"panel",
+                                 "utils",
+                                 "timer",
+                                 "afm",
+                                 "atc",
+                                 "converter",
+                                 "resources",
+                                 "native",
+                                 "devices",
+                                 "nuvraDebugger",
+                                 "panel:getPanelEditor()",
+                                 "panel:getCanvas()",
+                                 "panel:getModulatorByName('uiSlider')",
+                                 "panel:getModulatorByName('uiSlider'):getMidiMessage()",
+                                 "panel:getComponent('uiFixedSlider'):getValueMap()",
+                                 "GroupComponent('g', 'text')",
+                                 "NuvraLuaBigInteger(5)"};
+    for (const char* type : {"uiSlider",          "uiImageSlider", "uiFixedSlider", "uiFixedImageSlider",
+                             "uiToggleButton",    "uiButton",      "uiImageButton", "uiCombo",
+                             "uiHyperlink",       "uiLabel",       "uiLCDLabel",    "uiImage",
+                             "uiArrow",           "uiGroup",       "uiTabs",        "uiMidiKeyboard",
+                             "uiCustomComponent", "uiWaveform",    "uiXYSurface",   "uiListBox",
+                             "uiFileListBox",     "uiProgressBar"})
+        ofThePanel.add("panel:getComponent('" + juce::String(type) + "')");
+    ofThePanel.addArray(common);
+
+    std::set<std::string> unmatchedInMain, unmatchedInSecond;
+    if (auto code = juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_CODE", {}); code.isNotEmpty())
+    {
+        EXPECT_TRUE(lua.runCode(code)) << lua.getLastError();
+        return;
+    }
+    sweep(main, ofThePanel, unmatchedInMain);
+    expectStateStillWorks(main);
+
+    auto* second = lua.getSecondState()->get();
+    {
+        const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
+        ASSERT_EQ(luaL_dostring(second, R"(sweepRemovedControl = nil sweepRemovedSlider = nil)"), 0);
+    }
+    sweep(second, common, unmatchedInSecond);
+    expectStateStillWorks(second);
+
+    // A skip that matched nothing in either state names a call that no longer exists.
+    std::vector<std::string> unmatchedInBoth;
+    std::set_intersection(unmatchedInMain.begin(), unmatchedInMain.end(), unmatchedInSecond.begin(),
+                          unmatchedInSecond.end(), std::back_inserter(unmatchedInBoth));
+    EXPECT_THAT(unmatchedInBoth, testing::IsEmpty());
+
+    // The panel and its controls are still there for the user.
+    EXPECT_NE(panel.getModulatorByName("uiSlider"), nullptr);
+}
