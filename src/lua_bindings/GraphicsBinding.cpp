@@ -4,6 +4,11 @@
 #include "lua_bindings/LuaCheckedConstructor.h"
 #include "lua_bindings/LuaLongOverloads.h"
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace
 {
 using juce::Graphics;
@@ -21,6 +26,69 @@ void construct(const luabind::argument& self, const Image& image)
         throw std::invalid_argument("Graphics: the image is null, there is nothing to draw into");
 
     constructInstance<Graphics>(self, image);
+}
+
+/** The renderer ends a layer by restoring the state saved when it began and drawing into that: with nothing saved it
+    draws through a null state. The binding keeps what each context has saved or begun, and ends a layer only when it
+    is the last thing begun and not restored. */
+class SavedStates
+{
+public:
+    static void push(const Graphics& g, char kind)
+    {
+        const std::scoped_lock lock(mutex);
+        stacks[&g].push_back(kind);
+    }
+
+    /** Gives what was on top, or 0 for nothing; pops it when it is one of the kinds given. */
+    static char pop(const Graphics& g, const char* kinds)
+    {
+        const std::scoped_lock lock(mutex);
+        auto found = stacks.find(&g);
+        if (found == stacks.end())
+            return 0;
+        const char top = found->second.back();
+        if (std::strchr(kinds, top) != nullptr)
+        {
+            found->second.pop_back();
+            if (found->second.empty())
+                stacks.erase(found);
+        }
+        return top;
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline std::map<const Graphics*, std::vector<char>> stacks;
+};
+
+void saveState(Graphics& g)
+{
+    g.saveState();
+    SavedStates::push(g, 's');
+}
+
+void restoreState(Graphics& g)
+{
+    // The framework restores nothing when nothing is saved; a layer restored this way is gone.
+    SavedStates::pop(g, "sl");
+    g.restoreState();
+}
+
+void beginTransparencyLayer(Graphics& g, float opacity)
+{
+    g.beginTransparencyLayer(opacity);
+    SavedStates::push(g, 'l');
+}
+
+void endTransparencyLayer(Graphics& g)
+{
+    switch (SavedStates::pop(g, "l"))
+    {
+    case 'l': g.endTransparencyLayer(); return;
+    case 's': throw std::logic_error("endTransparencyLayer: restore the states saved in the layer first");
+    default: throw std::logic_error("endTransparencyLayer: no layer was begun on this graphics context");
+    }
 }
 
 /** The renderer reads the first colour of every gradient: one without colours paints nothing instead. */
@@ -178,10 +246,10 @@ void registerGraphics(lua_State* state)
             +[](G& g, const Image& image, const AffineTransform& t) { return g.reduceClipRegion(image, t); })
         .def("excludeClipRegion", &G::excludeClipRegion)
         .def("isClipEmpty", &G::isClipEmpty)
-        .def("saveState", &G::saveState)
-        .def("restoreState", &G::restoreState)
-        .def("beginTransparencyLayer", &G::beginTransparencyLayer)
-        .def("endTransparencyLayer", &G::endTransparencyLayer)
+        .def("saveState", saveState)
+        .def("restoreState", restoreState)
+        .def("beginTransparencyLayer", beginTransparencyLayer)
+        .def("endTransparencyLayer", endTransparencyLayer)
         .def(
             "setOrigin", +[](G& g, int x, int y) { g.setOrigin(x, y); })
         .def(
