@@ -98,7 +98,8 @@ if(lua_main_at EQUAL -1)
 endif()
 string(REPLACE "#include \"lua.c\"" "" lua_all "${lua_all}")
 # A script gives NaN or 1e300 where an integer goes, and a plain cast of those is undefined: here they saturate, and
-# NaN becomes 0. Only the interpreter casts with these macros, so they are replaced in its one translation unit.
+# NaN becomes 0. The most negative int is left out, which the table code would decrement past. Only the interpreter
+# casts with these macros, so they are replaced in its one translation unit.
 set(lua_number_casts [=[
 #define luaall_c
 #define LUA_CORE
@@ -106,7 +107,7 @@ set(lua_number_casts [=[
 #include <stdint.h>
 static inline int luai_toint(double d)
 {
-    return d != d ? 0 : d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : (int)d;
+    return d != d ? 0 : d >= 2147483647.0 ? INT_MAX : d <= -2147483647.0 ? -INT_MAX : (int)d;
 }
 static inline LUA_INTEGER luai_tointeger(double d)
 {
