@@ -47,6 +47,10 @@ NuvraTabsInternal::NuvraTabsInternal(NuvraTabsComponent& tabsOwner)
 
 void NuvraTabsInternal::currentTabChanged(int newCurrentTabIndex, const juce::String&)
 {
+    // While the tabs are rebuilt the framework selects the first one it gets: the saved current tab stays.
+    if (owner.isRestoring())
+        return;
+
     owner.setProperty(Ids::uiTabsCurrentTab, newCurrentTabIndex);
 }
 
@@ -155,9 +159,28 @@ void NuvraTabsComponent::resized()
 
 // --- The value: the current tab ---
 
+void NuvraTabsComponent::restoreState(const juce::ValueTree& savedState)
+{
+    NuvraComponent::restoreState(savedState);
+
+    // The tabs are there only now.
+    if (const auto* current = savedState.getPropertyPointer(Ids::uiTabsCurrentTab);
+        current != nullptr && juce::isPositiveAndBelow((int) *current, tabs->getNumTabs()))
+        tabs->getTabbedButtonBar().setCurrentTabIndex(*current, false);
+}
+
 void NuvraTabsComponent::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    const int index = newValue < tabs->getNumTabs() ? truncateTo<int>(newValue) : 0;
+    // A click does not change the modulator's value, so the value a panel load gives back is not the tab that was
+    // shown: the saved current tab is.
+    const auto& panel = owner.getOwnerPanel();
+    if (!sendChangeMessage && (panel.getRestoreState() || panel.getBootstrapState()))
+        return;
+
+    int index = newValue < tabs->getNumTabs() ? truncateTo<int>(newValue) : 0;
+    // The framework reports a change to -1 for any index outside the tabs, even when there was no current tab.
+    if (!juce::isPositiveAndBelow(index, tabs->getNumTabs()))
+        index = -1;
     tabs->getTabbedButtonBar().setCurrentTabIndex(index, true);
 
     // The value itself, not the tab it showed.
@@ -465,7 +488,8 @@ void NuvraTabsComponent::valueTreePropertyChanged(juce::ValueTree& tree, const j
     {
         const int index = getProperty(property);
         auto& bar = tabs->getTabbedButtonBar();
-        if (bar.getCurrentTabIndex() != index)
+        // A restore shows it once the tabs are back.
+        if (!isRestoring() && bar.getCurrentTabIndex() != index)
             bar.setCurrentTabIndex(index, false);
 
         if (isCallable(tabChangedMethod))

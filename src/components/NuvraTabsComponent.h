@@ -55,6 +55,7 @@ public:
     void paint(juce::Graphics&) override {}
     void resized() override;
 
+    void restoreState(const juce::ValueTree& savedState) override;
     void setComponentValue(double newValue, bool sendChangeMessage) override;
     double getComponentValue() override;
     double getComponentMaxValue() override;

@@ -296,6 +296,57 @@ TEST_F(Tabs, TheControlsComeBackOnTheirPagesAfterAPanelLoad)
     EXPECT_FALSE(tabs.getOwnedChildren().contains(loaded.getModulatorByName("knob-2")->getComponent()));
 }
 
+TEST_F(Tabs, AReopenedPanelShowsTheSavedTabAndAddsNoCurrentTabToOneWithout)
+{
+    auto saved = makeSavedPanel("Paged", 1);
+    juce::ValueTree paged{Ids::component,
+                          {{Ids::uiType, "uiTabs"},
+                           {Ids::componentRectangle, "0 0 240 160"},
+                           {Ids::componentLabelVisible, false},
+                           {Ids::uiTabsCurrentTab, 1}}};
+    for (int i = 0; i < 2; ++i)
+        paged.appendChild({Ids::uiTabsTab,
+                           {{Ids::uiTabsTabIndex, i},
+                            {Ids::uiTabsTabName, "P" + juce::String(i)},
+                            {Ids::uiTabsTabBackgroundColour, i == 0 ? "ffc0c0c0" : "ffe0c040"},
+                            {Ids::uiTabsTabContentBackgroundColour, i == 0 ? "ff40a040" : "ff2060c0"}}},
+                          nullptr);
+    // A click does not change the value: it stays 0 whichever tab was shown.
+    saved.appendChild({Ids::modulator, {{Ids::name, "pages"}, {Ids::modulatorValue, 0}}, {paged}}, nullptr);
+    saved.appendChild({Ids::modulator,
+                       {{Ids::name, "empty"}, {Ids::modulatorValue, 0}},
+                       {{Ids::component, {{Ids::uiType, "uiTabs"}, {Ids::componentRectangle, "300 0 100 100"}}}}},
+                      nullptr);
+    saved.getChildWithProperty(Ids::name, "knob-0")
+        .getChildWithName(Ids::component)
+        .setProperty(Ids::componentRectangle, "120 70 80 40", nullptr)
+        .setProperty(Ids::componentTabName, "pages", nullptr)
+        .setProperty(Ids::componentTabId, 1, nullptr)
+        .setProperty(Ids::componentGroupped, true, nullptr);
+    saved.setProperty(Ids::panelScheme, 1, nullptr);
+
+    auto& loaded = addPanel();
+    ASSERT_EQ(loaded.restoreState(saved), "");
+    auto& tabs = dynamic_cast<NuvraTabsComponent&>(*loaded.getModulatorByName("pages")->getComponent());
+    EXPECT_EQ(tabs.getProperty(Ids::uiTabsCurrentTab).toString(), "1");
+    EXPECT_EQ(tabs.getComponentValue(), 1.0);
+    EXPECT_EQ(tabs.getTabs().getCurrentContentComponent(), tabs.getPage(1));
+    EXPECT_EQ(loaded.getModulatorByName("knob-0")->getComponent()->getParentComponent(), tabs.getPage(1));
+    const auto empty = loaded.getModulatorByName("empty")->getComponent()->getObjectTree();
+    EXPECT_FALSE(empty.hasProperty(Ids::uiTabsCurrentTab)) << empty[Ids::uiTabsCurrentTab].toString();
+    EXPECT_FALSE(loaded.hasUnsavedChanges());
+
+    for (const auto& picture : Pictures::renderInSchemes(tabs, "tabs-reopened"))
+    {
+        SCOPED_TRACE(picture.scheme);
+        EXPECT_THAT(picture.image.getPixelAt(20, 120), IsNearColour(juce::Colour(0xff2060c0))) << "the second page";
+        EXPECT_GT(Pictures::countNear(picture.image, {0, 0, 240, 24}, juce::Colour(0xffe0c040), 20), 100)
+            << "the second tab in front";
+        EXPECT_EQ(Pictures::countNear(picture.image, {0, 24, 240, 136}, juce::Colour(0xff40a040), 4), 0)
+            << "no part of the first page";
+    }
+}
+
 TEST_F(Tabs, PicturedInEachOrientation)
 {
     auto& tabs = addTabs(3);

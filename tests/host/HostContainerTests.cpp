@@ -142,4 +142,19 @@ TEST(HostContainers, AUserTurnsAnImageKnobAndOpensATab)
                                .getChildWithProperty(Ids::name, "pages")
                                .getChildWithName(Ids::component);
     EXPECT_EQ((int) savedTabs[Ids::uiTabsCurrentTab], 1);
+
+    // The host's saved state, reopened in a new instance, shows the same tab.
+    const auto chunk = plugin.getChunk();
+    opened.window.reset();
+    HostedPlugin reopened;
+    reopened.setChunk(chunk);
+    OpenWindow openedAgain(reopened);
+    const auto again = waitAndGrab(*openedAgain.window, input, {520, 400}, "host-containers-reopened");
+    ASSERT_TRUE(again.isValid());
+    EXPECT_THAT(again.getPixelAt(tabs.getCentreX(), tabs.getCentreY()), IsNearColour(pageColours[1]));
+    EXPECT_EQ((int) reopened.getState()
+                  .getChildWithName(Ids::panel)
+                  .getChildWithProperty(Ids::name, "pages")
+                  .getChildWithName(Ids::component)[Ids::uiTabsCurrentTab],
+              1);
 }

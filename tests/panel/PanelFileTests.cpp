@@ -447,6 +447,14 @@ TEST_F(PanelFiles, EveryPropertyOfEveryControlTypeSurvivesEachForm)
         }
     ASSERT_EQ(controls.size(), 22u);
 
+    // A tabs control shown on its second tab; the one from the menu has no tab.
+    auto& paged = *canvas.addComponentOfType(Ids::uiTabs, {0, 2000});
+    paged.setProperty(Ids::uiTabsAddTab, true);
+    paged.setProperty(Ids::uiTabsAddTab, true);
+    paged.setComponentValue(1, false);
+    ASSERT_EQ(paged.getProperty(Ids::uiTabsCurrentTab).toString(), "1");
+    controls["uiTabs on its second tab"] = paged.getOwner().getName();
+
     /** Each property of the control as its text, which is what every form can hold. */
     const auto textsOf = [](NuvraPanel& from, const juce::String& name)
     {
@@ -471,9 +479,15 @@ TEST_F(PanelFiles, EveryPropertyOfEveryControlTypeSurvivesEachForm)
                 if (const auto found = after.find(property); found == after.end() || found->second != text)
                     changed.add(property + ": " + text + " came back as " +
                                 (found == after.end() ? juce::String("nothing") : found->second));
+            for (const auto& [property, text] : after)
+                if (before.count(property) == 0)
+                    changed.add(property + ": " + text + " was not saved");
             EXPECT_EQ(changed, juce::StringArray()) << type;
         }
         EXPECT_FALSE(opened.hasUnsavedChanges());
+        EXPECT_EQ(opened.getModulatorByName(controls["uiTabs on its second tab"])->getComponent()->getComponentValue(),
+                  1.0)
+            << "the tab shown";
 
         // So a reopened combo still takes the colours of a look chosen for it.
         auto& combo = *opened.getModulatorByName(controls["uiCombo"])->getComponent();
