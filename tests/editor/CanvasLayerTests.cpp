@@ -234,7 +234,7 @@ TEST_F(CanvasLayers, ARestoredControlsLayerUidFollowsItsRestoredPropertiesReache
     };
     const Case cases[] = {{Ids::uiSlider, {}},    {Ids::uiButton, {}},       {Ids::uiLabel, {}},
                           {Ids::uiCombo, {}},     {Ids::uiToggleButton, {}}, {Ids::uiCustomComponent, {}},
-                          {Ids::uiXYSurface, {}}, {Ids::uiGroup, {}},        {Ids::uiTabs, {"uiTabsCurrentTab"}}};
+                          {Ids::uiXYSurface, {}}, {Ids::uiGroup, {}},        {Ids::uiTabs, {}}};
 
     auto saved = savedPanel();
     saved.getChildWithName(Ids::uiPanelEditor).appendChild(savedLayer("only", 0), nullptr);
