@@ -28,6 +28,34 @@ struct RealDialogs : testing::Test, private juce::Timer
     std::function<void()> userAction;
 };
 
+/** Stands in for the desktop's chooser on the PATH: it answers with the file once the test has made it, and the
+    PATH comes back when it goes. */
+struct DesktopChooser
+{
+    DesktopChooser()
+    {
+        const auto chooser = tempFolder().getChildFile("zenity");
+        chooser.replaceWithText("#!/bin/sh\nuntil [ -e '" + chosen.getFullPathName() +
+                                    "' ]; do sleep 0.05; done\necho '" + chosen.getFullPathName() + "'\n",
+                                false, false, "\n");
+        chooser.setExecutePermission(true);
+        setenv("PATH", (tempFolder().getFullPathName() + ":" + path).toRawUTF8(), 1);
+        unsetenv("KDE_FULL_SESSION");
+    }
+
+    ~DesktopChooser()
+    {
+        setenv("PATH", path.toRawUTF8(), 1);
+        workingFolder.setAsCurrentWorkingDirectory();
+    }
+
+    const juce::File chosen = tempFolder().getChildFile("chosen.panel");
+    const juce::String path = juce::SystemStats::getEnvironmentVariable("PATH", {});
+    const juce::File workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    JUCE_DECLARE_NON_COPYABLE(DesktopChooser)
+};
+
 TEST_F(RealDialogs, AQuestionStaysOnTopAndGivesThePositionOfItsAnswer)
 {
     const juce::StringArray buttons{"Yes", "No", "Cancel"};
@@ -64,17 +92,8 @@ TEST_F(RealDialogs, AnAlertReportsItsClosingAndGoes)
 
 TEST_F(RealDialogs, TheDesktopsFileChooserBlocksOurWindows)
 {
-    const auto chosen = tempFolder().getChildFile("chosen.panel");
-    const auto chooser = tempFolder().getChildFile("zenity");
-    chooser.replaceWithText("#!/bin/sh\nuntil [ -e '" + chosen.getFullPathName() + "' ]; do sleep 0.05; done\necho '" +
-                                chosen.getFullPathName() + "'\n",
-                            false, false, "\n");
-    chooser.setExecutePermission(true);
-
-    const auto path = juce::SystemStats::getEnvironmentVariable("PATH", {});
-    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-    setenv("PATH", (tempFolder().getFullPathName() + ":" + path).toRawUTF8(), 1);
-    unsetenv("KDE_FULL_SESSION");
+    const DesktopChooser desktop;
+    const auto& chosen = desktop.chosen;
 
     juce::Component window;
     whileOpen(
@@ -86,9 +105,6 @@ TEST_F(RealDialogs, TheDesktopsFileChooserBlocksOurWindows)
 
     EXPECT_EQ(NuvraDialogs::get().chooseFile({NuvraDialogs::FileRequest::saveFile, "Save", chosen, "*.panel"}), chosen);
     EXPECT_FALSE(window.isCurrentlyBlockedByAnotherModalComponent());
-
-    setenv("PATH", path.toRawUTF8(), 1);
-    workingFolder.setAsCurrentWorkingDirectory();
 }
 } // namespace
 
@@ -252,22 +268,8 @@ TEST_F(RealDialogs, ADialogGoesAtOnceWithTheComponentItBelongsTo)
 
 TEST_F(RealDialogs, TheDesktopsFileChooserAnswersLaterAndBlocksOurWindowsMeanwhile)
 {
-    const auto chosen = tempFolder().getChildFile("chosen.panel");
-    const auto chooser = tempFolder().getChildFile("zenity");
-    chooser.replaceWithText("#!/bin/sh\nuntil [ -e '" + chosen.getFullPathName() + "' ]; do sleep 0.05; done\necho '" +
-                                chosen.getFullPathName() + "'\n",
-                            false, false, "\n");
-    chooser.setExecutePermission(true);
-
-    const auto path = juce::SystemStats::getEnvironmentVariable("PATH", {});
-    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-    setenv("PATH", (tempFolder().getFullPathName() + ":" + path).toRawUTF8(), 1);
-    unsetenv("KDE_FULL_SESSION");
-    const juce::ScopeGuard restore{[&]
-                                   {
-                                       setenv("PATH", path.toRawUTF8(), 1);
-                                       workingFolder.setAsCurrentWorkingDirectory();
-                                   }};
+    const DesktopChooser desktop;
+    const auto& chosen = desktop.chosen;
 
     juce::Component window;
     std::optional<juce::Array<juce::File>> answer;
