@@ -3,6 +3,7 @@
 #include "components/NuvraDrawingHelpers.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "plugin/NuvraFontManager.h"
 
 NuvraListBox::NuvraListBox(NuvraModulator& modulator) : NuvraComponent(modulator)
@@ -57,7 +58,7 @@ void NuvraListBox::resized()
 
 void NuvraListBox::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    const int row = (int) newValue;
+    const int row = truncateTo<int>(newValue);
 
     if (row < 0 || row >= getNumRows())
         list.deselectAllRows();
@@ -85,7 +86,7 @@ juce::String NuvraListBox::getComponentText()
 
 juce::String NuvraListBox::getTextForValue(double value)
 {
-    return valueMap.getTextForIndex((int) value);
+    return valueMap.getTextForIndex(truncateTo<int>(value));
 }
 
 void NuvraListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool rowIsSelected)

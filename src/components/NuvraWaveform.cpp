@@ -3,6 +3,7 @@
 #include "components/NuvraDrawingHelpers.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraManager.h"
 #include "shared/NuvraDialogs.h"
@@ -123,8 +124,8 @@ void NuvraWaveform::reset(int numChannels, double newSampleRate, double totalSam
 {
     currentFile = juce::File();
     sampleRate = newSampleRate;
-    audioBuffer.setSize(std::max(1, numChannels), std::max(0, (int) totalSamples));
-    thumbnail->reset(numChannels, newSampleRate, (juce::int64) totalSamples);
+    audioBuffer.setSize(std::max(1, numChannels), std::max(0, truncateTo<int>(totalSamples)));
+    thumbnail->reset(numChannels, newSampleRate, std::max(juce::int64(0), truncateTo<juce::int64>(totalSamples)));
     sourceChanged();
 }
 
@@ -157,14 +158,14 @@ bool NuvraWaveform::addBlock(double sampleNumberInSource, const juce::AudioBuffe
             audioBuffer.clear(channel, position, numSamples);
     }
 
-    thumbnail->addBlock((juce::int64) sampleNumberInSource, block, startOffset, numSamples);
+    thumbnail->addBlock(truncateTo<juce::int64>(sampleNumberInSource), block, startOffset, numSamples);
     repaint();
     return true;
 }
 
 void NuvraWaveform::setReader(juce::AudioFormatReader* reader, double hashCode)
 {
-    thumbnail->setReader(reader, (juce::int64) hashCode);
+    thumbnail->setReader(reader, truncateTo<juce::int64>(hashCode));
     repaint();
 }
 

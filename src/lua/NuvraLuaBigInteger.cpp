@@ -32,7 +32,7 @@ juce::uint32 NuvraLuaBigInteger::getBitRangeAsInt(int startBit, int numBits) con
 {
     // Bit by bit: the framework's form reads before its data for a negative start.
     juce::uint32 value = 0;
-    for (int i = juce::jmin(numBits, 32) - 1; i >= 0; --i)
+    for (int i = juce::jlimit(0, 32, numBits) - 1; i >= 0; --i)
         value = value << 1 | (juce::int64(startBit) + i <= highestBitNumber && bits[startBit + i] ? 1u : 0u);
 
     return value;

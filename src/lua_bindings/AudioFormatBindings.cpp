@@ -1,6 +1,7 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LAudioFormatManager.h"
 #include "lua_bindings/LuaBinding.h"
+#include "midi/NuvraModulatorExpression.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ juce::StringPairArray createBWAVMetadata(const String& description, const String
                                          double timeReferenceSamples, const String& codingHistory)
 {
     return juce::WavAudioFormat::createBWAVMetadata(description, originator, originatorRef, dateAndTime,
-                                                    static_cast<int64>(timeReferenceSamples), codingHistory);
+                                                    truncateTo<int64>(timeReferenceSamples), codingHistory);
 }
 
 /** No Lua class stands for these: the calls that take them match nothing. */
@@ -79,7 +80,7 @@ bool readIntoBuffer(AudioFormatReader& reader, juce::AudioBuffer<float>& buffer,
         throw std::out_of_range("AudioFormatReader:read: the buffer holds " + std::to_string(buffer.getNumSamples()) +
                                 " samples, not " + std::to_string(startInBuffer) + " + " + std::to_string(numSamples));
 
-    return reader.read(&buffer, startInBuffer, numSamples, static_cast<int64>(readerStart), left, right);
+    return reader.read(&buffer, startInBuffer, numSamples, truncateTo<int64>(readerStart), left, right);
 }
 
 bool readIntoChannels(AudioFormatReader&, LuaNil, int, double, int numSamples, bool)
@@ -92,7 +93,7 @@ bool readIntoChannels(AudioFormatReader&, LuaNil, int, double, int numSamples, b
 double searchForLevel(AudioFormatReader& reader, double start, double count, double low, double high, int run)
 {
     return static_cast<double>(
-        reader.searchForLevel(static_cast<int64>(start), static_cast<int64>(count), low, high, run));
+        reader.searchForLevel(truncateTo<int64>(start), truncateTo<int64>(count), low, high, run));
 }
 
 bool writeFromAudioSampleBuffer(AudioFormatWriter& writer, const juce::AudioBuffer<float>& buffer, int start, int num)
@@ -148,7 +149,7 @@ void registerAudioFormats(lua_State* state)
         .def(
             "storeThumb", +[](Cache&, const Thumbnail&, double) {})
         .def(
-            "removeThumb", +[](Cache& c, double hash) { c.removeThumb(static_cast<int64>(hash)); })
+            "removeThumb", +[](Cache& c, double hash) { c.removeThumb(truncateTo<int64>(hash)); })
         .def("readFromStream", &Cache::readFromStream)
         .def(
             "writeToStream", +[](Cache&, OutputStream&) {})
@@ -169,7 +170,7 @@ void registerAudioFormats(lua_State* state)
         .def(
             "writeFromAudioReader",
             +[](AudioFormatWriter& w, AudioFormatReader& r, double start, double num)
-            { return w.writeFromAudioReader(r, static_cast<int64>(start), static_cast<int64>(num)); })
+            { return w.writeFromAudioReader(r, truncateTo<int64>(start), truncateTo<int64>(num)); })
         .def(
             "writeFromAudioSource", +[](AudioFormatWriter&, AudioSource&, int, int) { return false; })
         .def("writeFromAudioSampleBuffer", writeFromAudioSampleBuffer)

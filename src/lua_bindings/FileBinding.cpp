@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "shared/NuvraLauncher.h"
 
 #include <unistd.h>
@@ -57,7 +58,7 @@ bool isValid(const File& file)
 
 String descriptionOfSizeInBytes(double size)
 {
-    return File::descriptionOfSizeInBytes(static_cast<juce::int64>(size));
+    return File::descriptionOfSizeInBytes(truncateTo<juce::int64>(size));
 }
 
 bool isExecutable(const File& file)

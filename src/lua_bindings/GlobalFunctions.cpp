@@ -64,6 +64,17 @@ double mantissa(double value, LuaNil)
     return std::frexp(value, &exponent);
 }
 
+/** The framework's form overflows past the greatest power of two an int holds; 0 for no positive number, as there. */
+int nextPowerOfTwo(int n)
+{
+    constexpr int greatest = 1 << 30;
+    if (n > greatest)
+        throw std::out_of_range("nextPowerOfTwo: " + std::to_string(n) + " is above the greatest power of two an int "
+                                "holds (" + std::to_string(greatest) + ")");
+
+    return n <= 0 ? 0 : juce::nextPowerOfTwo(n);
+}
+
 struct LGlobalFunctions
 {
     static double floatPi() { return juce::MathConstants<float>::pi; }
@@ -155,9 +166,9 @@ void registerMathematics(lua_State* state)
                    "ldexp", +[](double a, int exponent) { return std::ldexp(a, exponent); }),
                def("frexp", mantissa),
                def(
-                   "nextPowerOfTwo", +[](int n) { return juce::nextPowerOfTwo(n); }),
+                   "nextPowerOfTwo", nextPowerOfTwo),
                def(
-                   "isPowerOfTwo", +[](int n) { return (n & (n - 1)) == 0; }),
+                   "isPowerOfTwo", +[](int n) { return n >= 0 && (n & (n - 1)) == 0; }),
                def(
                    "roundFloatToInt", +[](float value) { return juce::roundToInt(value); }),
                def(

@@ -4,6 +4,7 @@
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaScriptContext.h"
 #include "lua_bindings/LuaScriptThread.h"
+#include "midi/NuvraModulatorExpression.h"
 
 namespace
 {
@@ -29,12 +30,14 @@ public:
 
     static double highResolutionTicksToSeconds(double ticks)
     {
-        return Time::highResolutionTicksToSeconds(static_cast<juce::int64>(ticks));
+        return Time::highResolutionTicksToSeconds(truncateTo<juce::int64>(ticks));
     }
 
     static double secondsToHighResolutionTicks(double seconds)
     {
-        return static_cast<double>(Time::secondsToHighResolutionTicks(seconds));
+        // The framework's own form casts the product unchecked.
+        return static_cast<double>(
+            truncateTo<juce::int64>(seconds * static_cast<double>(Time::getHighResolutionTicksPerSecond())));
     }
 
     /** Lets other threads run Lua meanwhile, and gives up when the script's thread is being stopped. */

@@ -31,11 +31,14 @@ private:
     JUCE_DECLARE_NON_COPYABLE(NuvraModulatorExpression)
 };
 
-/** Truncates toward zero; what the type cannot hold becomes its nearest limit. The number must not be NaN. */
+/** Truncates toward zero; what the type cannot hold becomes its nearest limit, and NaN, which scripts can give,
+    becomes 0. */
 template <typename Integer>
 Integer truncateTo(double number)
 {
     using Limits = std::numeric_limits<Integer>;
+    if (std::isnan(number))
+        return 0;
     if (number >= (double) Limits::max())
         return Limits::max();
 

@@ -2,6 +2,19 @@
 #include "lua_bindings/LuaBinding.h"
 #include "midi/NuvraMIDIDeviceManager.h"
 
+namespace
+{
+/** A script's number made a device type only when it names one: any other is no value of the enumeration. */
+NuvraMIDIDeviceType deviceType(const char* call, int type)
+{
+    if (type < outputDevice || type > serialDevice)
+        throw std::invalid_argument(std::string("NuvraMIDIDeviceManager:") + call + ": " + std::to_string(type) +
+                                    " is no device type (0 to " + std::to_string(serialDevice) + ")");
+
+    return static_cast<NuvraMIDIDeviceType>(type);
+}
+} // namespace
+
 void registerMidiDevices(lua_State* state)
 {
     using Device = NuvraMIDIDevice;
@@ -18,12 +31,25 @@ void registerMidiDevices(lua_State* state)
         .def("getType", &Device::getType);
 
     luabind::class_<Manager> manager("NuvraMIDIDeviceManager");
-    manager.def("getNumDevices", &Manager::getNumDevices)
-        .def("getDeviceName", &Manager::getDeviceName)
-        .def("isDeviceOpened", &Manager::isDeviceOpened)
-        .def("getDeviceByIndex", &Manager::getDeviceByIndex)
-        .def("getDeviceByName", &Manager::getDeviceByName)
-        .def("getManagedDevices", &Manager::getManagedDevices)
+    manager
+        .def(
+            "getNumDevices", +[](const Manager& m, int type)
+            { return m.getNumDevices(deviceType("getNumDevices", type)); })
+        .def(
+            "getDeviceName", +[](const Manager& m, int index, int type)
+            { return m.getDeviceName(index, deviceType("getDeviceName", type)); })
+        .def(
+            "isDeviceOpened", +[](const Manager& m, int index, int type)
+            { return m.isDeviceOpened(index, deviceType("isDeviceOpened", type)); })
+        .def(
+            "getDeviceByIndex", +[](const Manager& m, int index, int type)
+            { return m.getDeviceByIndex(index, deviceType("getDeviceByIndex", type)); })
+        .def(
+            "getDeviceByName", +[](const Manager& m, const juce::String& name, int type, bool openIt)
+            { return m.getDeviceByName(name, deviceType("getDeviceByName", type), openIt); })
+        .def(
+            "getManagedDevices", +[](const Manager& m, int type)
+            { return m.getManagedDevices(deviceType("getManagedDevices", type)); })
         .def("refreshDevices", &Manager::refreshDevices);
 
     manager.enum_("NuvraMIDIDeviceState")[value("closed", 0), value("opened", 1), value("error", 2)];

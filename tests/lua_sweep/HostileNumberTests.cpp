@@ -1,0 +1,69 @@
+#include "lua_bindings/ScriptTable.h"
+#include "midi/NuvraModulator.h"
+
+// Numbers the sweep gives every call, as scripts: NaN and numbers no int holds end in a sane value or a clear
+// error, never in a cast whose result is undefined.
+
+namespace
+{
+struct HostileNumbers : ScriptTest
+{
+    HostileNumbers()
+    {
+        for (const char* type : {"uiWaveform", "uiListBox", "uiSlider"})
+            addModulator(type).createComponent(
+                juce::ValueTree::fromXml(juce::String("<component uiType='") + type +
+                                         "' componentRectangle='10 20 60 30'/>"));
+    }
+};
+} // namespace
+
+TEST_F(HostileNumbers, NaNAndHugeNumbersGiveSaneValues)
+{
+    run("nan = 0 / 0");
+    expectValues({
+        {"File.descriptionOfSizeInBytes(nan)", "0 bytes"},
+        {"File.descriptionOfSizeInBytes(-1e300) == File.descriptionOfSizeInBytes(-2^63)", "true"},
+        {"Time.highResolutionTicksToSeconds(nan)", "0"},
+        {"Time.secondsToHighResolutionTicks(nan)", "0"},
+        {"Time.secondsToHighResolutionTicks(1e300) == 2^63", "true"},
+        {"Time.secondsToHighResolutionTicks(-1e300) == -2^63", "true"},
+        {"(function() AudtioThumbnailCache(4):removeThumb(nan) return 'kept' end)()", "kept"},
+        {"(function() local w = panel:getComponent('uiWaveform') w:reset(1, 44100, nan) w:reset(2, nan, 1e300)"
+         " w:setReader(nil, nan) return 'kept' end)()",
+         "kept"},
+        {"panel:getComponent('uiListBox'):getTextForValue(nan)", ""},
+        {"(function() local l = panel:getComponent('uiListBox') l:setComponentValue(nan, false)"
+         " return l:getComponentText() end)()",
+         ""},
+        {"(function() local s = panel:getComponent('uiSlider') s:setComponentValue(nan, false)"
+         " return s:getValue() end)()",
+         "0"},
+        {"nextPowerOfTwo(5)", "8"},
+        {"nextPowerOfTwo(2^30)", "1073741824"},
+        {"nextPowerOfTwo(0)", "0"},
+        {"nextPowerOfTwo(-2^31)", "0"},
+        {"isPowerOfTwo(-2^31)", "false"},
+        {"isPowerOfTwo(64)", "true"},
+        {"NuvraLuaBigInteger(5):getBitRangeAsInt(0, -2^31)", "0"},
+        {"NuvraLuaBigInteger(5):getBitRangeAsInt(-2^31, 2^31)", "0"},
+        {"NuvraLuaBigInteger(5):getBitRangeAsInt(0, 3)", "5"},
+        {"devices:getNumDevices(NuvraMIDIDeviceManager.outputDevice) >= 0", "true"},
+        {"devices:getDeviceName(-1, NuvraMIDIDeviceManager.serialDevice)", ""},
+    });
+}
+
+TEST_F(HostileNumbers, NumbersOutOfRangeGiveAClearError)
+{
+    expectErrors({
+        {"nextPowerOfTwo(2^30 + 1)",
+         "nextPowerOfTwo: 1073741825 is above the greatest power of two an int holds (1073741824)"},
+        {"nextPowerOfTwo(2^31)", "nextPowerOfTwo: 2147483647 is above"},
+        {"devices:getNumDevices(-1)", "NuvraMIDIDeviceManager:getNumDevices: -1 is no device type (0 to 7)"},
+        {"devices:getNumDevices(8)", "NuvraMIDIDeviceManager:getNumDevices: 8 is no device type (0 to 7)"},
+        {"devices:getDeviceName(0, 2^31)", "NuvraMIDIDeviceManager:getDeviceName: 2147483647 is no device type"},
+        {"devices:isDeviceOpened(0, -1e300)", "NuvraMIDIDeviceManager:isDeviceOpened: -2147483647 is no device type"},
+        {"devices:getDeviceByName('x', 99, false)", "NuvraMIDIDeviceManager:getDeviceByName: 99 is no device type"},
+        {"devices:getManagedDevices(-5)", "NuvraMIDIDeviceManager:getManagedDevices: -5 is no device type"},
+    });
+}
