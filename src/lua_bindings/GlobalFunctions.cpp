@@ -69,8 +69,10 @@ int nextPowerOfTwo(int n)
 {
     constexpr int greatest = 1 << 30;
     if (n > greatest)
-        throw std::out_of_range("nextPowerOfTwo: " + std::to_string(n) + " is above the greatest power of two an int "
-                                "holds (" + std::to_string(greatest) + ")");
+        throw std::out_of_range("nextPowerOfTwo: " + std::to_string(n) +
+                                " is above the greatest power of two an int "
+                                "holds (" +
+                                std::to_string(greatest) + ")");
 
     return n <= 0 ? 0 : juce::nextPowerOfTwo(n);
 }
@@ -164,9 +166,7 @@ void registerMathematics(lua_State* state)
                def("modf", fractionalPart),
                def(
                    "ldexp", +[](double a, int exponent) { return std::ldexp(a, exponent); }),
-               def("frexp", mantissa),
-               def(
-                   "nextPowerOfTwo", nextPowerOfTwo),
+               def("frexp", mantissa), def("nextPowerOfTwo", nextPowerOfTwo),
                def(
                    "isPowerOfTwo", +[](int n) { return n >= 0 && (n & (n - 1)) == 0; }),
                def(

@@ -11,9 +11,8 @@ struct HostileNumbers : ScriptTest
     HostileNumbers()
     {
         for (const char* type : {"uiWaveform", "uiListBox"})
-            addModulator(type).createComponent(
-                juce::ValueTree::fromXml(juce::String("<component uiType='") + type +
-                                         "' componentRectangle='10 20 60 30'/>"));
+            addModulator(type).createComponent(juce::ValueTree::fromXml(juce::String("<component uiType='") + type +
+                                                                        "' componentRectangle='10 20 60 30'/>"));
     }
 };
 } // namespace
@@ -29,7 +28,7 @@ TEST_F(HostileNumbers, NaNAndHugeNumbersGiveSaneValues)
         {"Time.secondsToHighResolutionTicks(1e300) == 2^63", "true"},
         {"Time.secondsToHighResolutionTicks(-1e300) == -2^63", "true"},
         {"(function() AudtioThumbnailCache(4):removeThumb(nan) return 'kept' end)()", "kept"},
-        {"(function() local w = panel:getComponent('uiWaveform') w:reset(1, 44100, nan) w:reset(2, nan, 1e300)"
+        {"(function() local w = panel:getComponent('uiWaveform') w:reset(1, 44100, nan) w:reset(2, nan, -1e300)"
          " w:setReader(nil, nan) return 'kept' end)()",
          "kept"},
         {"panel:getComponent('uiListBox'):getTextForValue(nan)", ""},

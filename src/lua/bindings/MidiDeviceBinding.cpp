@@ -33,23 +33,23 @@ void registerMidiDevices(lua_State* state)
     luabind::class_<Manager> manager("NuvraMIDIDeviceManager");
     manager
         .def(
-            "getNumDevices", +[](const Manager& m, int type)
-            { return m.getNumDevices(deviceType("getNumDevices", type)); })
+            "getNumDevices",
+            +[](const Manager& m, int type) { return m.getNumDevices(deviceType("getNumDevices", type)); })
         .def(
             "getDeviceName", +[](const Manager& m, int index, int type)
-            { return m.getDeviceName(index, deviceType("getDeviceName", type)); })
+                             { return m.getDeviceName(index, deviceType("getDeviceName", type)); })
         .def(
             "isDeviceOpened", +[](const Manager& m, int index, int type)
-            { return m.isDeviceOpened(index, deviceType("isDeviceOpened", type)); })
+                              { return m.isDeviceOpened(index, deviceType("isDeviceOpened", type)); })
         .def(
             "getDeviceByIndex", +[](const Manager& m, int index, int type)
-            { return m.getDeviceByIndex(index, deviceType("getDeviceByIndex", type)); })
+                                { return m.getDeviceByIndex(index, deviceType("getDeviceByIndex", type)); })
         .def(
             "getDeviceByName", +[](const Manager& m, const juce::String& name, int type, bool openIt)
-            { return m.getDeviceByName(name, deviceType("getDeviceByName", type), openIt); })
+                               { return m.getDeviceByName(name, deviceType("getDeviceByName", type), openIt); })
         .def(
-            "getManagedDevices", +[](const Manager& m, int type)
-            { return m.getManagedDevices(deviceType("getManagedDevices", type)); })
+            "getManagedDevices",
+            +[](const Manager& m, int type) { return m.getManagedDevices(deviceType("getManagedDevices", type)); })
         .def("refreshDevices", &Manager::refreshDevices);
 
     manager.enum_("NuvraMIDIDeviceState")[value("closed", 0), value("opened", 1), value("error", 2)];
