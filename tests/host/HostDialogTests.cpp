@@ -135,8 +135,14 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
 
     // A host's loop that misses a quarter of a second shows as a stall of its meters, transport and other plug-ins'
     // windows; building a dialog and its first paint take far less, even on a loaded machine, while a dialog that
-    // waits in a loop of its own stops the host for as long as it is open, seconds here.
-    constexpr double longestGapMs = 250;
+    // waits in a loop of its own stops the host for as long as it is open, seconds here. A sanitized bundle builds a
+    // dialog several times slower, so there the bound is a second: still a third of the time the dialog stays open.
+#if defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+    constexpr bool sanitized = false;
+#endif
+    constexpr double longestGapMs = sanitized ? 1000 : 250;
 
     // Opens the dialog with real input, sees its window come up, keeps it open three seconds, and checks the host's
     // timer all along. The window is left open for the caller to answer.
