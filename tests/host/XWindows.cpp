@@ -53,13 +53,9 @@ Window search(Display* display, Window parent, const juce::String& title)
 }
 } // namespace
 
-XWindows::Connection::Connection() : display(XOpenDisplay(nullptr)) {}
+XWindows::Connection::Connection() : display(quiet.display) {}
 
-XWindows::Connection::~Connection()
-{
-    if (display != nullptr)
-        XCloseDisplay(display);
-}
+XWindows::Connection::~Connection() = default;
 
 unsigned long XWindows::find(const juce::String& title)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/Juce.h"
+#include "support/XQuietDisplay.h"
 
 struct _XDisplay;
 class XInput;
@@ -13,6 +14,7 @@ struct Connection
 {
     Connection();
     ~Connection();
+    const XQuietDisplay quiet;
     _XDisplay* const display;
 
     JUCE_DECLARE_NON_COPYABLE(Connection)

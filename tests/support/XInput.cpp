@@ -1,4 +1,5 @@
 #include "support/XInput.h"
+#include "support/XQuietDisplay.h"
 
 #include "support/TestSupport.h"
 
@@ -71,45 +72,9 @@ unsigned long keysymFor(const juce::KeyPress& key)
 }
 } // namespace
 
-/** Windows can vanish between a look and a nudge; Xlib's default answer to that error ends the program. */
-struct XInput::Connection
+/** Windows can vanish between a look and a nudge. */
+struct XInput::Connection : XQuietDisplay
 {
-    Connection()
-    {
-        if (display != nullptr)
-        {
-            own() = display;
-            other() = XSetErrorHandler(handleError);
-        }
-    }
-
-    ~Connection()
-    {
-        if (display == nullptr)
-            return;
-
-        XSetErrorHandler(other());
-        XCloseDisplay(display);
-    }
-
-    static int handleError(Display* source, XErrorEvent* error)
-    {
-        return source == own() || other() == nullptr ? 0 : other()(source, error);
-    }
-
-    static Display*& own()
-    {
-        static Display* display = nullptr;
-        return display;
-    }
-
-    static XErrorHandler& other()
-    {
-        static XErrorHandler handler = nullptr;
-        return handler;
-    }
-
-    Display* const display = XOpenDisplay(nullptr);
 };
 
 XInput::XInput() : connection(std::make_unique<Connection>())
