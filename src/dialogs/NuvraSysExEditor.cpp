@@ -90,6 +90,9 @@ NuvraSysExEditor::NuvraSysExEditor(const juce::Value& formula, NuvraPanel* owner
 
     tokens.addTokens(value.toString(), " :;", "'\"");
     lengthControl.setRange(0, getMaximumLength(), 1);
+    // Four digits, for a formula of a thousand tokens or more, need a wider box.
+    if (getMaximumLength() > 999)
+        lengthControl.setTextBoxStyle(juce::Slider::TextBoxLeft, false, 44, 20);
     setMessageLength(tokens.size());
     setSize(612, 256);
 }

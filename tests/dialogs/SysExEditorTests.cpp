@@ -1,6 +1,7 @@
 #include "dialogs/NuvraSysExEditor.h"
 #include "ids/NuvraIDManager.h"
 #include "support/PanelTest.h"
+#include "support/Pictures.h"
 #include "support/UserActions.h"
 #include "windows/WindowTestSupport.h"
 
@@ -199,4 +200,22 @@ TEST_F(SysExEditorTest, EveryChangeIsAnnounced)
     // The editor only reads the formula.
     EXPECT_EQ(tree[Ids::midiMessageSysExFormula].toString(), "F0 00 F7");
     sysex.removeChangeListener(&changes);
+}
+
+TEST_F(SysExEditorTest, TheLengthBoxShowsTheWholeCountOfALongFormula)
+{
+    for (const int count : {512, 2000})
+    {
+        auto& sysex = open(juce::String::repeatedString("00 ", count).trim());
+        auto& box = childOf<juce::Label>(childOf<juce::Slider>(sysex, "messageLength"));
+        ASSERT_EQ(box.getText(), juce::String(count));
+        // The framework squeezes a text down to this share of its width before it cuts it short.
+        const float squeeze = box.getMinimumHorizontalScale() > 0.0f
+                                  ? box.getMinimumHorizontalScale()
+                                  : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+        EXPECT_LE(box.getFont().getStringWidthFloat(box.getText()) * squeeze,
+                  (float) (box.getWidth() - box.getBorderSize().getLeftAndRight()))
+            << count;
+        Pictures::render(sysex, "sysex-editor-" + juce::String(count), juce::Colours::white);
+    }
 }
