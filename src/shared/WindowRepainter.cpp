@@ -31,13 +31,18 @@ WindowRepainter::~WindowRepainter()
 void WindowRepainter::globalFocusChanged(juce::Component*)
 {
     auto& desktop = juce::Desktop::getInstance();
-    std::vector<juce::Component*> shown;
+    std::vector<juce::Component*> shown, dialogs;
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* window = desktop.getComponent(i); window != nullptr && window->isVisible())
+        {
             shown.push_back(window);
+            // Boxes and dialog windows; menus and tooltips close under a moving mouse, which repaints anyway.
+            if (dynamic_cast<juce::TopLevelWindow*>(window) != nullptr)
+                dialogs.push_back(window);
+        }
 
     const bool someWindowWent = std::any_of(
-        shownWindows.begin(), shownWindows.end(),
+        shownDialogs.begin(), shownDialogs.end(),
         [&shown](const auto& window)
         { return window == nullptr || std::find(shown.begin(), shown.end(), window.getComponent()) == shown.end(); });
 
@@ -46,5 +51,5 @@ void WindowRepainter::globalFocusChanged(juce::Component*)
         for (auto* window : shown)
             window->repaint();
 
-    shownWindows.assign(shown.begin(), shown.end());
+    shownDialogs.assign(dialogs.begin(), dialogs.end());
 }
