@@ -2,6 +2,7 @@
 
 #include "plugin/NuvraCommands.h"
 #include "plugin/NuvraMidiMenu.h"
+#include "plugin/X11EventDrain.h"
 #include "plugin/X11InputFocus.h"
 #include "shared/Juce.h"
 
@@ -87,6 +88,7 @@ private:
     std::optional<double> lastCommandTime;
     NuvraMidiMenu midiMenu;
     X11InputFocus inputFocus{*this};
+    X11EventDrain eventDrain;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraEditor)
 };
