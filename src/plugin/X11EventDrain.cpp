@@ -1,6 +1,8 @@
 // The framework's X declarations come only with this, which the shared precompiled header is built without.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
+
+// After the framework's headers, which it needs.
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "plugin/X11EventDrain.h"
