@@ -108,6 +108,10 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
 {
     if (!XInput::isAvailable())
         GTEST_SKIP() << "needs a display with XTEST";
+    // The race detector runs the host's loop too slowly for any bound on its pauses to mean something; the plain and
+    // the address-sanitized builds hold it to one.
+    if (underThreadSanitizer)
+        GTEST_SKIP() << "not in the thread-sanitized build";
 
     const auto folder = tempFolder().getChildFile("panels");
     folder.createDirectory();
@@ -135,10 +139,10 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
 
     // A host's loop that misses a quarter of a second shows as a stall of its meters, transport and other plug-ins'
     // windows; building a dialog and its first paint take far less, even on a loaded machine, while a dialog that
-    // waits in a loop of its own stops the host for as long as it is open, seconds here. A sanitized bundle builds a
-    // dialog several times slower, so there the bound is a second: still a third of the time the dialog stays open.
+    // waits in a loop of its own stops the host for as long as it is open, seconds here. An address-sanitized bundle
+    // builds a dialog several times slower, so there the bound is a second: still a third of the time it stays open.
 #if defined(__has_feature)
-    constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+    constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
     constexpr bool sanitized = false;
 #endif
