@@ -128,10 +128,9 @@ TEST_F(Threads, ACollectedThreadFinishesItsFunctionAndAClosingPanelStopsEveryThr
         sleeper:setThreadFunction(function() sleeper:wait(-1) end)
         sleeper:startThread())"));
 
-    // Not a measure of speed: only a wait for the scripts to end by themselves would take this long.
-    const auto started = juce::Time::getMillisecondCounter();
+    // One thread never ends and one waits for ever: closing returns only if it stops them rather than waiting for
+    // them, and the suite's time-out ends a close that waits.
     manager.removePanel(other.getEditor());
-    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 60000u) << "closing waited for the scripts' threads";
 }
 
 TEST_F(Threads, CriticalSectionsAndTheirScopedLocks)

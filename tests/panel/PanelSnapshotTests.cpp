@@ -107,10 +107,9 @@ TEST_F(PanelSnapshot, ClosingThePanelEndsALongSnapshotAtOnce)
     other.sendSnapshot();
     ASSERT_TRUE(waitUntil([&] { return other.getSnapshot().isSending(); }));
 
-    // Not a measure of speed: only a wait for the delay would take this long.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // The delay is an hour: closing returns only if it ends the snapshot rather than waiting it out, and the suite's
+    // time-out ends a close that waits.
     manager.removePanel(other.getEditor());
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 60000.0) << "closing waited for the snapshot's delay";
 }
 
 TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)
