@@ -7,22 +7,69 @@ namespace
 {
 using Rect = NuvraLuaRectangle;
 using Bounds = juce::Rectangle<int>;
+using Wide = juce::Rectangle<juce::int64>;
+using Number = juce::int64;
+
+// A script may give any number. A rectangle keeps its coordinates and sizes within this of 0, so that nothing the
+// framework works out from them (a right edge, a union's width) leaves an int; changes are made in 64 bits and then
+// held to it.
+constexpr Number limit = 1 << 28;
+
+int bounded(Number value)
+{
+    return static_cast<int>(juce::jlimit(-limit, limit, value));
+}
+
+Wide widened(const Bounds& rectangle)
+{
+    return {rectangle.getX(), rectangle.getY(), rectangle.getWidth(), rectangle.getHeight()};
+}
+
+Bounds narrowed(const Wide& rectangle)
+{
+    return {bounded(rectangle.getX()), bounded(rectangle.getY()), bounded(rectangle.getWidth()),
+            bounded(rectangle.getHeight())};
+}
 
 template <auto with>
-Rect withOne(const Rect& rectangle, int value)
+Rect withOne(const Rect& rectangle, Number value)
 {
-    return (rectangle.*with)(value);
+    return narrowed((widened(rectangle).*with)(bounded(value)));
 }
 
 template <auto change>
 bool changeWith(Rect& rectangle, const Rect& other)
 {
-    return (rectangle.*change)(other);
+    auto wide = widened(rectangle);
+    const bool changed = (wide.*change)(widened(other));
+    rectangle = narrowed(wide);
+    return changed;
 }
 
-bool containsPoint(const Rect& rectangle, int x, int y)
+template <auto setter>
+void set(Rect& rectangle, Number value)
 {
-    return rectangle.contains(x, y);
+    auto wide = widened(rectangle);
+    (wide.*setter)(bounded(value));
+    rectangle = narrowed(wide);
+}
+
+template <auto setter>
+void setTwo(Rect& rectangle, Number first, Number second)
+{
+    auto wide = widened(rectangle);
+    (wide.*setter)(bounded(first), bounded(second));
+    rectangle = narrowed(wide);
+}
+
+void setBounds(Rect& rectangle, Number x, Number y, Number width, Number height)
+{
+    rectangle = narrowed({bounded(x), bounded(y), bounded(width), bounded(height)});
+}
+
+bool containsPoint(const Rect& rectangle, Number x, Number y)
+{
+    return widened(rectangle).contains(x, y);
 }
 
 bool containsRectangle(const Rect& rectangle, const Rect& other)
@@ -45,29 +92,14 @@ Rect getUnion(const Rect& rectangle, const Rect& other)
     return rectangle.getUnion(other);
 }
 
-Rect withPosition(const Rect& rectangle, int x, int y)
+Rect withPosition(const Rect& rectangle, Number x, Number y)
 {
-    return rectangle.withPosition(x, y);
+    return rectangle.withPosition(bounded(x), bounded(y));
 }
 
-Rect translated(const Rect& rectangle, int deltaX, int deltaY)
+Rect translated(const Rect& rectangle, Number deltaX, Number deltaY)
 {
-    return rectangle.translated(deltaX, deltaY);
-}
-
-void setPosition(Rect& rectangle, int x, int y)
-{
-    rectangle.setPosition(x, y);
-}
-
-void expand(Rect& rectangle, int deltaX, int deltaY)
-{
-    rectangle.expand(deltaX, deltaY);
-}
-
-void reduce(Rect& rectangle, int deltaX, int deltaY)
-{
-    rectangle.reduce(deltaX, deltaY);
+    return narrowed(widened(rectangle).translated(bounded(deltaX), bounded(deltaY)));
 }
 
 template <auto getter>
@@ -75,13 +107,9 @@ int get(const Rect& rectangle)
 {
     return (rectangle.*getter)();
 }
-
-template <auto setter>
-void set(Rect& rectangle, int value)
-{
-    (rectangle.*setter)(value);
-}
 } // namespace
+
+NuvraLuaRectangle::NuvraLuaRectangle(const juce::Rectangle<int>& bounds) : Rectangle(narrowed(widened(bounds))) {}
 
 int NuvraLuaRectangle::getAspectRatio() const
 {
@@ -100,37 +128,37 @@ void registerLuaRectangle(lua_State* state)
         .def("getCentreX", get<&Bounds::getCentreX>)
         .def("getCentreY", get<&Bounds::getCentreY>)
         .def("getAspectRatio", &Rect::getAspectRatio)
-        .def("setPosition", setPosition)
+        .def("setPosition", setTwo<static_cast<void (Wide::*)(Number, Number) noexcept>(&Wide::setPosition)>)
         .def("withPosition", withPosition)
-        .def("setSize", bindable(static_cast<void (Bounds::*)(int, int) noexcept>(&Bounds::setSize)))
-        .def("setBounds", bindable(&Bounds::setBounds))
-        .def("setX", set<&Bounds::setX>)
-        .def("setY", set<&Bounds::setY>)
-        .def("setWidth", set<&Bounds::setWidth>)
-        .def("setHeight", set<&Bounds::setHeight>)
-        .def("withX", withOne<&Bounds::withX>)
-        .def("withY", withOne<&Bounds::withY>)
-        .def("withWidth", withOne<&Bounds::withWidth>)
-        .def("withHeight", withOne<&Bounds::withHeight>)
-        .def("withTop", withOne<&Bounds::withTop>)
-        .def("withBottom", withOne<&Bounds::withBottom>)
-        .def("withLeft", withOne<&Bounds::withLeft>)
-        .def("withRight", withOne<&Bounds::withRight>)
-        .def("setLeft", set<&Bounds::setLeft>)
-        .def("setTop", set<&Bounds::setTop>)
-        .def("setRight", set<&Bounds::setRight>)
-        .def("setBottom", set<&Bounds::setBottom>)
-        .def("translate", bindable(static_cast<void (Bounds::*)(int, int) noexcept>(&Bounds::translate)))
+        .def("setSize", setTwo<static_cast<void (Wide::*)(Number, Number) noexcept>(&Wide::setSize)>)
+        .def("setBounds", setBounds)
+        .def("setX", set<&Wide::setX>)
+        .def("setY", set<&Wide::setY>)
+        .def("setWidth", set<&Wide::setWidth>)
+        .def("setHeight", set<&Wide::setHeight>)
+        .def("withX", withOne<&Wide::withX>)
+        .def("withY", withOne<&Wide::withY>)
+        .def("withWidth", withOne<&Wide::withWidth>)
+        .def("withHeight", withOne<&Wide::withHeight>)
+        .def("withTop", withOne<&Wide::withTop>)
+        .def("withBottom", withOne<&Wide::withBottom>)
+        .def("withLeft", withOne<&Wide::withLeft>)
+        .def("withRight", withOne<&Wide::withRight>)
+        .def("setLeft", set<&Wide::setLeft>)
+        .def("setTop", set<&Wide::setTop>)
+        .def("setRight", set<&Wide::setRight>)
+        .def("setBottom", set<&Wide::setBottom>)
+        .def("translate", setTwo<static_cast<void (Wide::*)(Number, Number) noexcept>(&Wide::translate)>)
         .def("translated", translated)
-        .def("expand", expand)
-        .def("reduce", reduce)
+        .def("expand", setTwo<&Wide::expand>)
+        .def("reduce", setTwo<&Wide::reduce>)
         .def("contains", containsPoint)
         .def("contains", containsRectangle)
         .def("intersects", intersects)
         .def("getIntersection", getIntersection)
         .def("getUnion", getUnion)
-        .def("enlargeIfAdjacent", changeWith<&Bounds::enlargeIfAdjacent>)
-        .def("reduceIfPartlyContainedIn", changeWith<&Bounds::reduceIfPartlyContainedIn>)
+        .def("enlargeIfAdjacent", changeWith<&Wide::enlargeIfAdjacent>)
+        .def("reduceIfPartlyContainedIn", changeWith<&Wide::reduceIfPartlyContainedIn>)
         .def("toString", bindable(&Bounds::toString));
 
     luabind::module(state)[rectangle];

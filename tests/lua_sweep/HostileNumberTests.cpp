@@ -62,3 +62,23 @@ TEST_F(HostileNumbers, NumbersOutOfRangeGiveAClearError)
         {"devices:getManagedDevices(-5)", "NuvraMIDIDeviceManager:getManagedDevices: -5 is no device type"},
     });
 }
+
+TEST_F(HostileNumbers, RectanglesHoldHugeCoordinatesWithinRange)
+{
+    run("function rect() return panel:getComponent('uiWaveform'):getLuaBounds():withPosition(10, 20)"
+        ":withWidth(60):withHeight(30) end "
+        "function changed(code) local r = rect() code(r) return r:toString() end");
+    expectValues({
+        {"rect():withX(0 / 0):toString()", "0 20 60 30"},
+        {"rect():withLeft(2^31):toString()", "268435456 20 0 30"},
+        {"rect():translated(1e300, -1e300):toString()", "268435456 -268435436 60 30"},
+        {"rect():withX(1e300):withWidth(1e300):getRight()", "536870912"},
+        {"rect():withX(-1e300):getUnion(rect():withX(1e300)):toString()", "-268435456 20 268435456 30"},
+        {"rect():contains(2^31, 20)", "false"},
+        {"changed(function(r) r:expand(2^31, 1e300) end)", "-268435446 -268435436 268435456 268435456"},
+        {"changed(function(r) r:reduce(-2^31, 0) end)", "-268435446 20 268435456 30"},
+        {"changed(function(r) r:setLeft(-2^31) end)", "-268435456 20 268435456 30"},
+        {"changed(function(r) r:setBounds(0 / 0, 2^31, -1e300, 7) r:translate(-2^31, 0) end)",
+         "-268435456 268435456 -268435456 7"},
+    });
+}
