@@ -4,6 +4,7 @@
 #include "lua_bindings/MessageThreadCalls.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -15,8 +16,10 @@
 #include <luabind/lua_include.hpp>
 #include <luabind/make_function.hpp>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace luabind::detail
 {
@@ -73,37 +76,78 @@ bool isBound(lua_State* L, int index)
     return bound;
 }
 
-/** A table of the argument counts of a luabind function's overloads at the top; false when it is no such function. */
-bool pushArities(lua_State* L, int index)
+/** The binding library's overloads of the function at the index, first to last; none when it is no such function. */
+std::vector<const lb::function_object*> overloadsOf(lua_State* L, int index)
 {
+    std::vector<const lb::function_object*> overloads;
     pushUncheckedFunction(L, index);
-    if (!lb::is_luabind_function(L, -1))
+    if (lb::is_luabind_function(L, -1))
     {
+        lua_getupvalue(L, -1, 1);
+        for (const auto* overload = *static_cast<lb::function_object**>(lua_touserdata(L, -1)); overload != nullptr;
+             overload = overload->next)
+            overloads.push_back(overload);
         lua_pop(L, 1);
-        return false;
     }
-
-    lua_getupvalue(L, -1, 1);
-    const auto* function = *static_cast<lb::function_object**>(lua_touserdata(L, -1));
-    lua_pop(L, 2);
-
-    lua_newtable(L);
-    int n = 0;
-    for (const auto* overload = function; overload != nullptr; overload = overload->next)
-    {
-        overload->format_signature(L, function->name.c_str());
-        const std::string signature = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        lua_pushinteger(L, countArguments(signature));
-        lua_rawseti(L, -2, ++n);
-    }
-    return true;
+    lua_pop(L, 1);
+    return overloads;
 }
 
+/** Whether the class is the framework's: its own type, or one of our thin wrappers that stand for a framework
+    class in scripts (LFile, LComponent, ...), rather than one the program defines. */
+bool isFrameworkClass(const lb::class_rep* rep)
+{
+    const auto type = rep->type().name();
+    return type.rfind("juce::", 0) == 0 ||
+           (type.size() > 1 && type[0] == 'L' && std::isupper(static_cast<unsigned char>(type[1])) != 0 &&
+            type.find("::") == std::string::npos);
+}
+
+/** What the framework's classes among a class's ancestors bind under a name. A derived class gets a copy of its
+    bases' members, and a method of its own of the same name keeps theirs as further overloads. */
+struct Inherited
+{
+    std::set<const void*> values;
+    std::set<const lb::function_object*> overloads;
+};
+
+void collectFrameworkMembers(lua_State* L, const lb::class_rep* rep, const char* key, bool statics, Inherited& found)
+{
+    for (const auto* base : rep->bases())
+    {
+        if (isFrameworkClass(base))
+        {
+            if (statics)
+                base->get_default_table(L);
+            else
+                base->get_table(L);
+            lua_pushstring(L, key);
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1))
+            {
+                found.values.insert(lua_topointer(L, -1));
+                for (const auto* overload : overloadsOf(L, -1))
+                    found.overloads.insert(overload);
+            }
+            lua_pop(L, 2);
+        }
+        collectFrameworkMembers(L, base, key, statics, found);
+    }
+}
+
+/** An entry for the function at `function`, whose overloads are those of `member`, the value under `key` in the
+    class's table (or its table of statics). */
 void addEntry(lua_State* L, int entries, const char* owner, const char* name, const char* kind, int function,
-              const void* classRep)
+              int member, const lb::class_rep* classRep, const char* key)
 {
     function = lua_absindex(L, function);
+    member = lua_absindex(L, member);
+
+    const bool frameworkClass = classRep != nullptr && isFrameworkClass(classRep);
+    Inherited inherited;
+    if (classRep != nullptr && !frameworkClass)
+        collectFrameworkMembers(L, classRep, key, std::strcmp(kind, "static") == 0, inherited);
+
     lua_newtable(L);
     lua_pushstring(L, owner);
     lua_setfield(L, -2, "owner");
@@ -113,12 +157,29 @@ void addEntry(lua_State* L, int entries, const char* owner, const char* name, co
     lua_setfield(L, -2, "kind");
     lua_pushvalue(L, function);
     lua_setfield(L, -2, "fn");
-    if (!pushArities(L, function))
-        lua_newtable(L);
+
+    const auto overloads = overloadsOf(L, member);
+    lua_newtable(L);
+    lua_newtable(L);
+    int n = 0;
+    for (const auto* overload : overloads)
+    {
+        overload->format_signature(L, overloads.front()->name.c_str());
+        const std::string signature = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        lua_pushinteger(L, countArguments(signature));
+        lua_rawseti(L, -3, ++n);
+        lua_pushboolean(L, !frameworkClass && inherited.overloads.count(overload) == 0);
+        lua_rawseti(L, -2, n);
+    }
+    lua_setfield(L, -3, "own");
     lua_setfield(L, -2, "arities");
+
+    lua_pushboolean(L, frameworkClass || inherited.values.count(lua_topointer(L, member)) != 0);
+    lua_setfield(L, -2, "framework");
     if (classRep != nullptr)
     {
-        lua_pushlightuserdata(L, const_cast<void*>(classRep));
+        lua_pushlightuserdata(L, const_cast<lb::class_rep*>(classRep));
         lua_setfield(L, -2, "class");
     }
     lua_rawseti(L, entries, static_cast<int>(lua_objlen(L, entries)) + 1);
@@ -153,17 +214,14 @@ void addClass(lua_State* L, int entries, const lb::class_rep* rep)
                 {
                     // The class itself is what scripts call; its overloads are those of __init, which count the
                     // object being made.
-                    addEntry(L, entries, owner, "constructor", "constructor", -1, rep);
-                    lua_rawgeti(L, entries, static_cast<int>(lua_objlen(L, entries)));
-                    if (pushArities(L, -3))
-                        lua_setfield(L, -2, "arities");
-                    lua_pop(L, 2);
+                    addEntry(L, entries, owner, "constructor", "constructor", -1, -2, rep, name);
+                    lua_pop(L, 1);
                 }
             }
             else if (lua_tocfunction(L, -1) == &lb::property_tag)
-                addEntry(L, entries, owner, name, "property", -1, rep);
+                addEntry(L, entries, owner, name, "property", -1, -1, rep, name);
             else if (isBound(L, -1))
-                addEntry(L, entries, owner, name, "method", -1, rep);
+                addEntry(L, entries, owner, name, "method", -1, -1, rep, name);
         }
         lua_pop(L, 1);
     }
@@ -174,7 +232,10 @@ void addClass(lua_State* L, int entries, const lb::class_rep* rep)
     while (lua_next(L, -2) != 0)
     {
         if (lua_type(L, -2) == LUA_TSTRING && lua_isfunction(L, -1))
-            addEntry(L, entries, owner, lua_tostring(L, -2), "static", -1, rep);
+        {
+            const char* name = lua_tostring(L, -2);
+            addEntry(L, entries, owner, name, "static", -1, -1, rep, name);
+        }
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
@@ -196,7 +257,7 @@ void addFunctionsOf(lua_State* L, int entries, int table, const char* owner)
     {
         if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1) && lua_tocfunction(L, -1) != nullptr &&
             (isBound(L, -1) || std::strcmp(owner, "_G") != 0))
-            addEntry(L, entries, owner, lua_tostring(L, -2), "function", -1, nullptr);
+            addEntry(L, entries, owner, lua_tostring(L, -2), "function", -1, -1, nullptr, "");
         lua_pop(L, 1);
     }
 }

@@ -5,9 +5,11 @@
 #include <string>
 
 /** Everything scripts can call in a state, read from the binding library's class registry and the globals, as a Lua
-    table at the top of the stack: {owner, name, kind, fn, arities, class}, kind being "constructor", "method",
-    "static", "property" or "function". arities lists the argument counts of the overloads (a method counts its
-    object); class is the class as a light userdata, for classOf below.
+    table at the top of the stack: {owner, name, kind, fn, arities, own, framework, class}, kind being "constructor",
+    "method", "static", "property" or "function". arities lists the argument counts of the overloads (a method counts
+    its object), and own whether each overload is the program's rather than the framework's: bound by a framework
+    class (or by our thin wrapper standing for one), or inherited from one. framework tells the same of the whole
+    member. class is the class as a light userdata, for classOf below.
 */
 void pushSweepEntries(lua_State* state);
 

@@ -30,8 +30,9 @@ constexpr int longText = sanitized ? 1 << 16 : 1 << 20;
 
 // The framework takes any integer for its enumerations and adds its integer coordinates unchecked: a number out of
 // their range is undefined behaviour inside the framework, harmless in the plain build but a report in the sanitized
-// one, which therefore gives numbers only where the plain build does.
-constexpr bool withNumbers = !sanitized;
+// one, which therefore gives the numbers only to the program's own members (see pushSweepEntries): those must take
+// any number.
+constexpr bool numbersToFramework = !sanitized;
 
 // Calls that would open a window, wait, start a process or write outside the sandbox, whatever the arguments.
 const std::vector<std::pair<const char*, const char*>> skippedCalls = {
@@ -57,8 +58,15 @@ const std::vector<std::pair<const char*, const char*>> skippedCalls = {
     {"*:enter", "waits for a lock"},
     {"NuvraLuaDebugger:write", "opens the method editor's window"},
     {"NuvraLuaDebugger:read", "opens the method editor's window and waits for the user there"},
-    {"NuvraSlider:setCustomLookAndFeel", "crashes in the shared slider looks, mended apart: remove this then"},
 };
+
+// One control of each type, so that each control's class has an instance.
+constexpr const char* controlTypes[] = {"uiSlider",          "uiImageSlider", "uiFixedSlider", "uiFixedImageSlider",
+                                        "uiToggleButton",    "uiButton",      "uiImageButton", "uiCombo",
+                                        "uiHyperlink",       "uiLabel",       "uiLCDLabel",    "uiImage",
+                                        "uiArrow",           "uiGroup",       "uiTabs",        "uiMidiKeyboard",
+                                        "uiCustomComponent", "uiWaveform",    "uiXYSurface",   "uiListBox",
+                                        "uiFileListBox",     "uiProgressBar"};
 
 struct BindingSweep : PanelTest
 {
@@ -71,12 +79,7 @@ struct BindingSweep : PanelTest
         tempFolder().getChildFile("work").setAsCurrentWorkingDirectory();
         setenv("HOME", tempFolder().getFullPathName().toRawUTF8(), 1);
 
-        for (const char* type : {"uiSlider",          "uiImageSlider", "uiFixedSlider", "uiFixedImageSlider",
-                                 "uiToggleButton",    "uiButton",      "uiImageButton", "uiCombo",
-                                 "uiHyperlink",       "uiLabel",       "uiLCDLabel",    "uiImage",
-                                 "uiArrow",           "uiGroup",       "uiTabs",        "uiMidiKeyboard",
-                                 "uiCustomComponent", "uiWaveform",    "uiXYSurface",   "uiListBox",
-                                 "uiFileListBox",     "uiProgressBar"})
+        for (const char* type : controlTypes)
             addControl(type, type);
         addControl("gone", "uiSlider");
     }
@@ -119,20 +122,14 @@ struct BindingSweep : PanelTest
             keep = nil
             collectgarbage() collectgarbage()
             assert(type(sweepDead) == "userdata", "the collected object was not kept")
-            local length, withNumbers = ...
-            local all = {{"nil", nil}, {"a number", 7}, {"an object of another class", Justification(36)},
+            local length = ...
+            return {{"nil", nil}, {"a number", 7}, {"an object of another class", Justification(36)},
                     {"a collected object", sweepDead}, {"a removed control", sweepRemovedControl},
                     {"a removed slider", sweepRemovedSlider}, {"NaN", 0 / 0}, {"1e300", 1e300}, {"-1e300", -1e300},
-                    {"-1", -1}, {"2^31", 2 ^ 31}, {"an empty string", ""}, {"a long string", string.rep("x", length)}}
-            local chosen = {}
-            for _, h in ipairs(all) do
-                if withNumbers or type(h[2]) ~= "number" then chosen[#chosen + 1] = h end
-            end
-            return chosen)"),
+                    {"-1", -1}, {"2^31", 2 ^ 31}, {"an empty string", ""}, {"a long string", string.rep("x", length)}})"),
                   0);
         lua_pushinteger(L, longText);
-        lua_pushboolean(L, withNumbers);
-        ASSERT_EQ(lua_pcall(L, 2, 1, 0), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
 
         lua_newtable(L);
         for (const auto& [key, reason] : skippedCalls)
@@ -148,11 +145,12 @@ struct BindingSweep : PanelTest
             lua_setfield(L, -2, key.toRawUTF8());
         }
 
+        lua_pushboolean(L, numbersToFramework);
         const SweepWatchdog watchdog(
             std::max(5, juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_LIMIT", "120").getIntValue()));
-        ASSERT_EQ(lua_pcall(L, 4, 5, 0), 0) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_pcall(L, 5, 6, 0), 0) << lua_tostring(L, -1);
 
-        std::cout << "sweep: " << lua_tointeger(L, -5) << " calls\n";
+        std::cout << "sweep: " << lua_tointeger(L, -6) << " calls, " << lua_tointeger(L, -5) << " with numbers\n";
         for (const auto& [list, heading] : {std::pair{-4, "skipped"}, std::pair{-2, "no instance of"}})
             for (int i = 1; i <= static_cast<int>(lua_objlen(L, list)); ++i)
             {
@@ -178,7 +176,7 @@ struct BindingSweep : PanelTest
             lua_pop(L, 1);
         }
         EXPECT_THAT(silent, testing::IsEmpty());
-        lua_pop(L, 5);
+        lua_pop(L, 6);
     }
 
     void expectStateStillWorks(lua_State* L)
@@ -247,12 +245,7 @@ TEST_F(BindingSweep, EveryCallOfBothStatesEndsInAValueOrALuaError)
                                  "panel:getComponent('uiFixedSlider'):getValueMap()",
                                  "GroupComponent('g', 'text')",
                                  "NuvraLuaBigInteger(5)"};
-    for (const char* type : {"uiSlider",          "uiImageSlider", "uiFixedSlider", "uiFixedImageSlider",
-                             "uiToggleButton",    "uiButton",      "uiImageButton", "uiCombo",
-                             "uiHyperlink",       "uiLabel",       "uiLCDLabel",    "uiImage",
-                             "uiArrow",           "uiGroup",       "uiTabs",        "uiMidiKeyboard",
-                             "uiCustomComponent", "uiWaveform",    "uiXYSurface",   "uiListBox",
-                             "uiFileListBox",     "uiProgressBar"})
+    for (const char* type : controlTypes)
         ofThePanel.add("panel:getComponent('" + juce::String(type) + "')");
     ofThePanel.addArray(common);
 

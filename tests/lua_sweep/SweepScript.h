@@ -1,12 +1,19 @@
 #pragma once
 
 /** The sweep, in Lua. It is called with the entries (see pushSweepEntries), the instances the test gives, the hostile
-    values as {name, value} pairs, and the calls to skip as "Owner:name" (or "*:name") to a reason. It returns the
-    number of calls made, the skips that matched as "key (n classes): reason" texts, the skip keys that matched nothing,
-   and the classes whose methods had no instance to be called on, and the getters that gave no value.
+    values as {name, value} pairs, the calls to skip as "Owner:name" (or "*:name") to a reason, and whether the
+    framework's members get the hostile numbers too (the program's own always do). It returns the number of calls
+    made and how many of them were given a number, the skips that matched as "key (n classes): reason" texts, the skip
+    keys that matched nothing, the classes whose methods had no instance to be called on, and the getters that gave
+    no value.
 */
 inline constexpr const char* sweepScript = R"lua(
-local entries, instances, hostile, skips = ...
+local entries, instances, allHostile, skips, numbersToFramework = ...
+
+local withoutNumbers = {}
+for _, h in ipairs(allHostile) do
+    if type(h[2]) ~= "number" then withoutNumbers[#withoutNumbers + 1] = h end
+end
 
 -- An instance of each class: what the test gives, the constructors' results, then whatever the calls return.
 local pool, poolList = {}, {}
@@ -27,7 +34,7 @@ local function instanceOf(class)
     end
 end
 
-local calls = 0
+local calls, withNumbers = 0, 0
 local function collect(ok, ...)
     if ok then
         for i = 1, select("#", ...) do remember((select(i, ...))) end
@@ -37,6 +44,9 @@ end
 local function call(label, fn, ...)
     sweepMark(label)
     calls = calls + 1
+    for i = 1, select("#", ...) do
+        if type((select(i, ...))) == "number" then withNumbers = withNumbers + 1 break end
+    end
     return collect(pcall(fn, ...))
 end
 
@@ -48,14 +58,23 @@ local function repeated(value, count)
     return value, repeated(value, count - 1)
 end
 
+-- The argument counts to try, and the hostile values for each: numbers only where an overload of the program's
+-- takes that many, unless the framework's get them too.
 local function counts(entry, less)
-    local seen, list = {}, {}
-    for _, count in ipairs(entry.arities) do
+    local seen, list, numbers = {}, {}, {}
+    for i, count in ipairs(entry.arities) do
         count = math.min(count - less, 8)
-        if count >= 1 and not seen[count] then seen[count] = true list[#list + 1] = count end
+        if count >= 1 then
+            if not seen[count] then seen[count] = true list[#list + 1] = count end
+            if entry.own[i] then numbers[count] = true end
+        end
     end
     table.sort(list)
-    return list
+    local values = {}
+    for _, count in ipairs(list) do
+        values[count] = (numbersToFramework or numbers[count]) and allHostile or withoutNumbers
+    end
+    return list, values
 end
 
 local used = {}
@@ -72,10 +91,12 @@ end
 local function sweepEntry(entry)
     local label = entry.owner .. (entry.kind == "method" and ":" or ".") .. entry.name
     local fn = entry.fn
+    local hostile = (entry.framework and not numbersToFramework) and withoutNumbers or allHostile
     if entry.kind == "constructor" then
         call(label .. "()", fn)
-        for _, n in ipairs(counts(entry, 1)) do
-            for _, h in ipairs(hostile) do call(label .. "(" .. h[1] .. " x" .. n .. ")", fn, repeated(h[2], n)) end
+        local list, values = counts(entry, 1)
+        for _, n in ipairs(list) do
+            for _, h in ipairs(values[n]) do call(label .. "(" .. h[1] .. " x" .. n .. ")", fn, repeated(h[2], n)) end
         end
     elseif entry.kind == "method" then
         local self = instanceOf(entry.class)
@@ -86,8 +107,9 @@ local function sweepEntry(entry)
                 silent[#silent + 1] = label
             end
         end
-        for _, n in ipairs(counts(entry, 1)) do
-            for _, h in ipairs(hostile) do
+        local list, values = counts(entry, 1)
+        for _, n in ipairs(list) do
+            for _, h in ipairs(values[n]) do
                 if self ~= nil then
                     call(label .. "(self, " .. h[1] .. " x" .. n .. ")", fn, self, repeated(h[2], n))
                 end
@@ -105,8 +127,9 @@ local function sweepEntry(entry)
         end
     else
         call(label .. "()", fn)
-        for _, n in ipairs(counts(entry, 0)) do
-            for _, h in ipairs(hostile) do call(label .. "(" .. h[1] .. " x" .. n .. ")", fn, repeated(h[2], n)) end
+        local list, values = counts(entry, 0)
+        for _, n in ipairs(list) do
+            for _, h in ipairs(values[n]) do call(label .. "(" .. h[1] .. " x" .. n .. ")", fn, repeated(h[2], n)) end
         end
     end
 end
@@ -144,5 +167,5 @@ end
 table.sort(skipped)
 table.sort(unused)
 table.sort(silent)
-return calls, skipped, unused, without, silent
+return calls, withNumbers, skipped, unused, without, silent
 )lua";
