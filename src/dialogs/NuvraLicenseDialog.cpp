@@ -48,24 +48,33 @@ void NuvraLicenseDialog::askForLicense(std::function<void(const std::optional<ju
         });
 }
 
+std::unique_ptr<NuvraLicenseDialog> NuvraLicenseDialog::createAgreement(const juce::String& license)
+{
+    std::unique_ptr<NuvraLicenseDialog> dialog(
+        new NuvraLicenseDialog("You must agree to the below license", {"Yes", "No"}));
+    dialog->text.setMultiLine(true, true);
+    dialog->text.setReadOnly(true);
+    dialog->text.setText(license);
+    dialog->setDialogSize(500, 400);
+    return dialog;
+}
+
 bool NuvraLicenseDialog::askToAgree(const juce::String& license)
 {
-    NuvraLicenseDialog dialog("You must agree to the below license", {"Yes", "No"});
-    dialog.text.setMultiLine(true, true);
-    dialog.text.setReadOnly(true);
-    dialog.text.setText(license);
-    return dialog.run("License agreement", 500, 400);
+    const auto dialog = createAgreement(license);
+    return NuvraWindowManager::showModalDialog("License agreement", dialog.get(), false, nullptr) == 1;
+}
+
+void NuvraLicenseDialog::askToAgreeAsync(const juce::String& license, std::function<void(bool)> onAnswer)
+{
+    NuvraWindowManager::showDialog("License agreement", createAgreement(license), false, nullptr,
+                                   [onAnswer](int result, juce::Component*)
+                                   { juce::NullCheckedInvocation::invoke(onAnswer, result == 1); });
 }
 
 void NuvraLicenseDialog::setDialogSize(int width, int height)
 {
     setSize(width + 2 * margin, height + 2 * (rowHeight + margin));
-}
-
-bool NuvraLicenseDialog::run(const juce::String& title, int width, int height)
-{
-    setDialogSize(width, height);
-    return NuvraWindowManager::showModalDialog(title, this, false, nullptr) == 1;
 }
 
 void NuvraLicenseDialog::resized()

@@ -9,8 +9,11 @@ public:
     /** For the author, without waiting: onAnswer gets none when no licence is wanted. */
     static void askForLicense(std::function<void(const std::optional<juce::String>&)> onAnswer);
 
-    /** For the user who opens the export. It waits: the import that asks cannot go on without the answer. */
+    /** For the user who opens the export. It waits: only for a caller that needs the answer before it returns. */
     static bool askToAgree(const juce::String& license);
+
+    /** The same window without waiting: onAnswer gets whether the user agreed. */
+    static void askToAgreeAsync(const juce::String& license, std::function<void(bool agreed)> onAnswer);
 
     void resized() override;
 
@@ -18,8 +21,9 @@ private:
     /** The first button accepts. */
     NuvraLicenseDialog(const juce::String& message, const juce::StringArray& buttonTexts);
 
+    static std::unique_ptr<NuvraLicenseDialog> createAgreement(const juce::String& license);
+
     void setDialogSize(int width, int height);
-    bool run(const juce::String& title, int width, int height);
 
     juce::Label label;
     juce::TextEditor text;

@@ -272,6 +272,9 @@ public:
     static void writePanelXmlToStream(juce::OutputStream& output, NuvraPanel* panel, bool compressed);
     static bool hasPanelFileExtension(const juce::File& file);
 
+    /** The export list that restoring the saved tree imports, with the licence it asks about; invalid when none. */
+    static juce::ValueTree getResourcesToImport(const juce::ValueTree& saved, const NuvraManager& manager);
+
     /** Writes the panel's own file, or asks for one first. onSaved gets the error, empty when it was saved; it does
         not come when the panel has gone meanwhile, nor when another save of the panel is waiting for the user. */
     void savePanel(std::function<void(const juce::String& error)> onSaved = nullptr);

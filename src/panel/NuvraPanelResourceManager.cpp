@@ -159,9 +159,14 @@ juce::String NuvraPanelResourceManager::removeResource(int index)
 juce::String NuvraPanelResourceManager::importResources(const juce::ValueTree& exportList)
 {
     // Before anything is unpacked, wherever the licence stands in the list.
+    // An answer given before the panel opened counts for this import only.
+    const auto answer = std::exchange(licenseAnswer, std::nullopt);
     if (const auto license = exportList.getChildWithName(Ids::resourceLicense); license.isValid())
-        if (!NuvraLicenseDialog::askToAgree(license[Ids::resourceData]))
+    {
+        const bool agreed = answer.has_value() ? *answer : NuvraLicenseDialog::askToAgree(license[Ids::resourceData]);
+        if (!agreed)
             return "User did not agree to embedded license";
+    }
 
     for (const auto& entry : exportList)
     {

@@ -2,6 +2,8 @@
 
 #include "panel/NuvraPanelResource.h"
 
+#include <optional>
+
 /** A panel's resources and the folder, named by its UID, that holds them. Texts returned are errors. Message thread
     only.
 */
@@ -37,8 +39,12 @@ public:
     juce::String removeResource(int index);
     juce::String removeResource(NuvraPanelResource* resource) { return removeResource(resources.indexOf(resource)); }
 
-    /** Unpacks the resources of an export, once the user has agreed to its licence. */
+    /** Unpacks the resources of an export, once the user has agreed to its licence. Without an answer given before,
+        it asks, and waits for the answer. */
     juce::String importResources(const juce::ValueTree& exportList);
+
+    /** The answer to the licence, asked before the panel opened: the next import takes it and does not ask. */
+    void setLicenseAnswer(bool agreed) { licenseAnswer = agreed; }
     juce::String importResource(const juce::ValueTree& entry);
 
     /** Adds the listed resources that are missing from their source files. */
@@ -57,4 +63,5 @@ private:
     juce::File folder;
     juce::OwnedArray<NuvraPanelResource> resources;
     juce::ValueTree tree;
+    std::optional<bool> licenseAnswer;
 };

@@ -96,13 +96,18 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
     return {};
 }
 
-juce::String NuvraPanel::restoreResources(const juce::ValueTree& saved)
+juce::ValueTree NuvraPanel::getResourcesToImport(const juce::ValueTree& saved, const NuvraManager& manager)
 {
     if (const auto exported = saved.getChildWithName(Ids::resourceExportList); exported.isValid())
-        return resourceManager->importResources(exported);
+        return exported;
 
-    if (const auto embedded = manager.getInstanceResourcesTree(); embedded.isValid())
-        return resourceManager->importResources(embedded);
+    return manager.getInstanceResourcesTree();
+}
+
+juce::String NuvraPanel::restoreResources(const juce::ValueTree& saved)
+{
+    if (const auto imported = getResourcesToImport(saved, manager); imported.isValid())
+        return resourceManager->importResources(imported);
 
     resourceManager->restoreResources(saved.getChildWithName(Ids::panelResources));
     return {};

@@ -76,6 +76,10 @@ NuvraManager::~NuvraManager()
 {
     managerTree.removeListener(this);
     closeAllPanels();
+
+    // A licence left unanswered imported nothing: the next start has to ask again.
+    if (instanceLicensePending)
+        getResourcesMarker().deleteFile();
     managerTree.removeAllChildren(nullptr);
 }
 
@@ -104,6 +108,7 @@ void NuvraManager::completeStartup()
     managerTree.addListener(this);
     managerTree.appendChild(deviceManager->getManagerTree(), nullptr);
     managerTree.appendChild(windowManager->getManagerTree(), nullptr);
+    startupComplete = true;
 
     if (auto* openEditor = getEditor())
         openEditor->activePanelChanged();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class NuvraDocumentPanel;
 class NuvraEditor;
@@ -78,7 +79,8 @@ public:
 
     // Panels
 
-    NuvraPanel* addPanel(const juce::ValueTree& panelTree);
+    /** With the answer to the panel's licence when it was asked before, so that the panel does not ask again. */
+    NuvraPanel* addPanel(const juce::ValueTree& panelTree, std::optional<bool> licenseAnswer = std::nullopt);
     void removePanel(NuvraPanelEditor* panelEditor);
     int getNumPanels() const noexcept;
     NuvraPanel* getPanel(int index) const noexcept;
@@ -86,6 +88,7 @@ public:
     juce::String getUniquePanelName(const juce::String& baseName) const;
     void sortPanels();
 
+    /** Asks about the file's licence first, without waiting, and opens the panel with the answer. */
     void openPanel(const juce::File& file);
     void openPanelDialog();
     void addToRecentFiles(const juce::String& fullPath);
@@ -144,12 +147,17 @@ public:
 private:
     void setInstanceDefaultSettings();
     juce::String ImportInstanceResources();
-    juce::String AddInstancePanel();
+    juce::String AddInstancePanel(std::optional<bool> licenseAnswer = std::nullopt);
+    void finishInstanceStart(std::optional<bool> licenseAnswer);
+
+    /** Shows the licence that opening the panel tree would ask about without waiting, and calls `open` with the
+        answer, or at once without one when there is no licence. It does not call once this manager has gone. */
+    void askForLicenseThen(const juce::ValueTree& panelTree, std::function<void(std::optional<bool> agreed)> open);
     juce::File getResourcesMarker() const;
 
     NuvraPanel& createPanel(const juce::String& name);
     void attachPanel(NuvraPanel& panel);
-    NuvraPanel& loadPanel(const juce::ValueTree& panelTree);
+    NuvraPanel& loadPanel(const juce::ValueTree& panelTree, std::optional<bool> licenseAnswer = std::nullopt);
     void closePanel(NuvraPanel& panel);
     void closeAllPanels();
 
@@ -174,6 +182,9 @@ private:
     NuvraInstance instanceMode = InstanceMulti;
     std::atomic<bool> restoring{false};
     std::atomic<bool> luaDisabled{false};
+    bool startupComplete = false;
+    bool instanceLicensePending = false;
+    juce::String instanceStartError; // of a licence answered before start-up ended
 
     juce::ValueTree managerTree;
     juce::ValueTree instanceTree;

@@ -1,6 +1,8 @@
 #include "plugin/NuvraManager.h"
 
 #include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
+#include "plugin/NuvraEditor.h"
 #include "plugin/NuvraNative.h"
 #include "shared/BinaryTree.h"
 #include "shared/NuvraDialogs.h"
@@ -17,8 +19,38 @@ juce::String NuvraManager::InitEmbeddedInstance()
 
     setInstanceDefaultSettings();
 
-    const auto error = ImportInstanceResources();
-    return error.isNotEmpty() ? error : AddInstancePanel();
+    if (const auto error = ImportInstanceResources(); error.isNotEmpty())
+        return error;
+
+    // With a licence, the panel opens once the user has answered, which may well be after start-up.
+    instanceStartError.clear();
+    instanceLicensePending = true;
+    askForLicenseThen(instanceTree, [this](std::optional<bool> agreed) { finishInstanceStart(agreed); });
+    return instanceStartError;
+}
+
+void NuvraManager::finishInstanceStart(std::optional<bool> licenseAnswer)
+{
+    instanceLicensePending = false;
+    const auto error = AddInstancePanel(licenseAnswer);
+    if (!startupComplete)
+    {
+        // Answered at once: start-up goes on as without the question.
+        instanceStartError = error;
+        return;
+    }
+
+    if (error.isNotEmpty())
+        return setDefaultSettings();
+
+    // What start-up and the host did while the user read the licence, done now that the panel is there.
+    if (auto* panel = getActivePanel())
+        panel->bootstrapPanel(false);
+    restoreEditorBounds();
+    if (auto* openEditor = getEditor())
+        openEditor->activePanelChanged();
+    if (restoredState.isValid())
+        applyRestoredState();
 }
 
 juce::File NuvraManager::getResourcesMarker() const
@@ -44,12 +76,14 @@ juce::String NuvraManager::ImportInstanceResources()
     return instanceResourcesTree.isValid() ? "" : "ImportInstanceResources got some data but couldn't understand it";
 }
 
-juce::String NuvraManager::AddInstancePanel()
+juce::String NuvraManager::AddInstancePanel(std::optional<bool> licenseAnswer)
 {
     if (!instanceTree.isValid())
         return "AddInstancePanel failed, the decoded instance tree is invalid";
 
     auto& panel = createPanel(instanceTree[Ids::name]);
+    if (licenseAnswer.has_value())
+        panel.getResourceManager().setLicenseAnswer(*licenseAnswer);
 
     if (const auto error = panel.restoreState(instanceTree); error.isNotEmpty())
     {

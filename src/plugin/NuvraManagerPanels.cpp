@@ -1,7 +1,9 @@
 #include "plugin/NuvraManager.h"
 
+#include "dialogs/NuvraLicenseDialog.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
 #include "panel/NuvraPanelWindowManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
@@ -28,16 +30,18 @@ juce::String toListEntry(const juce::String& path)
 }
 } // namespace
 
-NuvraPanel* NuvraManager::addPanel(const juce::ValueTree& panelTree)
+NuvraPanel* NuvraManager::addPanel(const juce::ValueTree& panelTree, std::optional<bool> licenseAnswer)
 {
-    auto& panel = loadPanel(panelTree);
+    auto& panel = loadPanel(panelTree, licenseAnswer);
     sortPanels();
     return &panel;
 }
 
-NuvraPanel& NuvraManager::loadPanel(const juce::ValueTree& panelTree)
+NuvraPanel& NuvraManager::loadPanel(const juce::ValueTree& panelTree, std::optional<bool> licenseAnswer)
 {
     auto& panel = createPanel(getUniquePanelName("Nuvra Panel"));
+    if (licenseAnswer.has_value())
+        panel.getResourceManager().setLicenseAnswer(*licenseAnswer);
     panel.restoreState(panelTree); // reports its own failure
     attachPanel(panel);
     return panel;
@@ -147,11 +151,26 @@ void NuvraManager::openPanel(const juce::File& file)
     }
 
     if (panelTree.isValid())
-        addPanel(panelTree);
+        askForLicenseThen(panelTree, [this, panelTree](std::optional<bool> agreed) { addPanel(panelTree, agreed); });
     else
         logError("Can't open the panel file " + file.getFullPathName() +
                  (NuvraPanel::hasPanelFileExtension(file) ? ": it holds no panel that can be read"
                                                           : ": it is not a panel file"));
+}
+
+void NuvraManager::askForLicenseThen(const juce::ValueTree& panelTree, std::function<void(std::optional<bool>)> open)
+{
+    const auto license = NuvraPanel::getResourcesToImport(panelTree, *this).getChildWithName(Ids::resourceLicense);
+    if (!license.isValid())
+        return open(std::nullopt);
+
+    // The import would otherwise ask in a nested loop, which stops a host's message thread.
+    NuvraLicenseDialog::askToAgreeAsync(license[Ids::resourceData],
+                                        [self = juce::WeakReference<NuvraManager>(this), open](bool agreed)
+                                        {
+                                            if (self != nullptr)
+                                                open(agreed);
+                                        });
 }
 
 void NuvraManager::openPanelDialog()

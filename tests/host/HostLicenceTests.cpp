@@ -1,0 +1,135 @@
+#include "host/HostedPlugin.h"
+#include "host/XWindows.h"
+#include "panel/NuvraPanel.h"
+#include "panel/NuvraPanelResourceManager.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraNative.h"
+#include "plugin/NuvraPaths.h"
+#include "plugin/NuvraProcessor.h"
+#include "support/SavedPanels.h"
+#include "support/XInput.h"
+
+#include <condition_variable>
+#include <thread>
+
+namespace
+{
+/** Exports, from the built bundle, an instance of a panel with three sliders, one resource and a licence. */
+juce::File exportLicensedInstance()
+{
+    NuvraProcessor author;
+    auto* panel = author.getManager().addPanel(makeSavedPanel("Lead", 3).setProperty(Ids::panelUID, "lead", nullptr));
+
+    const auto notes = tempFolder().getChildFile("notes.txt");
+    notes.replaceWithText("hello");
+    panel->getResourceManager().addResource(notes, {});
+
+    // The author attaches a licence and types it into the box.
+    dialogs().answers = {"Yes"};
+    dialogs().onModal = [](juce::DialogWindow::LaunchOptions& options)
+    {
+        for (auto* child : options.content->getChildren())
+            if (auto* text = dynamic_cast<juce::TextEditor*>(child))
+                text->setText("Use it kindly.");
+        return 1;
+    };
+
+    const auto modules = HostedPlugin::builtBundle().findChildFiles(juce::File::findFiles, true, "*.so");
+    const juce::ScopedValueSetter<juce::File> module(NuvraPaths::get().moduleFile, modules[0]);
+
+    const auto bundle = tempFolder().getChildFile("Lead Editor.vst3");
+    dialogs().files = {bundle};
+    auto result = juce::Result::fail("no answer");
+    author.getManager().getNative().exportWithDefaultPanel(panel, false, [&result](juce::Result r) { result = r; });
+    EXPECT_EQ(result.getErrorMessage(), "");
+    EXPECT_EQ(dialogs().modalTitles, juce::StringArray("License content"));
+    return bundle;
+}
+
+/** Were the licence to wait in a loop of its own, it would hold the host's call for ever: after a long while this
+    dismisses it from another thread, so that the test goes on and reports it. It does nothing when it goes before. */
+class Watchdog
+{
+public:
+    Watchdog()
+        : thread(
+              [this]
+              {
+                  std::unique_lock<std::mutex> held(lock);
+                  if (ended.wait_for(held, std::chrono::seconds(15), [this] { return done; }))
+                      return;
+
+                  // The user gives the box the focus and dismisses it.
+                  juce::ChildProcess xdotool;
+                  if (xdotool.start({"xdotool", "search", "--onlyvisible", "--name", "^License agreement$",
+                                     "windowactivate", "--sync", "key", "Escape"}))
+                      xdotool.waitForProcessToFinish(20000);
+              })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        ended.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread thread;
+};
+
+/** A timer of the host's own, on its message thread. */
+struct HostTimer : juce::Timer
+{
+    HostTimer() { startTimer(20); }
+    ~HostTimer() override { stopTimer(); }
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+} // namespace
+
+TEST(HostLicence, AnExportedInstanceLoadsWhileItsLicenceWaitsAndOpensItsPanelWhenTheUserAgrees)
+{
+    if (!XInput::isAvailable() || !juce::File("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs a display with XTEST, and xdotool";
+
+    const auto bundle = exportLicensedInstance();
+    const auto notes = NuvraPaths::get().configFolder.getChildFile("Nuvra/Instances/Lead/lead/notes.txt");
+
+    // Loading returns to the host with the question showing and no panel yet.
+    std::unique_ptr<HostedPlugin> loaded;
+    unsigned long shown = 0;
+    {
+        const Watchdog watchdog;
+        loaded = std::make_unique<HostedPlugin>(bundle);
+        waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
+    }
+    ASSERT_NE(shown, 0u) << "the licence did not stay showing after the plug-in loaded";
+    auto& exported = *loaded;
+    EXPECT_FALSE(exported.getState().hasType(Ids::panelState));
+    EXPECT_FALSE(notes.exists());
+
+    // The host's own loop goes on meanwhile.
+    HostTimer timer;
+    EXPECT_TRUE(waitUntil([&] { return timer.ticks >= 5; }, 10000));
+    EXPECT_NE(XWindows::find("License agreement"), 0u);
+
+    // "Yes" lies left of the middle at the bottom of the box, which has the licence's 500 by 400 inside margins.
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(shown));
+    const auto place = XWindows::placeAtRest(shown, input);
+    ASSERT_FALSE(place.isEmpty());
+    input.click(place.getPosition() + juce::Point(place.getWidth() / 2 - 48, place.getHeight() - 21));
+
+    EXPECT_TRUE(waitUntil([] { return XWindows::find("License agreement") == 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return exported.getState().hasType(Ids::panelState); }, 10000));
+    EXPECT_EQ((int) exported.getState().getChildWithProperty(Ids::name, "knob-2")[Ids::value], 2);
+    EXPECT_EQ(notes.loadFileAsString(), "hello");
+}
