@@ -69,8 +69,10 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
 
     auto saved = panelOfSliders(8);
     saved.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
-    // Long enough between messages that Stop comes before the last, on a loaded machine too.
-    saved.setProperty(Ids::panelMidiSnapshotDelay, 1500, nullptr);
+    // Stop has to come before the last message, and the bundle's sending cannot be held from here: six pauses between
+    // the second message and the last leave the test close to half a minute for a picture and a click, a machine
+    // loaded with twice its cores included (at 1.5 s a pause, it sent all eight there).
+    saved.setProperty(Ids::panelMidiSnapshotDelay, 4000, nullptr);
     saved.setProperty(Ids::panelMidiSnapshotShowProgress, true, nullptr);
 
     HostedPlugin plugin;
