@@ -80,7 +80,15 @@ void X11InputFocus::keepChosenPart()
     if (chosen != nullptr && isHandBack(focused) && chosen->isShowing() && peer != nullptr && peer->isFocused())
         chosen->grabKeyboardFocus();
 
-    lastSeen = juce::Component::getCurrentlyFocusedComponent();
+    remember(juce::Component::getCurrentlyFocusedComponent());
+}
+
+void X11InputFocus::remember(juce::Component* focused)
+{
+    // The framework hands the focus back to the part that had it when the window lost the X focus: the loss, and a
+    // change to another window, must not make this forget that part, as a click may come before the X focus is back.
+    if (contains(focused))
+        lastSeen = focused;
 }
 
 void X11InputFocus::mouseDown(const juce::MouseEvent&)
@@ -89,7 +97,7 @@ void X11InputFocus::mouseDown(const juce::MouseEvent&)
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     chosen = nullptr;
     handBack = lastSeen != focused ? lastSeen.getComponent() : nullptr;
-    lastSeen = focused;
+    remember(focused);
 
     // The editor window itself takes only the command keys, and the framework asks for the X focus for it.
     if (focused != nullptr && focused != &window && contains(focused))

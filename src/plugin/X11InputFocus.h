@@ -27,12 +27,13 @@ private:
     bool contains(const juce::Component* component) const;
     bool isHandBack(const juce::Component* focused) const;
     void keepChosenPart();
+    void remember(juce::Component* focused);
     void askForFocus();
     void giveFocusBack();
 
     juce::Component& window;
 
-    // Where the keyboard focus was when last seen, after each click and each change.
+    // The part of this window that had the keyboard focus when last seen there, after each click and each change.
     juce::Component::SafePointer<juce::Component> lastSeen;
 
     // After a click on a part that takes keys: the part (or the editor that it opened), and where the keyboard focus

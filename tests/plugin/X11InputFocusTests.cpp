@@ -1,0 +1,211 @@
+#include "plugin/X11EventDrain.h"
+#include "plugin/X11InputFocus.h"
+#include "support/TestSupport.h"
+#include "support/XInput.h"
+#include "support/XQuietDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <map>
+
+#undef KeyPress // one of Xlib's event numbers
+
+// A host that only reparents the plug-in's window into one of its own, with no XEmbed: nothing passes the X focus
+// on to the plug-in, and the window manager takes it to the host's window on every click. The plug-in's window here
+// is an in-process component with the editor's focus keeper, and the host's a plain X window; a user clicks each
+// part once and types once.
+
+namespace
+{
+/** Takes the keys as the canvas does, without being a text box. */
+struct KeyTaker : juce::Component
+{
+    KeyTaker() { setWantsKeyboardFocus(true); }
+
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        if (key.getTextCharacter() < ' ')
+            return false;
+        typed << juce::String::charToString(key.getTextCharacter());
+        return true;
+    }
+
+    juce::String typed;
+};
+
+/** The plug-in's window: the parts that take keys, and what the editor has around them. */
+struct PluginWindow : juce::Component
+{
+    PluginWindow()
+    {
+        first.setBounds(20, 20, 160, 28);
+        second.setBounds(20, 70, 160, 28);
+        keys.setBounds(220, 20, 160, 78);
+        for (auto* part : std::initializer_list<juce::Component*>{&first, &second, &keys})
+            addAndMakeVisible(part);
+        setSize(400, 120);
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::lightgrey); }
+
+    juce::TextEditor first, second;
+    KeyTaker keys;
+    // As the editor has them, the focus keeper last so that it goes while the window is still there.
+    X11EventDrain eventDrain;
+    X11InputFocus inputFocus{*this};
+};
+
+/** A host's window: a plain top-level window that holds the plug-in's as a child. */
+struct HostWindow
+{
+    HostWindow()
+    {
+        auto* display = connection.display;
+        const auto screen = DefaultScreen(display);
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 440, 160, 0,
+                                     BlackPixel(display, screen), WhitePixel(display, screen));
+        XStoreName(display, window, "Reparenting host");
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints(display, window, &hints);
+    }
+
+    /** Maps the window and waits until the window manager has framed it. One that is still starting may miss the
+        request, as the tests start with it: ask again now and then. */
+    bool waitUntilFramed(XInput& input)
+    {
+        int askedAgo = 0;
+        return waitUntil(
+            [&]
+            {
+                if (askedAgo-- == 0)
+                {
+                    XMapWindow(connection.display, window);
+                    XSync(connection.display, False);
+                    askedAgo = 50;
+                }
+                input.settle(10);
+                return isViewable(window);
+            },
+            10000);
+    }
+
+    ~HostWindow()
+    {
+        XDestroyWindow(connection.display, window);
+        XSync(connection.display, False);
+    }
+
+    Window focused() const
+    {
+        Window holder = None;
+        int revertTo = 0;
+        XGetInputFocus(connection.display, &holder, &revertTo);
+        return holder;
+    }
+
+    /** The X focus is on the window or inside it. */
+    bool focusIsIn(Window target) const
+    {
+        auto holder = focused();
+        while (holder != None && holder != PointerRoot && holder != target)
+        {
+            Window root = None, parent = None, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(connection.display, holder, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree(children);
+            holder = parent;
+        }
+        return holder == target;
+    }
+
+    bool isViewable(Window child) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(connection.display, child, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    /** Where a point of the child window is on the screen, wherever the window manager put the host's window. */
+    juce::Point<int> onScreen(Window child, juce::Point<int> inChild) const
+    {
+        int x = 0, y = 0;
+        Window under = None;
+        XTranslateCoordinates(connection.display, child, DefaultRootWindow(connection.display), inChild.x, inChild.y,
+                              &x, &y, &under);
+        return {x, y};
+    }
+
+    const XQuietDisplay connection;
+    Window window = None;
+};
+
+Window windowOf(juce::Component& component)
+{
+    return (Window) reinterpret_cast<juce::pointer_sized_uint>(component.getWindowHandle());
+}
+} // namespace
+
+TEST(X11InputFocus, InAHostThatOnlyReparentsTheWindowEachClickedPartGetsAllItsKeysAndTheHostGetsTheFocusBack)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+
+    XInput input;
+    HostWindow host;
+    ASSERT_TRUE(host.waitUntilFramed(input)) << "the window manager did not map the host's window";
+    ASSERT_TRUE(input.waitForWindow(host.window));
+
+    auto plugin = std::make_unique<PluginWindow>();
+    plugin->setTopLeftPosition(20, 20);
+    plugin->addToDesktop(0, (void*) host.window);
+    plugin->setVisible(true);
+    const auto own = windowOf(*plugin);
+    ASSERT_NE(own, (Window) None);
+    ASSERT_TRUE(waitUntil([&] { return host.isViewable(own); }));
+    input.settle(300);
+
+    struct Step
+    {
+        juce::Component& part;
+        juce::String text;
+    };
+    // Each part after another, so that the one before is where the framework would hand the keys back to.
+    const Step steps[] = {
+        {plugin->first, "alpha"}, {plugin->second, "bravo"}, {plugin->keys, "charlie"}, {plugin->first, "delta"}};
+    const auto shownText = [&](juce::Component& part)
+    {
+        if (auto* editor = dynamic_cast<juce::TextEditor*>(&part))
+            return editor->getText();
+        return static_cast<KeyTaker&>(part).typed;
+    };
+    std::map<juce::Component*, juce::String> expected{{&plugin->first, {}}, {&plugin->second, {}}, {&plugin->keys, {}}};
+    const auto describe = [&]
+    {
+        return "first \"" + shownText(plugin->first) + "\", second \"" + shownText(plugin->second) + "\", keys \"" +
+               shownText(plugin->keys) + "\"";
+    };
+
+    for (const auto& step : steps)
+    {
+        // Right of any text already there, so that the caret goes to its end.
+        const auto area = step.part.getBoundsInParent();
+        input.click(host.onScreen(own, {area.getRight() - 10, area.getCentreY()}));
+        input.typeText(step.text);
+        expected[&step.part] += step.text;
+        ASSERT_TRUE(waitUntil([&] { return shownText(step.part) == expected[&step.part]; }, 5000))
+            << "\"" << step.text << "\" did not arrive whole in the part clicked; the parts show " << describe();
+        for (auto& [part, text] : expected)
+            EXPECT_EQ(shownText(*part), text) << "after \"" << step.text << "\"; the parts show " << describe();
+    }
+
+    // Closing with the X focus leaves it with the host's window.
+    ASSERT_TRUE(host.focusIsIn(own)) << "the plug-in's window holds the X focus before it closes";
+    plugin.reset();
+    EXPECT_TRUE(waitUntil([&] { return host.focused() == host.window; }, 5000))
+        << "the X focus is on " << (unsigned long) host.focused() << ", not on the host's window "
+        << (unsigned long) host.window;
+}
