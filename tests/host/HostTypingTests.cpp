@@ -50,13 +50,8 @@ struct HostTyping : testing::Test
 {
     void SetUp() override
     {
-        if (!XInput::isAvailable())
-            GTEST_SKIP() << "needs a display with XTEST";
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-        GTEST_SKIP() << "not in the thread-sanitized build";
-#endif
-#endif
+        if (const auto reason = whyNoTypingInHostedWindow())
+            GTEST_SKIP() << *reason;
 
         plugin.setState(stateWithKnobs());
         host.reset(plugin->createEditorIfNeeded());
@@ -73,23 +68,12 @@ struct HostTyping : testing::Test
             frame.addAndMakeVisible(*host);
         }
 
-        shown.setTopLeftPosition(40, 40);
-        shown.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        shown.setVisible(true);
-        ASSERT_TRUE(waitUntil([&] { return host->getWidth() == 1000; }));
-        ASSERT_TRUE(input.waitForWindow(shown));
-        input.settle(300);
+        ASSERT_NO_FATAL_FAILURE(showHostedWindow(shown, *host, 1000, input));
     }
 
-    virtual bool besideAHostBox() const
-    {
-        return false;
-    }
+    virtual bool besideAHostBox() const { return false; }
 
-    juce::Point<int> onScreen(juce::Point<int> inWindow)
-    {
-        return host->getScreenPosition() + inWindow;
-    }
+    juce::Point<int> onScreen(juce::Point<int> inWindow) { return host->getScreenPosition() + inWindow; }
 
     /** One click into the part, then the keys that replace its text and commit it. Control+A would be the plug-in's
         About box if the keys went elsewhere. */

@@ -99,6 +99,28 @@ OpenWindow::OpenWindow(HostedPlugin& plugin) : window(plugin->createEditorIfNeed
     window->setVisible(true);
 }
 
+std::optional<std::string> whyNoTypingInHostedWindow()
+{
+    if (!XInput::isAvailable())
+        return "needs a display with XTEST";
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return "not in the thread-sanitized build";
+#endif
+#endif
+    return std::nullopt;
+}
+
+void showHostedWindow(juce::Component& shown, juce::Component& editor, int width, XInput& input)
+{
+    shown.setTopLeftPosition(40, 40);
+    shown.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    shown.setVisible(true);
+    ASSERT_TRUE(waitUntil([&] { return editor.getWidth() == width; }));
+    ASSERT_TRUE(input.waitForWindow(shown));
+    input.settle(300);
+}
+
 juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int> size, const juce::String& pictureName)
 {
     if (!waitUntil([&] { return window.getWidth() == size.x && window.getHeight() == size.y; }) ||

@@ -44,6 +44,16 @@ struct OpenWindow
 
 class XInput;
 
+/** Why a user cannot type into the hosted window here, or nothing: it needs a display with XTEST, and typed roads
+    through the hosted window outrun their waits at the race detector's pace (the plain and the address-sanitized
+    builds drive them). For a test to skip with. */
+std::optional<std::string> whyNoTypingInHostedWindow();
+
+/** Shows the window that holds the editor (the editor itself, or a host's frame around it) on the desktop, with a
+    title bar, at (40, 40); waits until the editor has the width that its state gave it and the window holds the
+    focus, then lets it settle. A fatal failure when the window did not come up. */
+void showHostedWindow(juce::Component& shown, juce::Component& editor, int width, XInput& input);
+
 /** Waits until the shown editor has the size that its state gave it and the window manager has placed it, then
     grabs it from the screen as <pictureName>.png. An invalid image when the window did not come up. */
 juce::Image waitAndGrab(juce::Component& window, XInput& input, juce::Point<int> size, const juce::String& pictureName);

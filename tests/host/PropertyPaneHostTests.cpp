@@ -68,31 +68,16 @@ struct HostedPane : testing::Test
 {
     void SetUp() override
     {
-        if (!XInput::isAvailable())
-            GTEST_SKIP() << "needs a display with XTEST";
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-        // Typed roads through the hosted window outrun their waits at the race detector's pace; the plain and the
-        // address-sanitized builds drive them.
-        GTEST_SKIP() << "not in the thread-sanitized build";
-#endif
-#endif
+        if (const auto reason = whyNoTypingInHostedWindow())
+            GTEST_SKIP() << *reason;
 
         plugin.setState(state);
         host.reset(plugin->createEditorIfNeeded());
         ASSERT_NE(host, nullptr);
-        host->setTopLeftPosition(40, 40);
-        host->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        host->setVisible(true);
-        ASSERT_TRUE(waitUntil([&] { return host->getWidth() == 1000; }));
-        ASSERT_TRUE(input.waitForWindow(*host));
-        input.settle(300);
+        ASSERT_NO_FATAL_FAILURE(showHostedWindow(*host, *host, 1000, input));
     }
 
-    juce::Point<int> onScreen(juce::Point<int> inWindow)
-    {
-        return host->getScreenPosition() + inWindow;
-    }
+    juce::Point<int> onScreen(juce::Point<int> inWindow) { return host->getScreenPosition() + inWindow; }
 
     /** Panel > Modulator list, from the menu bar. */
     void openModulatorList()
