@@ -53,6 +53,21 @@ bool storedValid(HostedPlugin& plugin)
                              .getChildWithName(Ids::luaManagerMethods);
     return methods.getChildWithProperty(Ids::luaMethodName, "patch")[Ids::luaMethodValid];
 }
+
+/** The row of the method tree that shows the method, or -1 when it is not in the first level. The tree shows the
+    panel's methods in the order in which the panel stores them, under the root on the first row, with the groups
+    closed as a window that opens for the first time has them. */
+int treeRowOf(HostedPlugin& plugin, const juce::String& name)
+{
+    const auto methods = plugin.getState()
+                             .getChildWithName(Ids::panel)
+                             .getChildWithName(Ids::luaManager)
+                             .getChildWithName(Ids::luaManagerMethods);
+    for (int i = 0; i < methods.getNumChildren(); ++i)
+        if (const auto node = methods.getChild(i); node.hasType(Ids::luaMethod) && node[Ids::luaMethodName] == name)
+            return i + 1;
+    return -1;
+}
 } // namespace
 
 TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
@@ -92,15 +107,17 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     const auto at = [&](int px, int py) { return place.getPosition() + juce::Point<int>(px, py); };
     const auto codeArea = juce::Rectangle<int>(260, 60, 520, 260) + place.getPosition();
 
-    // The method tree: the root, the built-in utilities, then the panel's method, 32 pixels a row below the bar.
-    for (int row = 1; row <= 3; ++row)
-    {
-        input.doubleClick(at(70, barHeight + row * 32 + 16));
-        input.settle(300);
-        if (Pictures::countNear(input.grabScreen(codeArea), {0, 0, codeArea.getWidth(), codeArea.getHeight()},
-                                juce::Colour(0xff0000cc), 40) > 10)
-            break;
-    }
+    // The method's row of the tree, 32 pixels a row below the bar, double-clicked once as the user sees it.
+    const auto row = treeRowOf(plugin, "patch");
+    ASSERT_GT(row, 0) << "the method is in the tree's first level";
+    input.doubleClick(at(70, barHeight + row * 32 + 16));
+    waitUntil(
+        [&]
+        {
+            return Pictures::countNear(input.grabScreen(codeArea), {0, 0, codeArea.getWidth(), codeArea.getHeight()},
+                                       juce::Colour(0xff0000cc), 40) > 10;
+        },
+        5000);
     const auto opened = Pictures::save(input.grabScreen(place), "host-method-editor-opened-screen");
     ASSERT_GT(Pictures::countNear(opened, opened.getBounds(), juce::Colour(0xff0000cc), 40), 10)
         << "keywords in blue: the method is open";
