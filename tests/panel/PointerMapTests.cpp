@@ -66,7 +66,9 @@ TEST(PointerMap, AnswersAsAnOrderedMapThroughGrowthAndRemovalsInAnyOrder)
             ASSERT_EQ(value != nullptr, entry != model.end()) << i;
             ASSERT_EQ(map.contains(object(i)), entry != model.end()) << i;
             if (value != nullptr)
+            {
                 ASSERT_EQ(*value, entry->second) << i;
+            }
         }
 
         // Emptied in another order than it was filled, it takes every one back, with a fresh value.
