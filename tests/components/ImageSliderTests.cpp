@@ -42,6 +42,16 @@ struct ImageSlider : testing::Test, ModulatorRig
         return colours;
     }
 
+    /** A 64 x 90 knob without a label whose picture is strip, 128 frames of frameColours(128), 32 x 32 each. */
+    NuvraImageSlider& createPictured(const juce::String& attributes = {})
+    {
+        auto& knob = create(attributes + " resourceImagePaintMode='64' componentLabelVisible='0'");
+        addStripResource(panel, "strip", frameColours(128), 32, 32);
+        knob.setProperty(Ids::uiImageSliderResource, "strip");
+        knob.setSize(64, 90);
+        return knob;
+    }
+
     juce::String run(const juce::String& statements) { return evalLua(panel, "(function() " + statements + " end)()"); }
 
     int count = 0;
@@ -134,11 +144,8 @@ TEST_F(ImageSlider, AnIntervalOfZeroReachesEveryWholeNumberOfTheRange)
 
 TEST_F(ImageSlider, PicturedAtSeveralValuesWithAnIntervalOfZero)
 {
-    auto& knob = create("uiSliderInterval='0' resourceImagePaintMode='64' componentLabelVisible='0'");
+    auto& knob = createPictured("uiSliderInterval='0'");
     const auto colours = frameColours(128);
-    addStripResource(panel, "strip", colours, 32, 32);
-    knob.setProperty(Ids::uiImageSliderResource, "strip");
-    knob.setSize(64, 90);
 
     for (const int value : {1, 40, 90, 126})
     {
@@ -275,11 +282,8 @@ TEST_F(ImageSlider, TheValueBoxTakesTheFontJustificationAndTheSlidersColours)
 
 TEST_F(ImageSlider, PicturedAtThreeValuesFromAStripResource)
 {
-    auto& knob = create("resourceImagePaintMode='64' componentLabelVisible='0'");
+    auto& knob = createPictured();
     const auto colours = frameColours(128);
-    addStripResource(panel, "strip", colours, 32, 32);
-    knob.setProperty(Ids::uiImageSliderResource, "strip");
-    knob.setSize(64, 90);
 
     for (const int value : {0, 64, 127})
     {
