@@ -2,6 +2,7 @@
 
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelEditor.h"
 
@@ -86,7 +87,11 @@ int NuvraButton::nextIndex(const NuvraValueMap& map)
 
 void NuvraButton::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    const int index = (int) newValue;
+    // A script's NaN counts as 0, so that the toggle rule and the index sent agree.
+    if (std::isnan(newValue))
+        newValue = 0.0;
+
+    const int index = truncateTo<int>(newValue);
     valueMap.setCurrentNonMappedValue(index);
     button.setButtonText(valueMap.getTextForIndex(index));
 

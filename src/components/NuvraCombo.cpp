@@ -2,6 +2,7 @@
 
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
@@ -109,7 +110,11 @@ void NuvraCombo::resized()
 
 void NuvraCombo::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    const int id = (int) (newValue + 1.0);
+    // A script's NaN counts as 0, so that what is selected and what is sent agree.
+    if (std::isnan(newValue))
+        newValue = 0.0;
+
+    const int id = truncateTo<int>(newValue + 1.0);
 
     // A new selection notifies at once, and comboBoxChanged hands it on: sending here too would send it twice.
     if (sendChangeMessage && combo.getSelectedId() != id)
@@ -123,7 +128,7 @@ void NuvraCombo::setComponentValue(double newValue, bool sendChangeMessage)
     combo.setSelectedId(id, juce::dontSendNotification);
 
     if (sendChangeMessage)
-        owner.getProcessor().setValue({(int) newValue, changedByGUI}, true, false);
+        owner.getProcessor().setValue({truncateTo<int>(newValue), changedByGUI}, true, false);
 }
 
 void NuvraCombo::comboBoxChanged(juce::ComboBox* changed)

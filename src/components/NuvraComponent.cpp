@@ -7,6 +7,7 @@
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
 #include "panel_editor/NuvraComponentResizableBorder.h"
@@ -239,7 +240,8 @@ void NuvraComponent::attachInnerComponent(juce::Component& inner)
 
 int NuvraComponent::getComponentMidiValue()
 {
-    return (int) getComponentValue();
+    // A script's value may be NaN or beyond what an int holds.
+    return truncateTo<int>(getComponentValue());
 }
 
 int NuvraComponent::getRadioGroupId()

@@ -3,6 +3,7 @@
 #include "components/NuvraDrawingHelpers.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "plugin/NuvraFontManager.h"
 
 namespace
@@ -126,7 +127,7 @@ void NuvraFileListBox::insetViewport()
 void NuvraFileListBox::setComponentValue(double newValue, bool)
 {
     // The tree keeps its selection when given no file.
-    if (const auto file = getSelectedFile((int) newValue); file != juce::File())
+    if (const auto file = getSelectedFile(truncateTo<int>(newValue)); file != juce::File())
         tree->setSelectedFile(file);
     else
         tree->deselectAllFiles();

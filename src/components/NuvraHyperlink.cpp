@@ -3,6 +3,7 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraFontManager.h"
 
@@ -35,7 +36,7 @@ void NuvraHyperlink::resized()
 
 void NuvraHyperlink::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    const int index = (int) newValue;
+    const int index = truncateTo<int>(newValue);
     valueMap.setCurrentNonMappedValue(index);
     link.setButtonText(valueMap.getTextForIndex(index));
 

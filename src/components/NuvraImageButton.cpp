@@ -3,6 +3,7 @@
 #include "components/NuvraButton.h"
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelResource.h"
 #include "panel/NuvraPanelResourceManager.h"
@@ -82,7 +83,11 @@ void NuvraImageButton::setComponentValue(double newValue, bool sendChangeMessage
     if (!owner.getOwnerPanel().checkRadioGroup(this, button.getToggleState()))
         return;
 
-    const int index = (int) newValue;
+    // A script's NaN counts as 0: the first entry, off, and 0 sent.
+    if (std::isnan(newValue))
+        newValue = 0.0;
+
+    const int index = truncateTo<int>(newValue);
     showEntry(index);
 
     if (button.getClickingTogglesState())

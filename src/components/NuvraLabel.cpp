@@ -2,6 +2,7 @@
 
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "plugin/NuvraFontManager.h"
 
 NuvraLabelInternal::NuvraLabelInternal(NuvraLabel& labelOwner, const juce::String& name, const juce::String& text)
@@ -73,7 +74,7 @@ NuvraLabel::~NuvraLabel()
 void NuvraLabel::setComponentValue(double newValue, bool sendChangeMessage)
 {
     if (sendChangeMessage)
-        owner.getProcessor().setValue({(int) newValue, changedByGUI}, true, false);
+        owner.getProcessor().setValue({truncateTo<int>(newValue), changedByGUI}, true, false);
 }
 
 void NuvraLabel::customLookAndFeelChanged(juce::LookAndFeel* newLookAndFeel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/NuvraComponent.h"
+#include "midi/NuvraModulatorExpression.h"
 
 /** A progress bar that scripts move through the value; a text given to it replaces the percentage. It sends
     nothing to its modulator. */
@@ -15,7 +16,7 @@ public:
     void setComponentValue(double newValue, bool) override { progress = newValue; }
     double getComponentValue() override { return progress; }
     double getComponentMaxValue() override { return 1.0; }
-    int getComponentMidiValue() override { return (int) (progress * 100.0); }
+    int getComponentMidiValue() override { return truncateTo<int>(progress * 100.0); }
     juce::String getComponentText() override { return text; }
     void setComponentText(const juce::String& newText) override;
 

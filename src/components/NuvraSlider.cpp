@@ -453,6 +453,10 @@ bool NuvraSlider::isInEditMode() const
 
 void NuvraSlider::setComponentValue(double newValue, bool sendChangeMessage)
 {
+    // The framework would keep a script's NaN as the value; it counts as 0, as in what goes to the modulator.
+    if (std::isnan(newValue))
+        newValue = 0.0;
+
     innerSlider->setValue(newValue, juce::dontSendNotification);
 
     // The argument, not the slider's rounded value: a script's 3.7 sends 3 while the slider shows 4.

@@ -2,6 +2,7 @@
 
 #include "components/NuvraDrawingHelpers.h"
 #include "midi/NuvraModulator.h"
+#include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelEditor.h"
 
@@ -100,11 +101,15 @@ void NuvraToggleButton::setComponentValue(double newValue, bool sendChangeMessag
     if (!radioGroupAllows())
         return;
 
+    // A script's NaN counts as 0: off, and 0 sent.
+    if (std::isnan(newValue))
+        newValue = 0.0;
+
     if (button.getClickingTogglesState())
         button.setToggleState(newValue != 0.0, juce::dontSendNotification);
 
     if (sendChangeMessage)
-        owner.getProcessor().setValue({(int) newValue, changedByGUI}, true, false);
+        owner.getProcessor().setValue({truncateTo<int>(newValue), changedByGUI}, true, false);
 }
 
 void NuvraToggleButton::setComponentMidiValue(int midiValue, bool sendChangeMessage)

@@ -82,3 +82,66 @@ TEST_F(HostileNumbers, RectanglesHoldHugeCoordinatesWithinRange)
          "-268435456 268435456 -268435456 7"},
     });
 }
+
+namespace
+{
+/** Controls that send what a script sets to the host, each on a controller of its own. */
+struct HostileValues : ScriptTest
+{
+    HostileValues()
+    {
+        panel.setProperty(Ids::panelMidiOutputToHost, true);
+        const struct
+        {
+            const char *name, *component;
+            int controller;
+        } controls[] = {
+            {"knob", "<component uiType='uiSlider'/>", 7},
+            {"list", "<component uiType='uiCombo' uiComboContent='a&#10;b&#10;c'/>", 8},
+            {"push", "<component uiType='uiButton' uiButtonContent='off&#10;on'/>", 9},
+            {"toggle", "<component uiType='uiToggleButton'/>", 10},
+        };
+        for (const auto& control : controls)
+            addModulator(control.name, 0, control.controller)
+                .createComponent(juce::ValueTree::fromXml(control.component));
+        run("nan = 0 / 0");
+        deliverMessages();
+        processBlock();
+    }
+};
+} // namespace
+
+TEST_F(HostileValues, NaNCountsAsZeroAndHugeNumbersAsTheIntLimitsInTheControlTheModulatorAndTheMidi)
+{
+    const struct
+    {
+        const char *control, *statements;
+        const char* state; // the control's value, MIDI value and text, then the modulator's value
+        const char* midi;
+    } cases[] = {
+        {"knob", "c:setComponentValue(64, true) c:setComponentValue(nan, true)", "0 0 0 0", "b0 07 40, b0 07 00"},
+        {"knob", "c:setComponentValue(64, true) c:setComponentValue(nan, false)", "0 0 0 64", "b0 07 40"},
+        {"knob", "c:setComponentValue(1e300, true)", "127 127 127 2147483647", "b0 07 7f"},
+        {"knob", "c:setComponentValue(-1e300, true)", "0 0 0 -2147483648", "b0 07 00"},
+        {"list", "c:setComponentValue(2, true) c:setComponentValue(nan, true)", "0 0 a 0", "b0 08 02, b0 08 00"},
+        {"list", "c:setComponentValue(2, true) c:setComponentValue(nan, false)", "0 0 a 2", "b0 08 02"},
+        // No entry has that index: the cleared selection notifies at once and sends -1 first.
+        {"list", "c:setComponentValue(1e300, true)", "-1 0  2147483647", "b0 08 00, b0 08 00"},
+        {"push", "c:setComponentValue(1, true) c:setComponentValue(nan, true)", "0 0 off 0", "b0 09 01, b0 09 00"},
+        {"push", "c:setComponentValue(1e300, true)", "0 0  2147483647", "b0 09 00"},
+        {"toggle", "c:setComponentValue(1, true) c:setComponentValue(nan, true)", "0 0  0", "b0 0a 01, b0 0a 00"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.control) + ": " + c.statements);
+        const auto name = juce::String("'") + c.control + "'";
+        EXPECT_EQ(evalLua(panel, "(function() local c = panel:getComponent(" + name + ") " + c.statements +
+                                     " return c:getComponentValue() .. ' ' .. c:getComponentMidiValue() .. ' ' .."
+                                     " c:getComponentText() .. ' ' .. panel:getModulatorByName(" +
+                                     name + "):getValue() end)()"),
+                  c.state);
+        EXPECT_EQ(processBlock().joinIntoString(", "), c.midi);
+        deliverMessages();
+    }
+}
