@@ -171,10 +171,10 @@ void NuvraTabsComponent::restoreState(const juce::ValueTree& savedState)
 
 void NuvraTabsComponent::setComponentValue(double newValue, bool sendChangeMessage)
 {
-    // A click does not change the modulator's value, so the value a panel load gives back is not the tab that was
-    // shown: the saved current tab is.
+    // A click does not change the modulator's value, so the value a panel load or a pasted copy gives back is not
+    // the tab that was shown: the saved current tab is.
     const auto& panel = owner.getOwnerPanel();
-    if (!sendChangeMessage && (panel.getRestoreState() || panel.getBootstrapState()))
+    if (!sendChangeMessage && (panel.getRestoreState() || panel.getBootstrapState() || owner.isApplyingProgramValues()))
         return;
 
     int index = newValue < tabs->getNumTabs() ? truncateTo<int>(newValue) : 0;

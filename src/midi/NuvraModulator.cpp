@@ -482,6 +482,8 @@ void NuvraModulator::attachMidiTree()
 
 void NuvraModulator::setProgramValues()
 {
+    const juce::ScopedValueSetter<bool> applying(applyingProgramValues, true);
+
     // Copies: what a write runs may add to the set.
     for (int i = 0; i < numDeferred; ++i)
     {
@@ -492,6 +494,12 @@ void NuvraModulator::setProgramValues()
     if (component != nullptr)
         component->ownerRestored();
 
-    if (owner.getManager().isSingleInstance())
-        processor.setValue({getProperty(Ids::modulatorValue), changedByProgram}, true);
+    if (!owner.getManager().isSingleInstance())
+        return;
+
+    processor.setValue({getProperty(Ids::modulatorValue), changedByProgram}, true);
+
+    // A load delivers the values it gives back before it ends; a copy pasted into a running panel, now.
+    if (!owner.getBootstrapState() && !owner.getRestoreState())
+        processor.updateNow();
 }

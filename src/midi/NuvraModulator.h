@@ -69,6 +69,9 @@ public:
     /** Applies what restoreState held back, once the panel has all its modulators. */
     void setProgramValues();
 
+    /** True within setProgramValues, while a loaded or pasted modulator is handed back its saved values. */
+    bool isApplyingProgramValues() const noexcept { return applyingProgramValues; }
+
     void setReference(const juce::String& modulatorName);
 
     /** Drops the component, the links, weak references and pending updates, and leaves the panel's tree. What remains
@@ -121,8 +124,9 @@ private:
     juce::String vstNameText;
     std::atomic<int> vstIndex{0}, customIndex{0};
     std::atomic<bool> staticFlag{false}, exported{false}, restoring{false}, detached{false};
-    bool restoringState = false; // within restoreState, message thread only
-    bool vstNameIsPlain = false; // the host's name was last made as the name alone, message thread only
+    bool restoringState = false;        // within restoreState, message thread only
+    bool applyingProgramValues = false; // message thread only
+    bool vstNameIsPlain = false;        // the host's name was last made as the name alone, message thread only
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NuvraModulator)
     JUCE_DECLARE_NON_COPYABLE(NuvraModulator)

@@ -735,3 +735,45 @@ TEST_F(CanvasContainers, ControlsSentToALayerLeaveTheirGroupAlsoWhenThePanelOpen
 }
 
 } // namespace
+
+TEST_F(CanvasContainers, APastedTabsControlShowsTheTabItsCopyShowed)
+{
+    // An exported instance hands a pasted copy its saved value back, as it does on a load.
+    restartAsInstance(InstanceSingle, {{Ids::uiPanelEditMode, true}});
+    open({{"Knob", "0 0 40 40"}});
+    auto& tabs = dynamic_cast<NuvraTabsComponent&>(*canvas().addNewComponentAt(Ids::uiTabs, {20, 20}));
+    tabs.setSize(300, 200);
+    while (tabs.getPage(2) == nullptr)
+        tabs.setProperty(Ids::uiTabsAddTab, true);
+    tabs.setOwned(&control("Knob"), 2, true);
+    tabs.getOwner().getProcessor().setValue({0, changedByGUI});
+    deliverMessages();
+    tabs.getTabs().getTabbedButtonBar().setCurrentTabIndex(2); // as a click on the third tab
+    deliverMessages();
+    ASSERT_EQ(tabs.getOwner().getModulatorValue(), 0) << "a click leaves the value";
+
+    // The plain copy, and the copy with the control it holds.
+    for (const bool withChildren : {false, true})
+    {
+        SCOPED_TRACE(withChildren ? "with children" : "plain");
+        select({});
+        selection().addToSelection(&tabs);
+        if (withChildren)
+            canvas().copyWithChildren(&tabs);
+        else
+            canvas().copyToClipboard();
+
+        const int before = panel->getNumModulators();
+        canvas().pasteFromClipboard();
+        deliverMessages();
+        ASSERT_GT(panel->getNumModulators(), before);
+        auto& pasted = dynamic_cast<NuvraTabsComponent&>(*panel->getModulatorByIndex(before)->getComponent());
+        EXPECT_EQ(pasted.getTabs().getCurrentTabIndex(), 2);
+        EXPECT_EQ(pasted.getProperty(Ids::uiTabsCurrentTab), juce::var(2));
+        EXPECT_EQ(pasted.getOwner().getModulatorValue(), 0);
+        if (withChildren)
+        {
+            EXPECT_EQ(panel->getModulatorByIndex(before + 1)->getComponent()->getParentComponent(), pasted.getPage(2));
+        }
+    }
+}
