@@ -35,6 +35,19 @@ void NuvraComboLF::positionComboBoxText(juce::ComboBox& box, juce::Label& label)
     label.setFont(getComboBoxFont(box));
 }
 
+void NuvraComboLF::drawComboBoxTextWhenNothingSelected(juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
+{
+    // As the framework draws it, but in the combo's text colour: the look's own is the dark scheme's white, which
+    // vanishes on a light body.
+    g.setColour(box.findColour(juce::ComboBox::textColourId).withMultipliedAlpha(0.5f));
+    const auto labelFont = label.getLookAndFeel().getLabelFont(label);
+    g.setFont(labelFont);
+    const auto area = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
+    g.drawFittedText(box.getTextWhenNothingSelected(), area, label.getJustificationType(),
+                     juce::jmax(1, (int) ((float) area.getHeight() / labelFont.getHeight())),
+                     label.getMinimumHorizontalScale());
+}
+
 juce::Colour NuvraComboLF::comboButtonBaseColour(juce::Colour buttonColour, bool hasKeyboardFocus, bool,
                                                  bool isButtonDown)
 {

@@ -315,3 +315,26 @@ TEST_F(ComboTest, IsDrawnWithItsMenuInTheV4AndALegacyLookInBothSchemes)
             EXPECT_GT(Pictures::countNear(menu, {30, 2, 60, 20}, itemText, 60), 15) << "Saw";
         }
 }
+
+TEST_F(ComboTest, TheTextShownWithoutASelectionStandsOutFromTheBodyInEveryLook)
+{
+    for (const auto* look : {"V4 Light", "V4 Dark", "V2"})
+    {
+        SCOPED_TRACE(look);
+        editor().setProperty(Ids::uiPanelLookAndFeel, look);
+        auto& combo = *dynamic_cast<NuvraCombo*>(editor().getCanvas()->addComponentOfType(Ids::uiCombo, {10, 10}));
+        combo.setProperty(Ids::uiComboContent, "Saw\nSquare");
+        combo.setComponentValue(-1, false);
+        ASSERT_EQ(combo.getOwnedComboBox()->getText(), "");
+
+        const auto picture =
+            Pictures::render(combo, "combo-no-selection-" + juce::String(look).replace(" ", "-"), juce::Colours::grey);
+        const auto body = colourFromText(combo.getProperty(Ids::uiComboBgColour));
+        const auto text = colourFromText(combo.getProperty(Ids::uiComboTextColour));
+        // Left of the button, at half strength as the framework draws it.
+        const auto inner = combo.getOwnedComboBox()->getBounds();
+        const auto textArea = inner.withWidth(inner.getWidth() - inner.getHeight()).reduced(3);
+        EXPECT_GT(Pictures::countNear(picture, textArea, body.interpolatedWith(text, 0.5f), 40), 15)
+            << "(no selection)";
+    }
+}
