@@ -113,8 +113,12 @@ TEST_F(LuaLooks, NumbersAndFailuresOfTheStoredFunctions)
     EXPECT_EQ(lookAndFeel.getDefaultScrollbarWidth(), 0);
     EXPECT_EQ(countWarnings("attempt to call"), 2);
     for (const auto& text : log.texts(NuvraLog::Warning))
+    {
         if (text.contains("attempt to call"))
+        {
             EXPECT_EQ(text, "attempt to call a number value") << "Lua's words alone, naming no method";
+        }
+    }
 
     // Booleans must be booleans; a failure gives true.
     run("look:setMethod('areScrollbarButtonsVisible', function() return false end)");

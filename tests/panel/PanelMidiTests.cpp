@@ -367,8 +367,10 @@ TEST_F(PanelMidi, HostMidiIsMatchedPromptlyWhileItFlowsAndAfterAQuietSpell)
     {
         SCOPED_TRACE(value);
         if (afterQuietSpell)
+        {
             ASSERT_TRUE(waitUntil([&] { return thread.waitsForHostMidiSignal(); }))
                 << "the input thread never went back to waiting for a signal";
+        }
         ++value;
 
         processBlock({"b0 07 0" + juce::String(value)});
