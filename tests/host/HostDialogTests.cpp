@@ -1,13 +1,12 @@
 #include "host/HostedPlugin.h"
+#include "host/Watchdog.h"
 #include "host/XWindows.h"
 #include "panel/NuvraPanel.h"
 #include "support/Pictures.h"
 #include "support/SavedPanels.h"
 #include "support/XInput.h"
 
-#include <condition_variable>
 #include <iostream>
-#include <thread>
 
 namespace
 {
@@ -36,39 +35,10 @@ struct Heartbeat : juce::Timer
     int ticks = 0;
 };
 
-/** A dialog that runs a loop of its own holds the host's thread inside the key or click that opened it, and nobody
-    would ever close it: after a long while this presses Escape from another thread, through a connection of its own,
-    so that the test can go on and report the stall. It does nothing while the host's loop runs. */
-class Watchdog
+/** Escape, for a dialog that would otherwise hold the test for ever. */
+struct EscapeWatchdog : Watchdog
 {
-public:
-    explicit Watchdog(int milliseconds)
-        : thread(
-              [this, milliseconds]
-              {
-                  std::unique_lock<std::mutex> held(lock);
-                  if (ended.wait_for(held, std::chrono::milliseconds(milliseconds), [this] { return done; }))
-                      return;
-                  XWindows::pressEscape();
-              })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> held(lock);
-            done = true;
-        }
-        ended.notify_all();
-        thread.join();
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread thread;
+    explicit EscapeWatchdog(int milliseconds) : Watchdog(milliseconds, [] { XWindows::pressEscape(); }) {}
 };
 
 const juce::Rectangle<int> buttonArea(24, 40, 96, 48);
@@ -155,7 +125,7 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
     {
         unsigned long shown = 0;
         {
-            const Watchdog watchdog(15000);
+            const EscapeWatchdog watchdog(15000);
             heartbeat.restart();
             open();
             waitUntil([&] { return (shown = XWindows::find(title)) != 0; }, 10000);
@@ -214,7 +184,7 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
         return false;
     };
     {
-        const Watchdog watchdog(15000);
+        const EscapeWatchdog watchdog(15000);
         heartbeat.restart();
         fromMenu("MIDI", firstItem)();
         heartbeat.ticks = 0;
@@ -250,7 +220,7 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
     juce::String first;
     input.click(emptySpot);
     {
-        const Watchdog watchdog(15000);
+        const EscapeWatchdog watchdog(15000);
         heartbeat.restart();
         fromMenu("File", lastItem)();
         waitUntil([&] { return (first = askedAbout()).isNotEmpty(); }, 10000);
@@ -280,7 +250,7 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
     input.click(emptySpot);
     juce::String second;
     {
-        const Watchdog watchdog(15000);
+        const EscapeWatchdog watchdog(15000);
         fromMenu("File", lastItem)();
         waitUntil([&] { return (second = askedAbout()).isNotEmpty(); }, 10000);
     }

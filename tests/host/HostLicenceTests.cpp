@@ -1,4 +1,5 @@
 #include "host/HostedPlugin.h"
+#include "host/Watchdog.h"
 #include "host/XWindows.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelResourceManager.h"
@@ -8,9 +9,6 @@
 #include "plugin/NuvraProcessor.h"
 #include "support/SavedPanels.h"
 #include "support/XInput.h"
-
-#include <condition_variable>
-#include <thread>
 
 namespace
 {
@@ -46,44 +44,15 @@ juce::File exportLicensedInstance()
     return bundle;
 }
 
-/** Were the licence to wait in a loop of its own, it would hold the host's call for ever: after a long while this
-    dismisses it from another thread, so that the test goes on and reports it. It does nothing when it goes before. */
-class Watchdog
+/** Were the licence to wait in a loop of its own, it would hold the host's call for ever: the user gives the box the
+    focus and dismisses it, so that the test goes on and reports it. */
+void dismissLicence()
 {
-public:
-    Watchdog()
-        : thread(
-              [this]
-              {
-                  std::unique_lock<std::mutex> held(lock);
-                  if (ended.wait_for(held, std::chrono::seconds(15), [this] { return done; }))
-                      return;
-
-                  // The user gives the box the focus and dismisses it.
-                  juce::ChildProcess xdotool;
-                  if (xdotool.start({"xdotool", "search", "--onlyvisible", "--name", "^License agreement$",
-                                     "windowactivate", "--sync", "key", "Escape"}))
-                      xdotool.waitForProcessToFinish(20000);
-              })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> held(lock);
-            done = true;
-        }
-        ended.notify_all();
-        thread.join();
-    }
-
-private:
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread thread;
-};
+    juce::ChildProcess xdotool;
+    if (xdotool.start({"xdotool", "search", "--onlyvisible", "--name", "^License agreement$", "windowactivate",
+                       "--sync", "key", "Escape"}))
+        xdotool.waitForProcessToFinish(20000);
+}
 
 /** A timer of the host's own, on its message thread. */
 struct HostTimer : juce::Timer
@@ -107,7 +76,7 @@ TEST(HostLicence, AnExportedInstanceLoadsWhileItsLicenceWaitsAndOpensItsPanelWhe
     std::unique_ptr<HostedPlugin> loaded;
     unsigned long shown = 0;
     {
-        const Watchdog watchdog;
+        const Watchdog watchdog(15000, dismissLicence);
         loaded = std::make_unique<HostedPlugin>(bundle);
         waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
     }

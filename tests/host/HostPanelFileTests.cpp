@@ -107,20 +107,30 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
         }))
         << sent.size() << " sent";
 
-    input.settle(300);
-    const auto picture = Pictures::save(input.grabScreen(progress), "host-snapshot-progress");
-    // Drawn in the panel's look, which is the process default: the filled part starts at the left.
-    const auto barStart = picture.getBounds().withTrimmedTop(50).withHeight(40).withWidth(90);
-    EXPECT_GT(Pictures::shareDiffering(picture, barStart, picture.getPixelAt(8, barStart.getCentreY()), 20), 0.1f)
-        << "the bar shows what has been sent";
+    // Drawn in the panel's look, which is the process default: the filled part starts at the left. A loaded machine
+    // paints the window a while after it maps it, so the bar is awaited, and the window clicked only once it shows.
+    juce::Image picture;
+    const auto barShows = [&]
+    {
+        sent.addArray(plugin.process());
+        if ((progress = findWindowOnScreen("MIDI Snapshot")).isEmpty())
+            return false;
+        picture = input.grabScreen(progress);
+        const auto barStart = picture.getBounds().withTrimmedTop(50).withHeight(40).withWidth(90);
+        return Pictures::shareDiffering(picture, barStart, picture.getPixelAt(8, barStart.getCentreY()), 20) > 0.1f;
+    };
+    EXPECT_TRUE(waitUntil(barShows)) << "the bar shows what has been sent";
+    Pictures::save(picture, "host-snapshot-progress");
     input.click({progress.getCentreX(), progress.getBottom() - 28});
 
+    // Longer than the whole sending takes, so that a Stop that was not taken shows as the test's failure below.
     EXPECT_TRUE(waitUntil(
         [&]
         {
             sent.addArray(plugin.process());
             return findWindowOnScreen("MIDI Snapshot").isEmpty();
-        }))
+        },
+        60000))
         << "the window is hidden once the sending has stopped";
 
     const int whenStopped = sent.size();

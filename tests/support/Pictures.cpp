@@ -12,6 +12,13 @@ juce::File fileFor(const juce::String& name)
 
 juce::Image save(const juce::Image& image, const juce::String& name)
 {
+    // The PNG writer aborts the program on an image without pixels.
+    if (!image.isValid())
+    {
+        ADD_FAILURE() << "no picture to save as " << name;
+        return image;
+    }
+
     const auto file = fileFor(name);
     file.getParentDirectory().createDirectory();
     file.deleteFile();

@@ -259,8 +259,12 @@ juce::Image XInput::grabScreen(juce::Rectangle<int> area)
     const auto root = DefaultRootWindow(display);
     settle();
 
+    // The server refuses a grab that reaches off the screen, as one around a window at its edge does.
+    const juce::Rectangle<int> screen(DisplayWidth(display, DefaultScreen(display)),
+                                      DisplayHeight(display, DefaultScreen(display)));
+    area = area.isEmpty() ? screen : area.getIntersection(screen);
     if (area.isEmpty())
-        area = {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+        return {};
 
     auto* grabbed = XGetImage(display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
                               (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
