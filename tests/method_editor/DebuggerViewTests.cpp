@@ -46,8 +46,14 @@ struct CommandDriver : juce::Timer
         if (!prompt.isWaiting() || next >= commands.size())
             return;
 
-        seen.push_back(
-            {prompt.getOutputView().getText(), prompt.getStackTrace().getRows(), prompt.getVariables().getRows()});
+        // The Return reaches the prompt through the message queue: until the prompt has taken the last command (it
+        // echoes it), the pause is the same one, however many times a late timer fires meanwhile.
+        const auto output = prompt.getOutputView().getText();
+        if (next > 0 && !output.substring(echoFrom).contains(commands[next - 1].trim() + "\n"))
+            return;
+
+        seen.push_back({output, prompt.getStackTrace().getRows(), prompt.getVariables().getRows()});
+        echoFrom = output.length();
         prompt.getInput().setText(commands[next++]);
         // As the user's Return in the input line.
         prompt.getInput().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
@@ -55,7 +61,7 @@ struct CommandDriver : juce::Timer
 
     NuvraLuaMethodDebuggerPrompt& prompt;
     juce::StringArray commands;
-    int next = 0;
+    int next = 0, echoFrom = 0;
     std::vector<Seen> seen;
 };
 } // namespace
