@@ -25,8 +25,9 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
-// The long text: a megabyte, or 64 KB where the sanitizers make each pass over it ten times slower.
-constexpr int longText = sanitized ? 1 << 16 : 1 << 20;
+// The long text: a megabyte, or 16 KB where the sanitizers make each pass over it ten times slower. At 64 KB, the width
+// of the text in a font the sweep had renamed took over two minutes there beside a load of twice the cores.
+constexpr int longText = sanitized ? 1 << 14 : 1 << 20;
 
 // The framework takes any integer for its enumerations and adds its integer coordinates unchecked: a number out of
 // their range is undefined behaviour inside the framework, harmless in the plain build but a report in the sanitized
