@@ -146,8 +146,12 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
     {
         return [&, menu, toItem]
         {
-            input.click(menuOnScreen(window, menu));
-            input.settle(300);
+            // The keys go to the menu once its window is up, which a loaded machine takes its time over.
+            const auto item = menuOnScreen(window, menu);
+            input.click(item);
+            if (!waitUntil([&] { return XWindows::findMenuBelow(item) != 0; }, 10000))
+                ADD_FAILURE() << "the " << menu << " menu never came up";
+            input.settle(100);
             input.pressKey(toItem);
             input.pressKey(juce::KeyPress(juce::KeyPress::returnKey));
         };

@@ -32,14 +32,7 @@ juce::File exportLicensedInstance()
         return 1;
     };
 
-    const auto modules = HostedPlugin::builtBundle().findChildFiles(juce::File::findFiles, true, "*.so");
-    const juce::ScopedValueSetter<juce::File> module(NuvraPaths::get().moduleFile, modules[0]);
-
-    const auto bundle = tempFolder().getChildFile("Lead Editor.vst3");
-    dialogs().files = {bundle};
-    auto result = juce::Result::fail("no answer");
-    author.getManager().getNative().exportWithDefaultPanel(panel, false, [&result](juce::Result r) { result = r; });
-    EXPECT_EQ(result.getErrorMessage(), "");
+    const auto bundle = exportInstanceOfBuiltBundle(*panel, false);
     EXPECT_EQ(dialogs().modalTitles, juce::StringArray("License content"));
     return bundle;
 }

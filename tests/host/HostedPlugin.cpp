@@ -1,6 +1,10 @@
 #include "host/HostedPlugin.h"
 
+#include "panel/NuvraPanel.h"
 #include "plugin/HostStateChunk.h"
+#include "plugin/NuvraManager.h"
+#include "plugin/NuvraNative.h"
+#include "plugin/NuvraPaths.h"
 #include "support/Pictures.h"
 #include "support/ProcessEvents.h"
 #include "support/XInput.h"
@@ -158,4 +162,18 @@ juce::Point<int> menuOnScreen(juce::Component& window, const juce::String& name)
 juce::Point<int> panelMenuOnScreen(juce::Component& window)
 {
     return menuOnScreen(window, "Panel");
+}
+
+juce::File exportInstanceOfBuiltBundle(NuvraPanel& panel, bool restricted)
+{
+    const auto modules = HostedPlugin::builtBundle().findChildFiles(juce::File::findFiles, true, "*.so");
+    const juce::ScopedValueSetter<juce::File> module(NuvraPaths::get().moduleFile, modules[0]);
+
+    const auto bundle = tempFolder().getChildFile("Lead Editor.vst3");
+    dialogs().files = {bundle};
+    auto result = juce::Result::fail("no answer");
+    panel.getManager().getNative().exportWithDefaultPanel(&panel, restricted,
+                                                          [&result](juce::Result r) { result = r; });
+    EXPECT_EQ(result.getErrorMessage(), "");
+    return bundle;
 }

@@ -34,6 +34,12 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
+class NuvraPanel;
+
+/** Exports the panel as an instance of the built bundle, to "Lead Editor.vst3" in the test's folder, answering the
+    export's file chooser; the export must succeed. */
+juce::File exportInstanceOfBuiltBundle(NuvraPanel& panel, bool restricted);
+
 /** The plug-in's editor shown as a top-level window on the desktop, as a host shows it. */
 struct OpenWindow
 {

@@ -63,6 +63,36 @@ unsigned long XWindows::find(const juce::String& title)
     return connection.display != nullptr ? search(connection.display, DefaultRootWindow(connection.display), title) : 0;
 }
 
+unsigned long XWindows::findMenuBelow(juce::Point<int> screenPoint)
+{
+    const XWindows::Connection connection;
+    auto* display = connection.display;
+    if (display == nullptr)
+        return 0;
+
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count) == 0)
+        return 0;
+
+    Window found = 0;
+    for (unsigned int i = count; i-- > 0 && found == 0;)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || !attributes.override_redirect ||
+            attributes.map_state != IsViewable)
+            continue;
+
+        const juce::Rectangle<int> place(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (place.getY() >= screenPoint.y && place.getY() <= screenPoint.y + 40 && place.getX() <= screenPoint.x &&
+            place.getRight() > screenPoint.x)
+            found = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
 juce::Rectangle<int> XWindows::placeOf(unsigned long window)
 {
     const XWindows::Connection connection;

@@ -23,6 +23,11 @@ struct Connection
 /** 0 when no window has the title. */
 unsigned long find(const juce::String& title);
 
+/** A menu's window that has come up on the screen: a mapped window that the window manager does not frame
+    (override-redirect), whose top edge is at most 40 pixels below the point and which spans it sideways, as a menu
+    opened from a bar item at that point does. 0 when there is none. */
+unsigned long findMenuBelow(juce::Point<int> screenPoint);
+
 /** Where the window's inside is on the screen. */
 juce::Rectangle<int> placeOf(unsigned long window);
 
