@@ -92,7 +92,9 @@ TEST(HostMethodEditor, AUserEditsFindsGoesToALineSavesAndCompilesAMethod)
     const int barHeight = 24;
     const auto panelMenu = panelMenuOnScreen(*host);
     input.click(panelMenu);
-    input.settle(300);
+    ASSERT_TRUE(waitUntil([&] { return XWindows::findMenuBelow(panelMenu) != 0; }, 10000))
+        << "the Panel menu never came up";
+    input.settle(100);
     input.moveTo(panelMenu + juce::Point<int>(40, 150));
     input.settle(100);
     input.click(panelMenu + juce::Point<int>(40, 155));

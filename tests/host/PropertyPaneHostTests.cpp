@@ -84,7 +84,9 @@ struct HostedPane : testing::Test
     {
         const auto panelMenu = panelMenuOnScreen(*host);
         input.click(panelMenu);
-        input.settle(300);
+        ASSERT_TRUE(waitUntil([&] { return XWindows::findMenuBelow(panelMenu) != 0; }, 10000))
+            << "the Panel menu never came up";
+        input.settle(100);
         // Three items and a separator above it, items 25 pixels high and separators 10.
         input.moveTo(panelMenu + juce::Point<int>(40, 90));
         input.settle(100);
