@@ -22,13 +22,35 @@ struct MatchingRig : ModulatorRig
         for (const auto& message : stream)
             events.push_back({message.getRawData(), message.getRawDataSize()});
 
-        // One value for every modulator, in the table entry of its key.
+        // One value for every modulator, in the table entry of its key. A key of two bytes (status and number) is
+        // an index, as plain code would use it; a longer one is hashed.
+        if (keySize <= 2)
+            directTable.resize(1 << 16);
         for (int i = 0; i < count; ++i)
-            floorTable[keyOf(makeMessage(i, 0).getRawData())].push_back(0);
+        {
+            modulatorKeys.push_back(keyOf(makeMessage(i, 0).getRawData()));
+            if (keySize > 2)
+                hashedTable.try_emplace(modulatorKeys.back());
+            floorEntry(modulatorKeys.back()).values.push_back(0);
+        }
+    }
+
+    struct FloorEntry
+    {
+        NuvraMidiMaskTable::Targets targets;
+        std::vector<int> values;
+    };
+
+    FloorEntry& floorEntry(juce::uint64 key)
+    {
+        return keySize <= 2 ? directTable[(size_t) key] : hashedTable.find(key)->second;
     }
 
     juce::uint64 keyOf(const juce::uint8* data) const
     {
+        if (keySize == 2)
+            return (juce::uint64)(data[0] | data[1] << 8);
+
         juce::uint64 key = 0;
         std::memcpy(&key, data, keySize);
         return key;
@@ -38,7 +60,7 @@ struct MatchingRig : ModulatorRig
     void lookUpAll()
     {
         for (const auto& event : events)
-            for (auto& value : floorTable.find(keyOf(event.data))->second)
+            for (auto& value : floorEntry(keyOf(event.data)).values)
                 value = event.data[keySize];
     }
 
@@ -49,18 +71,37 @@ struct MatchingRig : ModulatorRig
         for (auto* modulator : panel.getModulators())
             tables.addModulator(*modulator);
 
-        NuvraMidiMaskTable::Targets targets;
-        measure(state,
-                [&]
+        // The floor collects the same modulators from its own table, and stores nothing.
+        const auto modulators = panel.getModulators();
+        for (size_t i = 0; i < modulatorKeys.size(); ++i)
+            floorEntry(modulatorKeys[i]).targets.push_back(modulators[(int) i]);
+
+        NuvraMidiMaskTable::Targets targets, floorTargets;
+        measureAgainstFloor(
+            state,
+            [&]
+            {
+                for (const auto& event : events)
                 {
-                    for (const auto& event : events)
-                    {
-                        targets.clear();
-                        tables.match(event.data, event.size, targets);
-                    }
-                });
+                    targets.clear();
+                    tables.match(event.data, event.size, targets);
+                }
+            },
+            [&]
+            {
+                for (const auto& event : events)
+                {
+                    const auto& found = floorEntry(keyOf(event.data)).targets;
+                    floorTargets.clear();
+                    floorTargets.insert(floorTargets.end(), found.begin(), found.end());
+                }
+            });
+        state.SetItemsProcessed((juce::int64) state.iterations() * streamLength);
+
         if (targets.empty())
             state.SkipWithError("nothing matched");
+        else if (targets.size() != floorTargets.size())
+            state.SkipWithError("the floor found other modulators");
     }
 
     /** All that the input thread does for a message, and the panel's handing it on to its scripts. */
@@ -89,7 +130,9 @@ struct MatchingRig : ModulatorRig
     const size_t keySize;
     std::vector<juce::MidiMessage> stream;
     NuvraMidiInputComparator::Events events;
-    std::unordered_map<juce::uint64, std::vector<int>> floorTable;
+    std::vector<juce::uint64> modulatorKeys;
+    std::vector<FloorEntry> directTable;
+    std::unordered_map<juce::uint64, FloorEntry> hashedTable;
 };
 
 /** There are 2,048 controllers, so beyond that several modulators share each. */

@@ -5,7 +5,7 @@
 
 namespace
 {
-/** The work of one control change, against writing the same bytes by hand into a ready buffer. */
+/** The work of one control change, against writing the same bytes into a ready buffer as the floor says. */
 template <size_t size, typename WriteByHand>
 void measureNewValue(benchmark::State& state, NuvraMidiMessage& message, int maxValue, WriteByHand writeByHand)
 {
@@ -26,19 +26,58 @@ void measureNewValue(benchmark::State& state, NuvraMidiMessage& message, int max
         state.SkipWithError("the floor writes other bytes than the message");
 }
 
+/** The floor's plainest way to write a message's value: the message's variable bytes as a list made from its
+    definition, read at run time, each written in turn. */
+struct Patch
+{
+    enum Part
+    {
+        statusWithChannel, // the part's status, or the upper nibble of a SysEx byte, with the channel's
+        valueHigh,
+        valueLow,
+        checksum // the Roland checksum over the span of bytes before it
+    };
+
+    int position;
+    Part part;
+    int base = 0;
+};
+
+void writeValue(const std::vector<Patch>& patches, juce::uint8* bytes, int value, int channel)
+{
+    for (const auto& patch : patches)
+    {
+        auto& byte = bytes[patch.position];
+        switch (patch.part)
+        {
+        case Patch::statusWithChannel: byte = (juce::uint8)(patch.base | (channel - 1)); break;
+        case Patch::valueHigh: byte = (juce::uint8)(value >> 7 & 0x7f); break;
+        case Patch::valueLow: byte = (juce::uint8)(value & 0x7f); break;
+        case Patch::checksum:
+            byte =
+                (juce::uint8)(-std::accumulate(bytes + patch.position - patch.base, bytes + patch.position, 0) & 0x7f);
+            break;
+        }
+    }
+}
+
+template <size_t size>
+void measureAgainstPatches(benchmark::State& state, NuvraMidiMessage& message, int maxValue, std::vector<Patch> patches)
+{
+    int channel = 1;
+    benchmark::DoNotOptimize(patches.data());
+    benchmark::DoNotOptimize(channel);
+    measureNewValue<size>(state, message, maxValue,
+                          [&](juce::uint8* bytes, int value) { writeValue(patches, bytes, value, channel); });
+}
+
 void controllerFromValue(benchmark::State& state)
 {
     TestMessageOwner owner;
     owner.message.setProperty(Ids::midiMessageType, CC);
     owner.message.setProperty(Ids::midiMessageNuvraNumber, 7);
 
-    measureNewValue<3>(state, owner.message, 0x7f,
-                       [](juce::uint8* bytes, int value)
-                       {
-                           bytes[0] = 0xb0;
-                           bytes[1] = 7;
-                           bytes[2] = (juce::uint8) value;
-                       });
+    measureAgainstPatches<3>(state, owner.message, 0x7f, {{0, Patch::statusWithChannel, 0xb0}, {2, Patch::valueLow}});
 }
 
 void nrpnFromValue(benchmark::State& state)
@@ -46,13 +85,14 @@ void nrpnFromValue(benchmark::State& state)
     TestMessageOwner owner;
     owner.defineMulti(nrpnMultiList, 300);
 
-    measureNewValue<12>(state, owner.message, 0x3fff,
-                        [](juce::uint8* bytes, int value)
-                        {
-                            std::memcpy(bytes, "\xb0\x63\x02\xb0\x62\x2c\xb0\x06\x00\xb0\x26", 11);
-                            bytes[8] = (juce::uint8)(value >> 7);
-                            bytes[11] = value & 0x7f;
-                        });
+    // Four controllers: the number's two halves, then the value's.
+    measureAgainstPatches<12>(state, owner.message, 0x3fff,
+                              {{0, Patch::statusWithChannel, 0xb0},
+                               {3, Patch::statusWithChannel, 0xb0},
+                               {6, Patch::statusWithChannel, 0xb0},
+                               {8, Patch::valueHigh},
+                               {9, Patch::statusWithChannel, 0xb0},
+                               {11, Patch::valueLow}});
 }
 
 void sysExWithChecksumFromValue(benchmark::State& state)
@@ -61,14 +101,11 @@ void sysExWithChecksumFromValue(benchmark::State& state)
     owner.defineSysEx(
         "F0 41 1y 42 12 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 MS LS zF F7");
 
-    measureNewValue<32>(state, owner.message, 0x3fff,
-                        [](juce::uint8* bytes, int value)
-                        {
-                            bytes[2] = 0x10;
-                            bytes[28] = (juce::uint8)(value >> 7);
-                            bytes[29] = value & 0x7f;
-                            bytes[30] = -std::accumulate(bytes + 15, bytes + 30, 0) & 0x7f;
-                        });
+    measureAgainstPatches<32>(state, owner.message, 0x3fff,
+                              {{2, Patch::statusWithChannel, 0x10},
+                               {28, Patch::valueHigh},
+                               {29, Patch::valueLow},
+                               {30, Patch::checksum, 15}});
 }
 } // namespace
 

@@ -116,11 +116,37 @@ void incomingMidiToValue(benchmark::State& state)
             return state.SkipWithError("The floor's bytes are not the modulator's");
     }
 
+    // The floor is the plainest code for the same job: under a lock, the message's bytes over the modulator's own
+    // and its value read from them; when it changed, stored, the host told through the processor, and an update
+    // raised for the message thread (once, as nothing delivers it here).
+    struct PlainModulator
+    {
+        juce::SpinLock lock;
+        std::array<juce::uint8, Kind::size> held{};
+        std::atomic<int> value{-1};
+        std::atomic<bool> updatePosted{false};
+    } plain;
+    const int hostIndex = modulator.getProperty(Ids::vstIndex);
+    const bool hostKnows = rig.processor.knowsParameter(hostIndex);
+
     size_t turn = 0;
-    std::atomic<int> stored{0};
     measureAgainstFloor(
         state, [&] { modulator.getProcessor().setValueFromMIDI(messages[turn++ & 1]); },
-        [&] { stored.store(Kind::read(bytes[turn++ & 1].data()), std::memory_order_relaxed); });
+        [&]
+        {
+            int value = 0;
+            {
+                const juce::SpinLock::ScopedLockType lock(plain.lock);
+                std::memcpy(plain.held.data(), bytes[turn++ & 1].data(), Kind::size);
+                value = Kind::read(plain.held.data());
+            }
+            if (plain.value.exchange(value) != value)
+            {
+                if (hostKnows)
+                    rig.processor.notifyHostOfParameter(hostIndex, (float) value / 127.0f);
+                plain.updatePosted.exchange(true);
+            }
+        });
 }
 
 template <typename Kind>
