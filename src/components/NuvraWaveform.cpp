@@ -7,6 +7,7 @@
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraManager.h"
 #include "shared/NuvraDialogs.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -122,6 +123,9 @@ void NuvraWaveform::sourceChanged()
 
 void NuvraWaveform::reset(int numChannels, double newSampleRate, double totalSamples)
 {
+    // The buffer and the thumbnail's levels are both sized from these, so they are checked before either changes.
+    NuvraScriptLimits::checkAudioSize("NuvraWaveform:reset", std::max(1, numChannels), totalSamples);
+
     currentFile = juce::File();
     sampleRate = newSampleRate;
     audioBuffer.setSize(std::max(1, numChannels), std::max(0, truncateTo<int>(totalSamples)));
@@ -132,10 +136,18 @@ void NuvraWaveform::reset(int numChannels, double newSampleRate, double totalSam
 bool NuvraWaveform::addBlock(double sampleNumberInSource, const juce::AudioBuffer<float>& block, int startOffset,
                              int numSamples)
 {
-    if (startOffset < 0 || numSamples < 0 || startOffset + numSamples > block.getNumSamples())
+    if (startOffset < 0 || numSamples < 0 || juce::int64(startOffset) + numSamples > block.getNumSamples() ||
+        !(sampleNumberInSource >= 0.0 || std::isnan(sampleNumberInSource)))
         return false;
 
+    // The thumbnail holds levels up to the block's end in the source, the buffer grows by the whole block.
     const int n = audioBuffer.getNumSamples();
+    NuvraScriptLimits::checkSize("NuvraWaveform:addBlock", sampleNumberInSource + numSamples,
+                                 NuvraScriptLimits::maxAudioSamplesPerChannel, "samples per channel");
+    NuvraScriptLimits::checkAudioSize("NuvraWaveform:addBlock",
+                                      std::max(audioBuffer.getNumChannels(), block.getNumChannels()),
+                                      n > 0 ? double(n) + block.getNumSamples() : double(block.getNumSamples()));
+
     int position = n;
 
     if (n > 0)

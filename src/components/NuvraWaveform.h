@@ -26,9 +26,12 @@ public:
     /** False for a path that names no file. */
     bool loadFromFile(const juce::String& path);
 
+    /** Throws, and nothing changes, for more channels or samples than a script's audio may have
+        (NuvraScriptLimits); NaN and negative lengths are 0. */
     void reset(int numChannels, double sampleRate, double totalSamples);
     /** Appends numSamples samples of the block, from startOffset, to the fed samples. False, and nothing changes, when
-        that range lies outside the block. */
+        that range lies outside the block or the position in the source is negative; throws when the buffer or the
+        thumbnail would grow beyond the bounds of a script's audio. */
     bool addBlock(double sampleNumberInSource, const juce::AudioBuffer<float>& block, int startOffset, int numSamples);
     /** The thumbnail takes the reader over. */
     void setReader(juce::AudioFormatReader* reader, double hashCode);

@@ -3,6 +3,7 @@
 #include "lua/LuaIncludes.h"
 #include "lua_bindings/LMemoryBlock.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -92,6 +93,9 @@ void NuvraLuaAudioConverter::convert(Format format, const juce::MemoryBlock& sou
 juce::MemoryBlock NuvraLuaAudioConverter::convertToUInt8(juce::AudioFormatReader* reader, int numSamples,
                                                          int readerStartSample, int channel)
 {
+    // A byte and a float sample for each: the count is bounded as a channel of a script's audio.
+    NuvraScriptLimits::checkSize("NuvraLuaAudioConverter:convertToUInt8", numSamples,
+                                 NuvraScriptLimits::maxAudioSamplesPerChannel, "samples");
     const int size = juce::jmax(0, numSamples);
     juce::MemoryBlock bytes(static_cast<size_t>(size), true);
 

@@ -2,11 +2,12 @@
 
 #include "lua/LuaIncludes.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
-// The framework's shifts add the count to the highest bit in an int.
-constexpr juce::int64 highestBitNumber = std::numeric_limits<int>::max() - 64;
+// Beyond the bound of a script's big integers no bit is ever set; shifts past it do nothing.
+constexpr juce::int64 highestBitNumber = NuvraScriptLimits::maxBigIntegerBits - 1;
 } // namespace
 
 std::pair<int, int> NuvraLuaBigInteger::clampRange(int startBit, int numBits)
@@ -22,8 +23,17 @@ void NuvraLuaBigInteger::clearRange(int startBit, int numBits)
     bits.setRange(start, juce::jmin(count, bits.getHighestBit() + 1 - start), false);
 }
 
+void NuvraLuaBigInteger::setBit(int bit, bool value)
+{
+    if (value)
+        NuvraScriptLimits::checkBitNumber("NuvraLuaBigInteger:setBit", bit);
+    bits.setBit(bit, value);
+}
+
 void NuvraLuaBigInteger::setRange(int startBit, int numBits)
 {
+    if (numBits > 0)
+        NuvraScriptLimits::checkBitNumber("NuvraLuaBigInteger:setRange", double(startBit) + numBits - 1);
     const auto [start, count] = clampRange(startBit, numBits);
     bits.setRange(start, count, true);
 }
@@ -40,6 +50,9 @@ juce::uint32 NuvraLuaBigInteger::getBitRangeAsInt(int startBit, int numBits) con
 
 void NuvraLuaBigInteger::setBitRangeAsInt(int startBit, int numBits, juce::uint32 value)
 {
+    if (numBits > 0)
+        NuvraScriptLimits::checkBitNumber("NuvraLuaBigInteger:setBitRangeAsInt",
+                                          double(startBit) + juce::jmin(numBits, 32) - 1);
     for (int i = 0; i < juce::jmin(numBits, 32); ++i)
         if (const auto bit = juce::int64(startBit) + i; bit >= 0 && bit <= highestBitNumber)
             bits.setBit(static_cast<int>(bit), ((value >> i) & 1) != 0);
@@ -53,6 +66,13 @@ void NuvraLuaBigInteger::shiftBits(int howManyBitsLeft, int startBit)
     // Shifting right by more than the whole width clears as much as it can, and keeps the sums in range.
     const int count = juce::jmax(howManyBitsLeft, -(bits.getHighestBit() + 1));
     bits.shiftBits(count, juce::jmax(0, startBit));
+}
+
+juce::String NuvraLuaBigInteger::toString(int base, int minimumNumCharacters) const
+{
+    NuvraScriptLimits::checkSize("NuvraLuaBigInteger:toString", minimumNumCharacters, NuvraScriptLimits::maxTextLength,
+                                 "characters");
+    return bits.toString(base, minimumNumCharacters);
 }
 
 void registerLuaBigInteger(lua_State* state)

@@ -3,8 +3,9 @@
 #include "shared/Juce.h"
 #include "shared/LuaFwd.h"
 
-/** A bit field of any length for scripts that assemble packed parameter data. Bit 0 is the least significant.
-    Bits below 0 read as 0 and are never written.
+/** A bit field for scripts that assemble packed parameter data. Bit 0 is the least significant. Bits below 0 read as
+    0 and are never written; setting a bit at or above NuvraScriptLimits::maxBigIntegerBits throws, and a shift that
+    would move one there does nothing.
 */
 class NuvraLuaBigInteger final
 {
@@ -14,7 +15,7 @@ public:
     void clear() { bits.clear(); }
     void clearBit(int bit) { bits.clearBit(bit); }
     void clearRange(int startBit, int numBits);
-    void setBit(int bit, bool value) { bits.setBit(bit, value); }
+    void setBit(int bit, bool value);
     bool getBit(int bit) const { return bits[bit]; }
     /** Sets the bits to 1. */
     void setRange(int startBit, int numBits);
@@ -23,10 +24,8 @@ public:
     void setBitRangeAsInt(int startBit, int numBits, juce::uint32 value);
     /** To the left for a positive count, to the right for a negative one. */
     void shiftBits(int howManyBitsLeft, int startBit);
-    juce::String toString(int base, int minimumNumCharacters) const
-    {
-        return bits.toString(base, minimumNumCharacters);
-    }
+    /** Throws for a minimum length above the bound of a script's texts. */
+    juce::String toString(int base, int minimumNumCharacters) const;
 
     const juce::BigInteger& getBits() const noexcept { return bits; }
 

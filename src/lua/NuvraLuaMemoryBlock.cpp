@@ -5,6 +5,7 @@
 #include "lua_bindings/LuaBinding.h"
 #include "plugin/NuvraLog.h"
 #include "shared/LuaUtilities.h"
+#include "shared/NuvraScriptLimits.h"
 #include "shared/Utilities.h"
 
 namespace
@@ -49,8 +50,17 @@ std::pair<size_t, size_t> clampRange(juce::int64 start, juce::int64 count, size_
 }
 } // namespace
 
-NuvraLuaMemoryBlock::NuvraLuaMemoryBlock(int initialSize, bool initialiseToZero)
-    : block(static_cast<size_t>(std::max(0, initialSize)), initialiseToZero)
+namespace
+{
+/** A negative size is an empty block, as it always was. */
+size_t sizeOfNewBlock(const char* call, double size)
+{
+    return NuvraScriptLimits::checkedByteCount(call, std::max(0.0, size));
+}
+} // namespace
+
+NuvraLuaMemoryBlock::NuvraLuaMemoryBlock(double initialSize, bool initialiseToZero)
+    : block(sizeOfNewBlock("NuvraLuaMemoryBlock", initialSize), initialiseToZero)
 {
 }
 
@@ -93,12 +103,15 @@ void NuvraLuaMemoryBlock::append(int byte)
 void NuvraLuaMemoryBlock::appendTable(const NuvraLuaObjectWrapper& table)
 {
     const auto bytes = bytesOfTable(table.getObject());
+    NuvraScriptLimits::checkSize("NuvraLuaMemoryBlock:append", static_cast<double>(block.getSize() + bytes.getSize()),
+                                 static_cast<double>(NuvraScriptLimits::maxBlockBytes), "bytes");
     block.append(bytes.getData(), bytes.getSize());
 }
 
 NuvraLuaMemoryBlock NuvraLuaMemoryBlock::getRange(int startByte, int numBytes) const
 {
-    NuvraLuaMemoryBlock range(numBytes, true);
+    NuvraLuaMemoryBlock range;
+    range.block.setSize(sizeOfNewBlock("NuvraLuaMemoryBlock:getRange", numBytes), true);
 
     if (startByte >= 0)
     {
@@ -165,6 +178,8 @@ void NuvraLuaMemoryBlock::copyTo(NuvraLuaMemoryBlock& destination, int sourceOff
 void NuvraLuaMemoryBlock::insert(const NuvraLuaMemoryBlock& source, int numBytes, int insertPosition)
 {
     const auto count = juce::jlimit<juce::int64>(0, static_cast<juce::int64>(source.block.getSize()), numBytes);
+    NuvraScriptLimits::checkSize("NuvraLuaMemoryBlock:insert", static_cast<double>(block.getSize() + count),
+                                 static_cast<double>(NuvraScriptLimits::maxBlockBytes), "bytes");
 
     // A copy, since the source may be this block, whose data moves as it grows.
     const juce::MemoryBlock inserted(source.block.getData(), static_cast<size_t>(count));
@@ -190,7 +205,7 @@ void registerLuaMemoryBlock(lua_State* state)
     luabind::class_<Block> block("NuvraLuaMemoryBlock");
     block.def(constructor<>())
         .def(constructor<const luabind::object&>())
-        .def(constructor<int, bool>())
+        .def(constructor<double, bool>())
         .def("getByte", &Block::getByte)
         .def("setByte", &Block::setByte)
         .def("append", &Block::append)

@@ -12,8 +12,8 @@ class NuvraLuaMemoryBlock final
 {
 public:
     NuvraLuaMemoryBlock() = default;
-    /** A negative size gives an empty block. */
-    NuvraLuaMemoryBlock(int initialSize, bool initialiseToZero);
+    /** A negative size gives an empty block; one above the bound of byte blocks is refused. */
+    NuvraLuaMemoryBlock(double initialSize, bool initialiseToZero);
     /** One byte per value of a table; throws when a value is no number. */
     explicit NuvraLuaMemoryBlock(const luabind::object& table);
     explicit NuvraLuaMemoryBlock(juce::MemoryBlock bytes) : block(std::move(bytes)) {}
@@ -26,7 +26,7 @@ public:
     void append(int byte);
     void appendTable(const NuvraLuaObjectWrapper& table);
 
-    /** numBytes bytes: those of the block from startByte on, then zeros. */
+    /** numBytes bytes: those of the block from startByte on, then zeros. Refused above the bound of byte blocks. */
     NuvraLuaMemoryBlock getRange(int startByte, int numBytes) const;
 
     juce::String toHexString(int groupSize) const;
@@ -40,7 +40,8 @@ public:
     void copyFrom(const NuvraLuaMemoryBlock& source, int destOffset, int numBytes);
     /** Writes at most the destination's size; positions outside this block give 0. */
     void copyTo(NuvraLuaMemoryBlock& destination, int sourceOffset, int numBytes) const;
-    /** Inserts at most the source's size; a position past the end appends, a negative one inserts at the start. */
+    /** Inserts at most the source's size; a position past the end appends, a negative one inserts at the start.
+        Refused when the block would grow beyond the bound of byte blocks. */
     void insert(const NuvraLuaMemoryBlock& source, int numBytes, int insertPosition);
     /** Removes what of the range lies inside the block; nothing for a negative start or count. */
     void removeSection(int startByte, int numBytes);

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 // The framework's buffer only asserts its indices and sizes, so every call from a script is checked here first: a
 // wrong index would reach outside the samples.
@@ -8,10 +9,17 @@ namespace
 {
 using Buffer = juce::AudioBuffer<float>;
 
-/** The framework's buffer takes a negative size for a huge one. */
+/** The sizes as the script gave them: a negative one makes an empty buffer, one beyond the bounds is refused before
+    anything is allocated. */
+Buffer checkedBuffer(double channels, double samples)
+{
+    NuvraScriptLimits::checkAudioSize("AudioSampleBuffer", channels, samples);
+    return Buffer(NuvraScriptLimits::countFromNumber(channels), NuvraScriptLimits::countFromNumber(samples));
+}
+
 struct LAudioSampleBuffer : Buffer
 {
-    LAudioSampleBuffer(int channels, int samples) : Buffer(juce::jmax(0, channels), juce::jmax(0, samples)) {}
+    LAudioSampleBuffer(double channels, double samples) : Buffer(checkedBuffer(channels, samples)) {}
 };
 
 void checkChannel(const Buffer& buffer, int channel)
@@ -54,12 +62,14 @@ void setSample(Buffer& buffer, int channel, int sample, float value)
     buffer.setSample(channel, sample, value);
 }
 
-void setSize(Buffer& buffer, int channels, int samples, bool keep, bool clearExtra, bool avoidReallocating)
+void setSize(Buffer& buffer, double channels, double samples, bool keep, bool clearExtra, bool avoidReallocating)
 {
     if (channels < 0 || samples < 0)
-        throw std::out_of_range("AudioSampleBuffer:setSize: " + std::to_string(channels) + " channels of " +
-                                std::to_string(samples) + " samples");
-    buffer.setSize(channels, samples, keep, clearExtra, avoidReallocating);
+        throw std::out_of_range("AudioSampleBuffer:setSize: " + NuvraScriptLimits::numberText(channels) +
+                                " channels of " + NuvraScriptLimits::numberText(samples) + " samples");
+    NuvraScriptLimits::checkAudioSize("AudioSampleBuffer:setSize", channels, samples);
+    buffer.setSize(NuvraScriptLimits::countFromNumber(channels), NuvraScriptLimits::countFromNumber(samples), keep,
+                   clearExtra, avoidReallocating);
 }
 
 void clearChannel(Buffer& buffer, int channel, int start, int count)
@@ -168,7 +178,7 @@ void referToNothingFrom(const luabind::argument&, LuaNil, int, int, int)
 void registerAudioBuffers(lua_State* state)
 {
     luabind::class_<LAudioSampleBuffer, Buffer> buffer("AudioSampleBuffer");
-    buffer.def(luabind::constructor<int, int>())
+    buffer.def(luabind::constructor<double, double>())
         .def("__init", referToNothing)
         .def("__init", referToNothingFrom)
         .def("getNumChannels", bindable(&Buffer::getNumChannels))

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -25,8 +26,60 @@ public:
     static bool lessOrEqual(const BigInteger& left, const BigInteger& right) { return left.compare(right) <= 0; }
     static bool equal(const BigInteger& left, const BigInteger& right) { return left.compare(right) == 0; }
 
-    static void setBitOn(BigInteger& number, int bit) { number.setBit(bit); }
-    static void setBitTo(BigInteger& number, int bit, bool value) { number.setBit(bit, value); }
+    // Each call that sets a bit grows the number to hold it: a bit beyond the bound is refused first. Clearing
+    // bits beyond the highest set one changes nothing and allocates nothing.
+    static void setBitOn(BigInteger& number, int bit) { setBitTo(number, bit, true); }
+
+    static void setBitTo(BigInteger& number, int bit, bool value)
+    {
+        if (value)
+            NuvraScriptLimits::checkBitNumber("BigInteger:setBit", bit);
+        number.setBit(bit, value);
+    }
+
+    static void setRange(BigInteger& number, int startBit, int numBits, bool value)
+    {
+        if (numBits <= 0)
+            return;
+        if (value)
+        {
+            NuvraScriptLimits::checkBitNumber("BigInteger:setRange", double(startBit) + numBits - 1);
+            number.setRange(startBit, numBits, true);
+        }
+        else if (startBit <= number.getHighestBit())
+            number.setRange(startBit,
+                            static_cast<int>(juce::jmin<juce::int64>(numBits, number.getHighestBit() + 1LL - startBit)),
+                            false);
+    }
+
+    static void insertBit(BigInteger& number, int bit, bool value)
+    {
+        if (bit >= 0)
+            NuvraScriptLimits::checkBitNumber("BigInteger:insertBit", juce::jmax(bit, number.getHighestBit() + 1));
+        number.insertBit(bit, value);
+    }
+
+    static void setBitRangeAsInt(BigInteger& number, int startBit, int numBits, juce::uint32 value)
+    {
+        if (numBits > 0)
+            NuvraScriptLimits::checkBitNumber("BigInteger:setBitRangeAsInt",
+                                              double(startBit) + juce::jmin(numBits, 32) - 1);
+        number.setBitRangeAsInt(startBit, juce::jmin(numBits, 32), value);
+    }
+
+    static void shiftBits(BigInteger& number, int howManyBitsLeft, int startBit)
+    {
+        if (howManyBitsLeft > 0 && number.getHighestBit() >= juce::jmax(0, startBit))
+            NuvraScriptLimits::checkBitNumber("BigInteger:shiftBits", double(number.getHighestBit()) + howManyBitsLeft);
+        number.shiftBits(howManyBitsLeft, startBit);
+    }
+
+    static juce::String toString(const BigInteger& number, int base, int minimumNumCharacters)
+    {
+        NuvraScriptLimits::checkSize("BigInteger:toString", minimumNumCharacters, NuvraScriptLimits::maxTextLength,
+                                     "characters");
+        return number.toString(base, minimumNumCharacters);
+    }
 
     static void divideBy(BigInteger& number, const BigInteger& divisor, BigInteger& remainder)
     {
@@ -85,12 +138,12 @@ void registerBigInteger(lua_State* state)
         .def("clearBit", bindable(&BigInteger::clearBit))
         .def("setBit", bindable(&LBigInteger::setBitOn))
         .def("setBit", bindable(&LBigInteger::setBitTo))
-        .def("setRange", bindable(&BigInteger::setRange))
-        .def("insertBit", bindable(&BigInteger::insertBit))
+        .def("setRange", &LBigInteger::setRange)
+        .def("insertBit", &LBigInteger::insertBit)
         .def("getBitRange", LBigInteger::getBitRange)
         .def("getBitRangeAsInt", LBigInteger::getBitRangeAsInt)
-        .def("setBitRangeAsInt", bindable(&BigInteger::setBitRangeAsInt))
-        .def("shiftBits", bindable(&BigInteger::shiftBits))
+        .def("setBitRangeAsInt", &LBigInteger::setBitRangeAsInt)
+        .def("shiftBits", &LBigInteger::shiftBits)
         .def("countNumberOfSetBits", bindable(&BigInteger::countNumberOfSetBits))
         .def("findNextSetBit", LBigInteger::findNextSetBit)
         .def("findNextClearBit", LBigInteger::findNextClearBit)
@@ -104,7 +157,7 @@ void registerBigInteger(lua_State* state)
         .def("isNegative", bindable(&BigInteger::isNegative))
         .def("setNegative", bindable(&BigInteger::setNegative))
         .def("negate", bindable(&BigInteger::negate))
-        .def("toString", bindable(&BigInteger::toString))
+        .def("toString", &LBigInteger::toString)
         .def("parseString", bindable(&BigInteger::parseString))
         .def("toMemoryBlock", bindable(&LBigInteger::toMemoryBlock))
         .def("loadFromMemoryBlock", bindable(&BigInteger::loadFromMemoryBlock));

@@ -1,23 +1,22 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaCheckedConstructor.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
 using juce::Image;
 using juce::ImageType;
 
-// Beyond these a script's image is a mistake, and the framework would try to allocate it (or a negative size)
+// Beyond the bounds a script's image is a mistake, and the framework would try to allocate it (or a negative size)
 // before anything else could refuse it.
-constexpr int maxImageSide = 16384;
-constexpr juce::int64 maxImagePixels = 8192 * 8192;
-
 void checkImageSize(const char* call, int width, int height)
 {
+    using namespace NuvraScriptLimits;
     if (width <= 0 || height <= 0 || width > maxImageSide || height > maxImageSide ||
         (juce::int64) width * height > maxImagePixels)
         throw std::out_of_range(std::string(call) + ": an image of " + std::to_string(width) + " by " +
-                                std::to_string(height) + " pixels cannot be made");
+                                std::to_string(height) + " pixels cannot be made " + imageBoundText());
 }
 
 Image::PixelFormat pixelFormat(int format)

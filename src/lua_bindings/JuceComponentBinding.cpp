@@ -4,6 +4,8 @@
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaPoints.h"
 #include "lua_bindings/LuaUnmatched.h"
+#include "shared/NuvraScriptLimits.h"
+#include "shared/WindowLimits.h"
 
 #include <stdexcept>
 
@@ -207,11 +209,69 @@ void addChildAndSetID(Component& component, Component* child, const juce::String
         component.addChildAndSetID(child, id);
 }
 
-/** Takes its offset as the scripts' point. */
+/** A side within the bound of a script's components; X refuses a window side above 65535 and ends the process for
+    it, so a component on the desktop also keeps to the sides that a window may have. */
+int windowSide(const char* call, const Component& component, int side)
+{
+    NuvraScriptLimits::checkedComponentSide(call, side);
+    return component.isOnDesktop() ? juce::jmin(side, maxWindowSize) : side;
+}
+
+void setSize(Component& component, int width, int height)
+{
+    constexpr auto call = "Component:setSize";
+    component.setSize(windowSide(call, component, width), windowSide(call, component, height));
+}
+
+void setBounds(Component& component, int x, int y, int width, int height)
+{
+    constexpr auto call = "Component:setBounds";
+    component.setBounds(x, y, windowSide(call, component, width), windowSide(call, component, height));
+}
+
+void setBoundsOf(Component& component, Bounds bounds)
+{
+    setBounds(component, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+}
+
+void centreWithSize(Component& component, int width, int height)
+{
+    constexpr auto call = "Component:centreWithSize";
+    component.centreWithSize(windowSide(call, component, width), windowSide(call, component, height));
+}
+
+/** The picture is the area times the scale: it is checked before the framework makes the image. */
+juce::Image createComponentSnapshot(Component& component, juce::Rectangle<int> area, bool clipToBounds, float scale)
+{
+    const auto grabbed = clipToBounds ? area.getIntersection(component.getLocalBounds()) : area;
+    if (grabbed.isEmpty())
+        return {};
+
+    // NaN or a scale that leaves no pixel would reach the framework's image as a size it cannot make.
+    const auto width = std::round(double(scale) * grabbed.getWidth());
+    const auto height = std::round(double(scale) * grabbed.getHeight());
+    if (!(width >= 1.0 && height >= 1.0))
+        return {};
+
+    NuvraScriptLimits::checkImageArea("Component:createComponentSnapshot", width, height);
+    return component.createComponentSnapshot(area, clipToBounds, scale);
+}
+
+/** Takes its offset as the scripts' point. A shadow is drawn into an image as large as the shape and twice its
+    radius, so the radius is bounded. */
 struct LDropShadow : juce::DropShadow
 {
     LDropShadow() = default;
-    LDropShadow(juce::Colour colour, int radius, LuaPoint offset) : DropShadow(colour, radius, fromLuaPoint(offset)) {}
+    LDropShadow(juce::Colour colour, int radius, LuaPoint offset)
+        : DropShadow(colour, checkedRadius(radius), fromLuaPoint(offset))
+    {
+    }
+
+    static int checkedRadius(int radius)
+    {
+        NuvraScriptLimits::checkSize("DropShadow", radius, NuvraScriptLimits::maxShadowRadius, "pixels of radius");
+        return radius;
+    }
 };
 
 void registerShadows(lua_State* state)
@@ -283,9 +343,9 @@ void registerJuceComponent(lua_State* state)
         .def("setTopLeftPosition", static_cast<void (Component::*)(int, int)>(&Component::setTopLeftPosition))
         .def("setTopLeftPosition", setTopLeftPoint)
         .def("setTopRightPosition", &Component::setTopRightPosition)
-        .def("setSize", &Component::setSize)
-        .def("setBounds", static_cast<void (Component::*)(int, int, int, int)>(&Component::setBounds))
-        .def("setBounds", static_cast<void (Component::*)(Bounds)>(&Component::setBounds))
+        .def("setSize", setSize)
+        .def("setBounds", setBounds)
+        .def("setBounds", setBoundsOf)
         .def("setBoundsRelative",
              static_cast<void (Component::*)(juce::Rectangle<float>)>(&Component::setBoundsRelative))
         .def("setBoundsRelative",
@@ -293,7 +353,7 @@ void registerJuceComponent(lua_State* state)
         .def("setBoundsInset", &Component::setBoundsInset)
         .def("setBoundsToFit", &Component::setBoundsToFit)
         .def("setCentreRelative", &Component::setCentreRelative)
-        .def("centreWithSize", &Component::centreWithSize)
+        .def("centreWithSize", centreWithSize)
         .def("setTransform", &Component::setTransform)
         .def("getTransform", &Component::getTransform)
         .def("isTransformed", bindable(&Component::isTransformed))
@@ -328,7 +388,7 @@ void registerJuceComponent(lua_State* state)
         .def("repaint", static_cast<void (Component::*)()>(&Component::repaint))
         .def("repaint", static_cast<void (Component::*)(int, int, int, int)>(&Component::repaint))
         .def("setBufferedToImage", &Component::setBufferedToImage)
-        .def("createComponentSnapshot", &Component::createComponentSnapshot)
+        .def("createComponentSnapshot", createComponentSnapshot)
         .def("paintEntireComponent", &Component::paintEntireComponent)
         .def("setPaintingIsUnclipped", bindable(&Component::setPaintingIsUnclipped))
         .def("setComponentEffect", noEffect)

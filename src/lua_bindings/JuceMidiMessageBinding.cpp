@@ -55,9 +55,14 @@ struct Statics
     static MidiMessage controllersOff(int channel) { return MidiMessage::allControllersOff(channel); }
     static MidiMessage soundOff(int channel) { return MidiMessage::allSoundOff(channel); }
     static MidiMessage notesOff(int channel) { return MidiMessage::allNotesOff(channel); }
+    /** The framework doubles an int until it reaches the denominator, which overflows for one above 2^30 and
+        never ends: the power of two is counted here, as the framework would. */
     static MidiMessage timeSignature(int numerator, int denominator)
     {
-        return MidiMessage::timeSignatureMetaEvent(numerator, denominator);
+        int powerOfTwo = 0;
+        while (powerOfTwo < 31 && (juce::int64(1) << powerOfTwo) < denominator)
+            ++powerOfTwo;
+        return MidiMessage(0xff, 0x58, 0x04, numerator, powerOfTwo, 1, 96);
     }
     static MidiMessage pressure(int channel, int value) { return MidiMessage::channelPressureChange(channel, value); }
     static MidiMessage pitchWheel(int channel, int position) { return MidiMessage::pitchWheel(channel, position); }

@@ -2,7 +2,9 @@
 
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/LuaCheckedConstructor.h"
 #include "shared/LuaUtilities.h"
+#include "shared/NuvraScriptLimits.h"
 #include "shared/Utilities.h"
 
 namespace
@@ -10,6 +12,29 @@ namespace
 size_t clampedCount(int count, size_t available)
 {
     return count <= 0 ? 0 : std::min(static_cast<size_t>(count), available);
+}
+
+/** The size of a block that grows by `more` bytes, refused beyond the bound before anything is allocated. */
+void checkGrowth(const char* call, const juce::MemoryBlock& block, size_t more)
+{
+    NuvraScriptLimits::checkSize(call, static_cast<double>(block.getSize()) + static_cast<double>(more),
+                                 static_cast<double>(NuvraScriptLimits::maxBlockBytes), "bytes");
+}
+
+void construct(const luabind::argument& self, double size, bool initialiseToZero)
+{
+    const auto bytes = NuvraScriptLimits::checkedByteCount("MemoryBlock", size);
+    constructInstance<LMemoryBlock>(self, bytes, initialiseToZero);
+}
+
+void setSize(juce::MemoryBlock& block, double size, bool initialiseToZero)
+{
+    block.setSize(NuvraScriptLimits::checkedByteCount("MemoryBlock:setSize", size), initialiseToZero);
+}
+
+void ensureSize(juce::MemoryBlock& block, double size, bool initialiseToZero)
+{
+    block.ensureSize(NuvraScriptLimits::checkedByteCount("MemoryBlock:ensureSize", size), initialiseToZero);
 }
 
 /** No Lua class stands for it, so handing it to a script is the binding library's "unregistered class" error. */
@@ -82,6 +107,7 @@ void LMemoryBlock::createFromTable(const luabind::object& table)
 
 void LMemoryBlock::appendBlock(const MemoryBlock& other)
 {
+    checkGrowth("MemoryBlock:append", *this, other.getSize());
     // Growing this block would free the bytes being appended when they are its own.
     const MemoryBlock copy(other);
     append(copy.getData(), copy.getSize());
@@ -105,6 +131,7 @@ void LMemoryBlock::insertPart(const MemoryBlock& other, int count, int position)
     if (bytes == 0)
         return;
 
+    checkGrowth("MemoryBlock:insert", *this, bytes);
     // The other block may be this one.
     const MemoryBlock copy(other.getData(), bytes);
     insert(copy.getData(), bytes, static_cast<size_t>(std::max(position, 0)));
@@ -112,8 +139,10 @@ void LMemoryBlock::insertPart(const MemoryBlock& other, int count, int position)
 
 void LMemoryBlock::removeBytes(int start, int count)
 {
-    if (start >= 0 && count > 0)
-        removeSection(static_cast<size_t>(start), static_cast<size_t>(count));
+    // The framework's form sets the size to the start when the range reaches past the end: a start past the end
+    // would grow the block to it.
+    if (start >= 0 && count > 0 && static_cast<size_t>(start) < getSize())
+        removeSection(static_cast<size_t>(start), std::min(static_cast<size_t>(count), getSize() - start));
 }
 
 // Written out rather than the framework's copyFrom and copyTo, which go outside the blocks for offsets beyond their
@@ -165,7 +194,7 @@ void registerMemoryBlock(lua_State* state)
 
     luabind::class_<LMemoryBlock, MemoryBlock> block("MemoryBlock");
     block.def(constructor<>())
-        .def(constructor<size_t, bool>())
+        .def("__init", construct)
         .def(constructor<const MemoryBlock&>())
         .def(constructor<const luabind::object&>())
         .def(constructor<const juce::String&>())
@@ -179,8 +208,8 @@ void registerMemoryBlock(lua_State* state)
         .def("toHexString", bindable(&LMemoryBlock::toHexString))
         .def("getData", getData)
         .def("getSize", bindable(&LMemoryBlock::getSizeAsNumber))
-        .def("setSize", bindable(&MemoryBlock::setSize))
-        .def("ensureSize", bindable(&MemoryBlock::ensureSize))
+        .def("setSize", setSize)
+        .def("ensureSize", ensureSize)
         .def("fillWith", bindable(&MemoryBlock::fillWith))
         .def("append", bindable(&LMemoryBlock::appendBlock))
         .def("replaceWith", bindable(&LMemoryBlock::replaceWithBlock))

@@ -1,6 +1,7 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
 #include "shared/MidiUtilities.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -26,10 +27,11 @@ void addEvents(MidiBuffer& buffer, const MidiBuffer& other, int startSample, int
         buffer.addEvents(other, startSample, numSamples, sampleDelta);
 }
 
-void ensureSize(MidiBuffer& buffer, int bytes)
+/** A negative size reserves nothing, as before. */
+void ensureSize(MidiBuffer& buffer, double bytes)
 {
     if (bytes > 0)
-        buffer.ensureSize(static_cast<size_t>(bytes));
+        buffer.ensureSize(NuvraScriptLimits::checkedByteCount("MidiBuffer:ensureSize", bytes));
 }
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")

@@ -2,6 +2,7 @@
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaLongOverloads.h"
 #include "shared/LuaUtilities.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -53,6 +54,19 @@ void addTransformedPath(Path& path, const Path& other, const AffineTransform& tr
         path.addPath(Path(other), transform);
     else
         path.addPath(other, transform);
+}
+
+// A polygon or a star adds a line for each side or point: the count is checked before the path grows by it.
+void addPolygon(Path& path, Point centre, int numberOfSides, float radius, float startAngle)
+{
+    NuvraScriptLimits::checkSize("Path:addPolygon", numberOfSides, NuvraScriptLimits::maxPathPoints, "sides");
+    path.addPolygon(centre, numberOfSides, radius, startAngle);
+}
+
+void addStar(Path& path, Point centre, int numberOfPoints, float innerRadius, float outerRadius, float startAngle)
+{
+    NuvraScriptLimits::checkSize("Path:addStar", numberOfPoints, NuvraScriptLimits::maxPathPoints, "points");
+    path.addStar(centre, numberOfPoints, innerRadius, outerRadius, startAngle);
 }
 
 void loadPathFromData(Path&, LuaNil, double numberOfBytes)
@@ -141,8 +155,8 @@ void registerPathClass(lua_State* state)
             +[](P& p, Area area, float from, float to, float inner) { p.addPieSegment(area, from, to, inner); })
         .def("addLineSegment", &P::addLineSegment)
         .def("addArrow", &P::addArrow)
-        .def("addPolygon", &P::addPolygon)
-        .def("addStar", &P::addStar)
+        .def("addPolygon", addPolygon)
+        .def("addStar", addStar)
         .def("addBubble", &P::addBubble)
         .def("addPath", addPath)
         .def("addPath", addTransformedPath)

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 void registerRange(lua_State* state)
 {
@@ -53,7 +54,10 @@ void registerRandom(lua_State* state)
         static void fillBits(Random& random, juce::BigInteger& bits, int startBit, int numBits)
         {
             if (startBit >= 0 && numBits > 0)
+            {
+                NuvraScriptLimits::checkBitNumber("Random:fillBitsRandomly", double(startBit) + numBits - 1);
                 random.fillBitsRandomly(bits, startBit, numBits);
+            }
         }
     };
 

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ juce::juce_wchar character(const char* call, unsigned code)
     gigabytes. */
 int paddedLength(const char* call, int length)
 {
-    constexpr int longest = 1 << 24;
+    constexpr int longest = NuvraScriptLimits::maxTextLength;
     if (length > longest)
         throw std::length_error(std::string(call) + ": a padded text has at most " + std::to_string(longest) +
                                 " characters, not " + std::to_string(length));
@@ -85,9 +86,14 @@ int compareIgnoreCasePointer(const String& text, LuaText other)
     return text.compareIgnoreCase(String(other.text));
 }
 
-String repeatedString(StringRef text, int count)
+/** The framework adds the text count times into a string it has sized for all of them at once. */
+String repeatedString(StringRef text, double count)
 {
-    return String::repeatedString(text, count);
+    const auto times = NuvraScriptLimits::countFromNumber(count);
+    if (times > 0)
+        NuvraScriptLimits::checkSize("String.repeatedString", static_cast<double>(text.length()) * count,
+                                     NuvraScriptLimits::maxTextLength, "characters");
+    return String::repeatedString(text, times);
 }
 
 const char* address(const LCharPointer* pointer)

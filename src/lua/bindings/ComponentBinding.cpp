@@ -11,6 +11,7 @@
 #include "lua_bindings/LuaWidgets.h"
 #include "midi/NuvraModulator.h"
 #include "plugin/NuvraLog.h"
+#include "shared/NuvraScriptLimits.h"
 #include "shared/Threading.h"
 
 namespace
@@ -22,16 +23,28 @@ LuaGuardedPointer<NuvraModulator> getOwner(Control& component)
     return guarded(&component.getOwner());
 }
 
+/** A control's inner component takes its size: a list box makes a row for each row that fits. */
+int checkedSide(const char* call, int side)
+{
+    return NuvraScriptLimits::checkedComponentSide(call, side);
+}
+
 void setBoundsOf(Control& component, int x, int y, int width, int height)
 {
     requireMessageThread();
-    component.setBounds(x, y, width, height);
+    component.setBounds(x, y, checkedSide("NuvraComponent:setBounds", width),
+                        checkedSide("NuvraComponent:setBounds", height));
 }
 
 void setBoundsTo(Control& component, const juce::Rectangle<int>& area)
 {
+    setBoundsOf(component, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+void setControlSize(Control& control, int width, int height)
+{
     requireMessageThread();
-    component.setBounds(area);
+    control.setSize(checkedSide("NuvraComponent:setSize", width), checkedSide("NuvraComponent:setSize", height));
 }
 
 juce::Rectangle<int> getBounds(const Control& component)
@@ -169,7 +182,7 @@ void registerComponent(lua_State* state)
         .def("getHeight", NUVRA_GUARDED(juce::Component::getHeight))
         .def("getX", NUVRA_GUARDED(juce::Component::getX))
         .def("getY", NUVRA_GUARDED(juce::Component::getY))
-        .def("setSize", NUVRA_GUARDED(juce::Component::setSize))
+        .def("setSize", setControlSize)
         .def("isVisible", NUVRA_GUARDED(juce::Component::isVisible))
         .def("setVisible", setVisible)
         .def("mouseUp", NUVRA_GUARDED(Control::mouseUp))

@@ -12,6 +12,7 @@
 #include "plugin/NuvraInstance.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
+#include "shared/NuvraScriptLimits.h"
 
 namespace
 {
@@ -155,6 +156,8 @@ LMemoryBlock valuesAsData(const Panel& panel, const juce::String& indexProperty,
     if (bytesPerValue < 1 || count == 0)
         return {};
 
+    NuvraScriptLimits::checkSize("NuvraPanel:getModulatorValuesAsData", double(count) * bytesPerValue,
+                                 double(NuvraScriptLimits::maxBlockBytes), "bytes");
     const size_t size = (size_t) count * (size_t) bytesPerValue;
     juce::MemoryBlock block(size, true);
     int skipped = 0;
