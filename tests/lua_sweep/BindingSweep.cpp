@@ -2,13 +2,16 @@
 
 #include "lua/LuaIncludes.h"
 #include "lua_bindings/MessageThreadCalls.h"
+#include "support/MemoryBounds.h"
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <luabind/detail/call.hpp>
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>
@@ -290,17 +293,28 @@ extern "C" void reportLastCall()
     written = write(2, "\n", 1);
 }
 
-/** The resident size of the process in bytes. */
 long long residentBytes()
 {
-    long long pages = 0, resident = 0;
-    if (FILE* file = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(file, "%lld %lld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(file);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
+    return MemoryBounds::current().resident;
+}
+
+// What each call made the process grow by, against the use read when it was marked.
+MemoryBounds::Use useAtMark;
+std::atomic<long long> residentAtMark{0};
+std::vector<std::string> memoryProblems;
+
+std::string mebibytes(long long bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+// A library that ends the process with exit() (Xlib on an X error) names the last call too.
+std::atomic<bool> sweeping{false};
+
+extern "C" void reportLastCallAtExit()
+{
+    if (sweeping)
+        reportLastCall();
 }
 
 void onFatalSignal(int signalNumber)
@@ -365,9 +379,37 @@ void registerSweepHelpers(lua_State* L)
                      length = std::min(length, sizeof(lastCall) - 1);
                      std::memcpy(lastCall, text, length);
                      lastCall[length] = 0;
+                     useAtMark = MemoryBounds::current();
+                     residentAtMark = useAtMark.resident;
                      ++callCount;
                      return 0;
                  });
+    lua_register(
+        L, "sweepMeasure",
+        [](lua_State* state)
+        {
+            const auto use = MemoryBounds::current();
+            const auto grownSize = use.size - useAtMark.size;
+            const auto grownResident = use.resident - useAtMark.resident;
+            // Beyond the address space that the sweep may take, the call ends in a failed allocation.
+            const char* error = lua_toboolean(state, 1) ? nullptr : lua_tostring(state, 2);
+            const bool failedAllocation = error != nullptr && (std::strstr(error, "bad_alloc") != nullptr ||
+                                                               std::strstr(error, "not enough memory") != nullptr);
+            if (grownSize > maxGrowthPerCall || grownResident > maxGrowthPerCall || failedAllocation)
+            {
+                const std::lock_guard<std::mutex> guard(markLock);
+                memoryProblems.push_back(std::string(lastCall) + " grew the address space by " + mebibytes(grownSize) +
+                                         " and the resident size by " + mebibytes(grownResident) +
+                                         (failedAllocation ? std::string(", then failed: ") + error : ""));
+            }
+            return 0;
+        });
+}
+
+std::vector<std::string> takeSweepMemoryProblems()
+{
+    const std::lock_guard<std::mutex> guard(markLock);
+    return std::exchange(memoryProblems, {});
 }
 
 struct SweepWatchdog::Pimpl
@@ -380,6 +422,9 @@ struct SweepWatchdog::Pimpl
 
 SweepWatchdog::SweepWatchdog(int limitSeconds) : pimpl(new Pimpl)
 {
+    static const bool atExit = std::atexit(reportLastCallAtExit) == 0;
+    sweeping = atExit;
+
     if (__sanitizer_set_death_callback != nullptr)
         __sanitizer_set_death_callback(reportLastCall);
     else
@@ -400,7 +445,9 @@ SweepWatchdog::SweepWatchdog(int limitSeconds) : pimpl(new Pimpl)
                     seen = callCount.load();
                     since = now;
                 }
-                if (const auto bytes = residentBytes(); bytes > (4LL << 30))
+                // A call that goes on filling memory would have the kernel kill the process: it ends it first,
+                // with the call's name.
+                if (const auto bytes = residentBytes(); bytes > (4LL << 30) || bytes - residentAtMark > (1LL << 30))
                 {
                     const std::lock_guard<std::mutex> markGuard(markLock);
                     std::fprintf(stderr, "\nsweep: the process grew to %lld MB, the last call was %s\n", bytes >> 20,
@@ -419,6 +466,7 @@ SweepWatchdog::SweepWatchdog(int limitSeconds) : pimpl(new Pimpl)
 
 SweepWatchdog::~SweepWatchdog()
 {
+    sweeping = false;
     {
         const std::lock_guard<std::mutex> guard(pimpl->lock);
         pimpl->stop = true;

@@ -3,6 +3,7 @@
 #include "shared/LuaFwd.h"
 
 #include <string>
+#include <vector>
 
 /** Everything scripts can call in a state, read from the binding library's class registry and the globals, as a Lua
     table at the top of the stack: {owner, name, kind, fn, arities, own, framework, class}, kind being "constructor",
@@ -16,12 +17,22 @@ void pushSweepEntries(lua_State* state);
 /** Puts the sweep's helpers in the state's globals:
     sweepClassOf(value)     the class of an instance as a light userdata, or nil;
     sweepIsA(value, class)  whether the instance is of that class or one derived from it;
-    sweepMark(text)         names the call about to run, for the watchdog and for a crash report.
+    sweepMark(text)         names the call about to run, for the watchdog and for a crash report, and reads the
+                            process's memory use before it;
+    sweepMeasure(ok, error) after the call, with what pcall gave: notes the call as a problem when it grew the
+                            address space or the resident size by more than maxGrowthPerCall, or when its error is
+                            a failed allocation.
 */
 void registerSweepHelpers(lua_State* state);
 
-/** While it lives, a call that runs longer than the limit, or grows the process beyond 4 GB, ends the program with
-    the call's name, and a crash or a sanitizer report names the last call too. */
+/** More than this in one call is a call that sized memory from a hostile number. */
+inline constexpr long long maxGrowthPerCall = 256LL << 20;
+
+/** The calls that sweepMeasure noted since the last time, with what they grew by. */
+std::vector<std::string> takeSweepMemoryProblems();
+
+/** While it lives, a call that runs longer than the limit, or grows the resident size by more than 1 GiB or beyond
+    4 GiB, ends the program with the call's name, and a crash or a sanitizer report names the last call too. */
 class SweepWatchdog
 {
 public:

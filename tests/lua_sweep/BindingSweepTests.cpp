@@ -4,14 +4,19 @@
 #include "lua_sweep/SweepScript.h"
 #include "midi/NuvraModulator.h"
 #include "support/LuaSupport.h"
+#include "support/MemoryBounds.h"
 #include "support/PanelTest.h"
 
 #include <luabind/lua_include.hpp>
 #include <unistd.h>
 
 // Every call that scripts can make, with arguments a careless or hostile panel could give: each must end in a value
-// or a Lua error. A crash or a sanitizer report ends the program naming the last call; a call that does not return
-// ends it too, after the watchdog's limit.
+// or a Lua error, and none may grow the process by more than 256 MiB. A crash or a sanitizer report ends the program
+// naming the last call; a call that does not return ends it too, after the watchdog's limit, and so does one that
+// goes on filling memory, so the kernel never has to kill it for memory. In the plain build the sweep's address space
+// is bounded, and an allocation beyond it fails and is reported as a problem with the call's name; under
+// AddressSanitizer, whose shadow memory needs an unbounded address space, the sanitizer refuses any one allocation
+// above 4 GiB instead, with a report that names the last call (see MemoryBounds).
 
 namespace
 {
@@ -34,6 +39,10 @@ constexpr int longText = sanitized ? 1 << 14 : 1 << 20;
 // one, which therefore gives the numbers only to the program's own members (see pushSweepEntries): those must take
 // any number.
 constexpr bool numbersToFramework = !sanitized;
+
+// The address space that the sweep may take beyond what the process holds when it starts: room for the largest
+// allocation that any bound allows, and far less than the machine has.
+constexpr long long addressSpaceAllowance = 6LL << 30;
 
 // Calls that would open a window, wait, start a process or write outside the sandbox, whatever the arguments.
 const std::vector<std::pair<const char*, const char*>> skippedCalls = {
@@ -98,15 +107,33 @@ struct BindingSweep : PanelTest
     }
 
     /** Runs the sweep in the state with an instance of each expression that gives one; gives the skip keys that
-        matched nothing. */
+        matched nothing. What goes wrong is added to problems. */
     void sweep(lua_State* L, const juce::StringArray& expressions, std::set<std::string>& unmatchedSkips)
+    {
+        sweepIn(L, expressions, unmatchedSkips);
+        for (auto& problem : takeSweepMemoryProblems())
+            problems.push_back(std::move(problem));
+    }
+
+    /** Notes a problem unless the Lua call gave 0; false if it did not. */
+    bool luaSucceeded(lua_State* L, int result, const std::string& what)
+    {
+        if (result == 0)
+            return true;
+        problems.push_back(what + ": " + (lua_isstring(L, -1) ? lua_tostring(L, -1) : "no message"));
+        return false;
+    }
+
+    void sweepIn(lua_State* L, const juce::StringArray& expressions, std::set<std::string>& unmatchedSkips)
     {
         const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
         registerSweepHelpers(L);
 
-        ASSERT_EQ(luaL_loadstring(L, sweepScript), 0) << lua_tostring(L, -1);
+        if (!luaSucceeded(L, luaL_loadstring(L, sweepScript), "the sweep"))
+            return;
         pushSweepEntries(L);
-        ASSERT_GT(lua_objlen(L, -1), 500u) << "the registry gave too few calls";
+        if (lua_objlen(L, -1) <= 500u)
+            return problems.push_back("the registry gave too few calls");
 
         juce::String instances = "local list = {}\n";
         for (const auto& expression : expressions)
@@ -114,8 +141,9 @@ struct BindingSweep : PanelTest
                 << "do local ok, value = pcall(function() return " << expression
                 << " end) if ok and value ~= nil then list[#list + 1] = value else print('sweep: no instance from "
                 << expression.replace("'", "\\'") << "') end end\n";
-        ASSERT_EQ(luaL_dostring(L, (instances + "return list").toRawUTF8()), 0) << lua_tostring(L, -1);
-        ASSERT_EQ(luaL_loadstring(L, R"(
+        if (!luaSucceeded(L, luaL_dostring(L, (instances + "return list").toRawUTF8()), "the instances"))
+            return;
+        const auto loadedHostile = luaL_loadstring(L, R"(
             -- A value whose finaliser ran: a proxy made before it keeps it after the collection.
             local keep = newproxy(true)
             getmetatable(keep).held = Colour(1)
@@ -127,10 +155,13 @@ struct BindingSweep : PanelTest
             return {{"nil", nil}, {"a number", 7}, {"an object of another class", Justification(36)},
                     {"a collected object", sweepDead}, {"a removed control", sweepRemovedControl},
                     {"a removed slider", sweepRemovedSlider}, {"NaN", 0 / 0}, {"1e300", 1e300}, {"-1e300", -1e300},
-                    {"-1", -1}, {"2^31", 2 ^ 31}, {"an empty string", ""}, {"a long string", string.rep("x", length)}})"),
-                  0);
+                    {"-1", -1}, {"2^31", 2 ^ 31}, {"2^31-1", 2 ^ 31 - 1}, {"2^40", 2 ^ 40}, {"an empty string", ""},
+                    {"a long string", string.rep("x", length)}})");
+        if (!luaSucceeded(L, loadedHostile, "the hostile values"))
+            return;
         lua_pushinteger(L, longText);
-        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+        if (!luaSucceeded(L, lua_pcall(L, 1, 1, 0), "the hostile values"))
+            return;
 
         lua_newtable(L);
         for (const auto& [key, reason] : skippedCalls)
@@ -149,7 +180,8 @@ struct BindingSweep : PanelTest
         lua_pushboolean(L, numbersToFramework);
         const SweepWatchdog watchdog(
             std::max(5, juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_LIMIT", "120").getIntValue()));
-        ASSERT_EQ(lua_pcall(L, 5, 6, 0), 0) << lua_tostring(L, -1);
+        if (!luaSucceeded(L, lua_pcall(L, 5, 6, 0), "the sweep"))
+            return;
 
         std::cout << "sweep: " << lua_tointeger(L, -6) << " calls, " << lua_tointeger(L, -5) << " with numbers\n";
         for (const auto& [list, heading] : {std::pair{-4, "skipped"}, std::pair{-2, "no instance of"}})
@@ -176,17 +208,31 @@ struct BindingSweep : PanelTest
             silent.push_back(lua_tostring(L, -1));
             lua_pop(L, 1);
         }
-        EXPECT_THAT(silent, testing::IsEmpty());
+        for (const auto& getter : silent)
+            problems.push_back(getter + " gave no value");
         lua_pop(L, 6);
     }
 
     void expectStateStillWorks(lua_State* L)
     {
         const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
-        ASSERT_EQ(luaL_dostring(L, "collectgarbage() return 6 * 7"), 0) << lua_tostring(L, -1);
-        EXPECT_EQ(lua_tointeger(L, -1), 42);
+        if (!luaSucceeded(L, luaL_dostring(L, "collectgarbage() return 6 * 7"), "the state after the sweep"))
+            return;
+        if (lua_tointeger(L, -1) != 42)
+            problems.push_back("the state after the sweep gave " + std::to_string(lua_tointeger(L, -1)) + ", not 42");
         lua_pop(L, 1);
     }
+
+    /** The problems: "none", or their number and one per line. */
+    std::string outcome() const
+    {
+        std::string text;
+        for (const auto& problem : problems)
+            text += "\nsweep problem: " + problem;
+        return problems.empty() ? "none" : std::to_string(problems.size()) + " problems" + text;
+    }
+
+    std::vector<std::string> problems;
 
     juce::File previousFolder;
     juce::String previousHome;
@@ -250,29 +296,41 @@ TEST_F(BindingSweep, EveryCallOfBothStatesEndsInAValueOrALuaError)
         ofThePanel.add("panel:getComponent('" + juce::String(type) + "')");
     ofThePanel.addArray(common);
 
-    std::set<std::string> unmatchedInMain, unmatchedInSecond;
     if (auto code = juce::SystemStats::getEnvironmentVariable("NUVRA_SWEEP_CODE", {}); code.isNotEmpty())
     {
         EXPECT_TRUE(lua.runCode(code)) << lua.getLastError();
         return;
     }
-    sweep(main, ofThePanel, unmatchedInMain);
-    expectStateStillWorks(main);
 
-    auto* second = lua.getSecondState()->get();
+    const auto sweepBothStates = [&]
     {
-        const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
-        ASSERT_EQ(luaL_dostring(second, R"(sweepRemovedControl = nil sweepRemovedSlider = nil)"), 0);
-    }
-    sweep(second, common, unmatchedInSecond);
-    expectStateStillWorks(second);
+        std::set<std::string> unmatchedInMain, unmatchedInSecond;
+        sweep(main, ofThePanel, unmatchedInMain);
+        expectStateStillWorks(main);
 
-    // A skip that matched nothing in either state names a call that no longer exists.
-    std::vector<std::string> unmatchedInBoth;
-    std::set_intersection(unmatchedInMain.begin(), unmatchedInMain.end(), unmatchedInSecond.begin(),
-                          unmatchedInSecond.end(), std::back_inserter(unmatchedInBoth));
-    EXPECT_THAT(unmatchedInBoth, testing::IsEmpty());
+        auto* second = lua.getSecondState()->get();
+        {
+            const ScopedLuaLock lock(panel.getMethodManager().getCallLock());
+            luaSucceeded(second, luaL_dostring(second, R"(sweepRemovedControl = nil sweepRemovedSlider = nil)"),
+                         "the second state");
+        }
+        sweep(second, common, unmatchedInSecond);
+        expectStateStillWorks(second);
 
-    // The panel and its controls are still there for the user.
-    EXPECT_NE(panel.getModulatorByName("uiSlider"), nullptr);
+        // A skip that matched nothing in either state names a call that no longer exists.
+        std::vector<std::string> unmatchedInBoth;
+        std::set_intersection(unmatchedInMain.begin(), unmatchedInMain.end(), unmatchedInSecond.begin(),
+                              unmatchedInSecond.end(), std::back_inserter(unmatchedInBoth));
+        for (const auto& key : unmatchedInBoth)
+            problems.push_back("the skip " + key + " matched no call");
+
+        // The panel and its controls are still there for the user.
+        if (panel.getModulatorByName("uiSlider") == nullptr)
+            problems.push_back("the panel lost its controls");
+        return outcome();
+    };
+
+    const MemoryBounds::ScopedAddressSpaceBound bound(addressSpaceAllowance);
+    ASSERT_EQ(bound.getProblem(), "");
+    EXPECT_EQ(sweepBothStates(), "none");
 }

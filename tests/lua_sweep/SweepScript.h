@@ -36,6 +36,7 @@ end
 
 local calls, withNumbers = 0, 0
 local function collect(ok, ...)
+    sweepMeasure(ok, (...))
     if ok then
         for i = 1, select("#", ...) do remember((select(i, ...))) end
     end
