@@ -35,6 +35,9 @@ nuvra_take_juce_sources(juce_sources
 nuvra_take_juce_sources(juce_processor_sources juce_audio_processors juce_audio_utils)
 
 add_library(nuvra_juce STATIC ${juce_sources})
+# Its hashes only (an exported instance's class IDs). Its source alone, not its target, whose module flag would change
+# the flags of everything that links the framework.
+target_sources(nuvra_juce PRIVATE ${JUCE_MODULES_DIR}/juce_cryptography/juce_cryptography.cpp)
 target_link_libraries(nuvra_juce PUBLIC juce::juce_audio_utils PkgConfig::CODECS)
 target_include_directories(nuvra_juce SYSTEM PUBLIC ${JUCE_MODULES_DIR})
 target_compile_definitions(nuvra_juce PUBLIC

@@ -6,6 +6,7 @@
 #include "plugin/NuvraInstance.h"
 #include "shared/BinaryTree.h"
 #include "shared/Files.h"
+#include "shared/Utilities.h"
 
 namespace
 {
@@ -38,6 +39,15 @@ juce::ValueTree gatherResources(NuvraPanel& panel, const std::optional<juce::Str
 
     list.appendChild(pictureOf(panel.getCanvas()), nullptr);
     return list;
+}
+
+/** A host knows an exported instance by the class IDs that these codes give it, so every export of the panel carries
+    the same ones; a panel without them is given them once. */
+void giveInstanceCodes(NuvraPanel& panel)
+{
+    panel.getPanelInstanceUID();
+    if (panel.getProperty(Ids::panelInstanceManufacturerID).toString().length() < 4)
+        panel.setProperty(Ids::panelInstanceManufacturerID, generateRandomCode(), true);
 }
 } // namespace
 
@@ -88,6 +98,8 @@ juce::String NuvraPanel::exportPanel(NuvraPanel* panel, const juce::File& destin
         return "Destination file does not exist or is invalid";
 
     panel->prepareSave(PanelFileExport, file);
+    if (panelData != nullptr)
+        giveInstanceCodes(*panel);
     const auto resources = gatherResources(*panel, license);
 
     auto exported = panel->getExportTree();

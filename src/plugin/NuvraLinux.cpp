@@ -223,6 +223,12 @@ void NuvraLinux::chooseTarget(const juce::File& bundle, const juce::String& pane
         });
 }
 
+juce::File NuvraLinux::findEmbeddedPanel()
+{
+    const auto bundle = findBundle();
+    return bundle == juce::File() ? bundle : getResourceFile(bundle, panelResource);
+}
+
 juce::Result NuvraLinux::getDefaultPanel(juce::MemoryBlock& data)
 {
     return readResource(panelResource, data);

@@ -16,6 +16,9 @@ public:
     juce::Result sendKeyPressEvent(const juce::KeyPress& key, const juce::String& windowTitle) override;
     juce::Result sendKeyPressEvent(const juce::KeyPress& key) override { return sendKeyPressEvent(key, {}); }
 
+    /** The file in which an exported instance carries its panel; it need not exist. File() outside a bundle. */
+    static juce::File findEmbeddedPanel();
+
 private:
     void chooseTarget(const juce::File& bundle, const juce::String& panelName,
                       std::function<void(const juce::File&)> onChosen) const;

@@ -20,17 +20,6 @@ public:
 private:
     static constexpr int maxDepth = DecoderGuards::maxTreeDepth;
 
-    enum ValueMarker
-    {
-        intMarker = 1,
-        trueMarker = 2,
-        falseMarker = 3,
-        doubleMarker = 4,
-        stringMarker = 5,
-        int64Marker = 6,
-        arrayMarker = 7
-    };
-
     bool skipName()
     {
         const auto* start = std::exchange(next, std::find(next, end, 0));
@@ -46,6 +35,7 @@ private:
             return true;
 
         // The reader goes by the marker alone, except for text, bytes and what it does not know.
+        using namespace DecoderGuards;
         switch (*next++)
         {
         case trueMarker:

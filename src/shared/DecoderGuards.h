@@ -9,6 +9,18 @@
 */
 namespace DecoderGuards
 {
+/** The marker that begins a value in JUCE's binary form of a tree (after the value's size), by its type. */
+enum BinaryValueMarker
+{
+    intMarker = 1,
+    trueMarker = 2,
+    falseMarker = 3,
+    doubleMarker = 4,
+    stringMarker = 5,
+    int64Marker = 6,
+    arrayMarker = 7
+};
+
 /** Deeper than any panel goes, and shallow enough for any thread's stack. */
 constexpr int maxTreeDepth = 1000;
 
