@@ -72,9 +72,9 @@ public:
     std::unique_ptr<juce::XmlElement> saveState();
 
     /** With several panels, the state's panels replace the open ones. Until something changes, saveState then gives
-        back this very state.
+        back this very state. False when the state is refused: it is not of this kind of instance.
     */
-    void restoreState(const juce::ValueTree& state);
+    bool restoreState(const juce::ValueTree& state);
     bool isRestoring() const noexcept { return restoring; }
 
     // Panels

@@ -97,22 +97,23 @@ bool NuvraManager::isAsRestored(const juce::XmlElement& state) const
     return state.isEquivalentTo(stateAfterRestore.get(), false);
 }
 
-void NuvraManager::restoreState(const juce::ValueTree& state)
+bool NuvraManager::restoreState(const juce::ValueTree& state)
 {
     if (!state.isValid())
-        return;
+        return false;
 
-    // Exported instances share the plug-in's identity, so a host can hand one the other's state.
+    // A host, or a user, can still hand one kind of instance the other's state.
     if (!state.hasType(isSingleInstance() ? Ids::panelState : Ids::manager))
     {
         logWarning("NuvraManager::restoreState ignored a state of type \"" + state.getType().toString() +
                    "\", it was not saved by this kind of instance");
-        return;
+        return false;
     }
 
     const juce::MessageManagerLock messageLock;
     restoredState = state.createCopy();
     applyRestoredState();
+    return true;
 }
 
 void NuvraManager::applyRestoredState()

@@ -297,18 +297,23 @@ void NuvraProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void NuvraProcessor::setStateInformation(const void* data, int size)
 {
+    auto restored = false;
     if (const auto state = readStateChunk(data, size))
-        callOnMessageThread([&] { restoreState(*state); });
+        callOnMessageThread([&] { restored = restoreState(*state); });
     else if (size > 0)
         logWarning("NuvraProcessor::setStateInformation the host's saved state is damaged, keeping the current one");
+
+    if (!restored)
+        ++refusedStates;
 }
 
-void NuvraProcessor::restoreState(const juce::XmlElement& state)
+bool NuvraProcessor::restoreState(const juce::XmlElement& state)
 {
-    if (isResetKeyDown())
-        NuvraDialogs::get().showAlert({"Nuvra v5", "Ctrl+R key is pressed, resetting to defaults"});
-    else
-        manager->restoreState(juce::ValueTree::fromXml(state));
+    if (!isResetKeyDown())
+        return manager->restoreState(juce::ValueTree::fromXml(state));
+
+    NuvraDialogs::get().showAlert({"Nuvra v5", "Ctrl+R key is pressed, resetting to defaults"});
+    return false;
 }
 
 // --- Parameters; hosts call these on any thread, the audio thread included ---

@@ -2,6 +2,8 @@
 
 #include "plugin/NuvraHostMidiOutput.h"
 
+#include <atomic>
+
 class NuvraLog;
 class NuvraManager;
 class NuvraMidiMessage;
@@ -58,6 +60,11 @@ public:
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int size) override;
 
+    /** How many of the states that the host gave restored nothing: damaged ones, and those of the other kind of
+        instance (the plug-in's and an exported instance's states differ). The framework cannot tell the host; the
+        module's factory does. */
+    int countRefusedStates() const { return refusedStates; }
+
     int getNumParameters() override;
     const juce::String getParameterName(int index) override;
     float getParameter(int index) override;
@@ -73,7 +80,7 @@ private:
     void start();
     void loadOverrides();
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void restoreState(const juce::XmlElement& state);
+    bool restoreState(const juce::XmlElement& state);
     void processPanelProcessors(juce::MidiBuffer& midi);
     void mergeShares(const int* starts, int numShares, juce::MidiBuffer& destination);
     NuvraPanelProcessor* takeNextPanelProcessor();
@@ -99,6 +106,7 @@ private:
     juce::CriticalSection panelTurnLock;
 
     std::unique_ptr<NuvraManager> manager;
+    std::atomic<int> refusedStates{0};
 
     JUCE_DECLARE_NON_COPYABLE(NuvraProcessor)
 };

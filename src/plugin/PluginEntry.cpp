@@ -1,6 +1,9 @@
+#include "plugin/NuvraPluginFactory.h"
 #include "plugin/NuvraProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new NuvraProcessor();
+    auto* processor = new NuvraProcessor();
+    nuvraProcessorCreated(*processor);
+    return processor;
 }

@@ -9,10 +9,12 @@
 #include "support/ProcessEvents.h"
 #include "support/XInput.h"
 
-HostedPlugin::HostedPlugin(const juce::File& bundle)
+HostedPlugin::HostedPlugin(const juce::File& bundle) : HostedPlugin(scan(bundle).at(0)) {}
+
+HostedPlugin::HostedPlugin(const juce::PluginDescription& description)
 {
     juce::String error;
-    instance = juce::VST3PluginFormat().createInstanceFromDescription(scan(bundle).at(0), 48000.0, blockSize, error);
+    instance = juce::VST3PluginFormat().createInstanceFromDescription(description, 48000.0, blockSize, error);
     if (instance == nullptr)
         throw std::runtime_error(error.toStdString());
 

@@ -10,6 +10,8 @@ public:
 
     /** Throws when the bundle does not load. */
     explicit HostedPlugin(const juce::File& bundle = builtBundle());
+    /** The plug-in that a host finds with what it kept of one. */
+    explicit HostedPlugin(const juce::PluginDescription& description);
 
     static juce::File builtBundle();
     static std::vector<juce::PluginDescription> scan(const juce::File& bundle);

@@ -1,5 +1,6 @@
 #include "manager/ManagerTest.h"
 
+#include "plugin/HostStateChunk.h"
 #include "plugin/NuvraPaths.h"
 #include "support/LuaSupport.h"
 
@@ -198,12 +199,26 @@ TEST_F(HostState, AStateOfAnotherKindClosesNothing)
     openTwoPanels(manager);
     LogCapture log;
 
-    manager.restoreState({});
-    manager.restoreState({Ids::panelState, {{Ids::nuvraLuaDisabled, true}}});
+    const juce::ValueTree instanceState{Ids::panelState, {{Ids::nuvraLuaDisabled, true}}};
+    EXPECT_FALSE(manager.restoreState({}));
+    EXPECT_FALSE(manager.restoreState(instanceState));
 
     EXPECT_EQ(manager.getNumPanels(), 2);
     EXPECT_FALSE(manager.isLuaDisabled());
     EXPECT_TRUE(log.contains("panelState", NuvraLog::Warning));
+
+    // The host is told of each state that restored nothing, and of no other.
+    const std::pair<const char*, juce::MemoryBlock> chunks[] = {
+        {"another kind's", writeStateChunk(*instanceState.createXml())},
+        {"damaged", juce::MemoryBlock("\x40\x10\0\0\xff", 5)},
+        {"this kind's", getChunk(processor)},
+    };
+    for (const auto& [what, chunk] : chunks)
+    {
+        const auto before = processor.countRefusedStates();
+        setChunk(processor, chunk);
+        EXPECT_EQ(processor.countRefusedStates() - before, juce::String(what) == "this kind's" ? 0 : 1) << what;
+    }
 }
 
 TEST_F(HostState, ARestoreWaitsWhileADialogMayBeUsingAPanel)
@@ -301,8 +316,15 @@ TEST(InstanceState, AnInstanceKeepsToItsOnePanel)
     embedInstance(makeSavedPanel("Synth"));
     Instance instance;
 
-    instance.manager.restoreState({Ids::manager, {}, {makeSavedPanel("Intruder")}});
+    const juce::ValueTree pluginState{Ids::manager, {}, {makeSavedPanel("Intruder")}};
+    EXPECT_FALSE(instance.manager.restoreState(pluginState));
+    EXPECT_EQ(instance.getPanelNames(), StringArray("Synth"));
 
+    const auto own = getChunk(instance.processor);
+    setChunk(instance.processor, writeStateChunk(*pluginState.createXml()));
+    EXPECT_EQ(instance.processor.countRefusedStates(), 1);
+    setChunk(instance.processor, own);
+    EXPECT_EQ(instance.processor.countRefusedStates(), 1);
     EXPECT_EQ(instance.getPanelNames(), StringArray("Synth"));
 }
 
