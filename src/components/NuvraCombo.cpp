@@ -4,6 +4,7 @@
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraComponentSelection.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 
@@ -25,6 +26,15 @@ NuvraCombo::NuvraCombo(NuvraModulator& modulator) : NuvraComponent(modulator)
     combo.setLookAndFeel(&look);
     attachInnerComponent(combo);
 
+    // In edit mode the press that selects the control leaves its list shut, or the list would take the keys that
+    // follow (Delete, the arrows) from the canvas. A press on the selected control opens it, as before.
+    combo.pressOnlySelects = [this]
+    {
+        auto& panel = owner.getOwnerPanel();
+        auto* editor = panel.getEditor(false);
+        return editor != nullptr && panel.getEditMode() && !editor->getSelection().isSelected(this);
+    };
+
     setProperty(Ids::uiComboButtonWidthOverride, false);
     setProperty(Ids::uiComboButtonWidth, 16);
     setProperty(Ids::uiComboDynamicContent, 0);
@@ -42,6 +52,25 @@ NuvraCombo::NuvraCombo(NuvraModulator& modulator) : NuvraComponent(modulator)
     setProperty(Ids::uiComboButtonGradientColour1, colourToText(buttonColour));
     setProperty(Ids::uiComboButtonGradientColour2, colourToText(buttonColour.darker(0.2f)));
     setProperty(Ids::uiButtonLookAndFeelIsCustom, false);
+}
+
+void NuvraCombo::InnerCombo::mouseDown(const juce::MouseEvent& event)
+{
+    selectingPress = !event.mods.isPopupMenu() && pressOnlySelects != nullptr && pressOnlySelects();
+    if (!selectingPress)
+        juce::ComboBox::mouseDown(event);
+}
+
+void NuvraCombo::InnerCombo::mouseDrag(const juce::MouseEvent& event)
+{
+    if (!selectingPress)
+        juce::ComboBox::mouseDrag(event);
+}
+
+void NuvraCombo::InnerCombo::mouseUp(const juce::MouseEvent& event)
+{
+    if (!std::exchange(selectingPress, false))
+        juce::ComboBox::mouseUp(event);
 }
 
 NuvraCombo::~NuvraCombo()

@@ -53,6 +53,18 @@ private:
 
     NuvraComboLF look{*this};
     NuvraValueMap valueMap;
-    juce::ComboBox combo{"nuvraCombo"};
+    /** Leaves its list shut for a press that the control's owner says only selects it. */
+    struct InnerCombo : juce::ComboBox
+    {
+        using juce::ComboBox::ComboBox;
+        void mouseDown(const juce::MouseEvent& event) override;
+        void mouseDrag(const juce::MouseEvent& event) override;
+        void mouseUp(const juce::MouseEvent& event) override;
+
+        std::function<bool()> pressOnlySelects;
+        bool selectingPress = false;
+    };
+
+    InnerCombo combo{"nuvraCombo"};
     NuvraControlLook ownLook;
 };

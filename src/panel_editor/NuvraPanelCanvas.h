@@ -203,6 +203,9 @@ public:
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
     using juce::Component::keyPressed;
 
+    /** Delete, Backspace and the arrows, alone: what acts on the selection. */
+    static bool isSelectionKey(const juce::KeyPress& key);
+
     void findLassoItemsInArea(juce::Array<NuvraComponent*>& found, const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<NuvraComponent*>& getLassoSelection() override;
     void applyLassoColours();

@@ -279,7 +279,7 @@ bool NuvraPanelCanvas::keyPressed(const juce::KeyPress& key, juce::Component*)
     if (!getPanel().getEditMode())
         return false;
 
-    if (key == juce::KeyPress(juce::KeyPress::deleteKey))
+    if (key == juce::KeyPress(juce::KeyPress::deleteKey) || key == juce::KeyPress(juce::KeyPress::backspaceKey))
     {
         deleteSelectedComponents();
         return true;
@@ -297,6 +297,15 @@ bool NuvraPanelCanvas::keyPressed(const juce::KeyPress& key, juce::Component*)
         return false;
 
     return true;
+}
+
+bool NuvraPanelCanvas::isSelectionKey(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    return !key.getModifiers().isAnyModifierKeyDown() &&
+           (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey ||
+            code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey ||
+            code == juce::KeyPress::rightKey);
 }
 
 void NuvraPanelCanvas::nudgeSelection(Direction direction)

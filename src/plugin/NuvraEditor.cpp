@@ -4,6 +4,7 @@
 #include "lookandfeel/NuvraAlertLook.h"
 #include "lookandfeel/NuvraColourSchemes.h"
 #include "lookandfeel/NuvraDefaultLooks.h"
+#include "panel_editor/NuvraPanelCanvas.h"
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraDocumentPanel.h"
 #include "plugin/NuvraManager.h"
@@ -79,6 +80,23 @@ void NuvraEditor::setUpCommands()
 
     addKeyListener(commandManager.getKeyMappings());
     setWantsKeyboardFocus(true);
+}
+
+bool NuvraEditor::keyPressed(const juce::KeyPress& key)
+{
+    // The canvas's keys, wherever in this window the keyboard focus is (a part of the control just clicked, the
+    // viewport, a button of the pane), or when it is nowhere, as a host that hands the keys on leaves it. When the
+    // focus is inside the canvas, the canvas has had them on their way here.
+    auto* panelEditor = getActivePanelEditor();
+    auto* canvas = panelEditor != nullptr ? panelEditor->getCanvas() : nullptr;
+    if (canvas == nullptr || !NuvraPanelCanvas::isSelectionKey(key))
+        return false;
+
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused != nullptr && (focused == canvas || canvas->isParentOf(focused)))
+        return false;
+
+    return canvas->keyPressed(key, focused != nullptr ? focused : this);
 }
 
 void NuvraEditor::restoreBounds()

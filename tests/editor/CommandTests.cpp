@@ -1,9 +1,13 @@
 #include "editor/EditorTest.h"
 
+#include "components/NuvraComponent.h"
 #include "dialogs/NuvraAbout.h"
 #include "midi/NuvraMIDIDeviceManager.h"
+#include "midi/NuvraModulator.h"
+#include "panel_editor/NuvraComponentSelection.h"
 #include "plugin/NuvraManagerWindowManager.h"
 #include "plugin/NuvraSettings.h"
+#include "support/SavedPanels.h"
 #include "support/VirtualPorts.h"
 
 #include <set>
@@ -264,3 +268,33 @@ TEST_F(Commands, SavingAndExportingWriteTheirForm)
     EXPECT_NE(panel.getProperty(Ids::panelUID), uid);
 }
 } // namespace
+
+TEST_F(Commands, TheSelectionsKeysActOnItWhenNoPartOfTheWindowHasTheKeyboard)
+{
+    // As a host that hands the keys on to the window without its focus delivers them.
+    auto saved = makeSavedPanel("Synth", 3);
+    saved.setProperty(Ids::uiPanelEditMode, true, nullptr)
+        .getChildWithName(Ids::uiPanelEditor)
+        .setProperty(Ids::uiPanelEditMode, true, nullptr);
+    auto& panel = *manager().addPanel(saved);
+    panel.bootstrapPanel(false);
+    deliverMessages();
+    ASSERT_TRUE(panel.getEditMode());
+    auto& selection = panel.getEditor()->getSelection();
+    const auto control = [&](int number) { return panel.getModulatorByName("knob-" + juce::String(number)); };
+
+    selection.selectOnly(control(0)->getComponent());
+    const auto start = control(0)->getComponent()->getPosition();
+    juce::Component::unfocusAllComponents();
+    press("cursor right");
+    press("cursor down");
+    EXPECT_EQ(control(0)->getComponent()->getPosition(), start + juce::Point(1, 1)) << "each arrow moves it once";
+
+    press("delete");
+    EXPECT_EQ(control(0), nullptr);
+
+    selection.selectOnly(control(1)->getComponent());
+    press("backspace");
+    EXPECT_EQ(control(1), nullptr);
+    EXPECT_NE(control(2), nullptr) << "only the selected control goes";
+}
