@@ -193,14 +193,34 @@ void NuvraPropertyComponent::refresh()
     editor->refresh();
 }
 
+juce::Rectangle<float> NuvraPropertyComponent::getLabelArea()
+{
+    const int labelWidth = getLookAndFeel().getPropertyComponentContentPosition(*this).getX();
+    return juce::Rectangle<int>(6, 0, labelWidth - 12, getHeight()).toFloat();
+}
+
+LabelLayout NuvraPropertyComponent::layOutLabelText(bool underlined)
+{
+    juce::Font font;
+    font.setUnderline(underlined);
+    const auto area = getLabelArea();
+    return layOutLabel(labelText, font, findColour(labelTextColourId), area.getWidth(), area.getHeight(), 2);
+}
+
+void NuvraPropertyComponent::resized()
+{
+    juce::PropertyComponent::resized();
+
+    // The label shows whole words only; what it has to leave out, its tooltip shows.
+    label = layOutLabelText(false);
+    setTooltip(label.shortened ? labelText : juce::String());
+}
+
 void NuvraPropertyComponent::paint(juce::Graphics& g)
 {
     const int labelWidth = getLookAndFeel().getPropertyComponentContentPosition(*this).getX();
     getLookAndFeel().drawPropertyComponentBackground(g, labelWidth, getHeight(), *this);
 
-    juce::Font font;
-    font.setUnderline(isMouseOver());
-    g.setFont(font);
-    g.setColour(findColour(labelTextColourId));
-    g.drawFittedText(labelText, 6, 0, labelWidth - 12, getHeight(), juce::Justification::centredLeft, 2, 1.0f);
+    auto shown = isMouseOver() ? layOutLabelText(true) : layOutLabelText(false);
+    shown.layout.draw(g, getLabelArea());
 }

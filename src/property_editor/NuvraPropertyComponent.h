@@ -1,5 +1,6 @@
 #pragma once
 
+#include "property_editor/LabelLayout.h"
 #include "shared/Juce.h"
 
 #include <memory>
@@ -46,10 +47,18 @@ public:
 
     const juce::String& getLabelText() const { return labelText; }
 
+    /** The label's lines as the row draws them while the mouse is elsewhere. */
+    const LabelLayout& getLabelLayout() const { return label; }
+
     void refresh() override;
+    void resized() override;
     void paint(juce::Graphics& g) override;
 
 private:
+    juce::Rectangle<float> getLabelArea();
+    LabelLayout layOutLabelText(bool underlined);
+
     juce::String labelText;
+    LabelLayout label;
     std::unique_ptr<NuvraPropertyChild> editor;
 };

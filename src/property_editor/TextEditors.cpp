@@ -155,12 +155,32 @@ NuvraExpressionProperty::~NuvraExpressionProperty()
 void NuvraExpressionProperty::refresh()
 {
     editor.setText(value.toString(), false);
+    wrapOnlyBetweenWords();
 }
 
 void NuvraExpressionProperty::resized()
 {
     editor.setBounds(0, 0, getWidth() - 24, getHeight());
     applyButton->setBounds(getWidth() - 24, 0, 24, getHeight() / 2);
+    wrapOnlyBetweenWords();
+}
+
+void NuvraExpressionProperty::wrapOnlyBetweenWords()
+{
+    // The framework's wrap splits a word that is wider than the box ("modulatorVal ue"): such a text keeps its lines
+    // and scrolls sideways instead. The room is counted as if the box showed its scroll bar.
+    auto* viewport = dynamic_cast<juce::Viewport*>(editor.getChildComponent(0));
+    if (viewport == nullptr)
+        return;
+
+    const auto room = (float) (viewport->getWidth() - viewport->getScrollBarThickness() - editor.getLeftIndent() - 2);
+    const auto font = editor.getFont();
+    auto words = juce::StringArray::fromTokens(editor.getText(), " \t\r\n", "");
+    const bool wordsFit = std::all_of(words.begin(), words.end(),
+                                      [&](const juce::String& word) { return font.getStringWidthFloat(word) <= room; });
+
+    if (wrapping != wordsFit)
+        editor.setMultiLine(true, wrapping = wordsFit);
 }
 
 bool NuvraExpressionProperty::validate()

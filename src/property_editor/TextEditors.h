@@ -92,10 +92,16 @@ public:
 
     static constexpr juce::uint32 errorColour = 0xffff1493;
 
+    juce::TextEditor& getTextEditor() noexcept { return editor; }
+
 private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override { validate(); }
     void textEditorFocusLost(juce::TextEditor&) override { validate(); }
+    void textEditorTextChanged(juce::TextEditor&) override { wrapOnlyBetweenWords(); }
+
+    void wrapOnlyBetweenWords();
 
     juce::TextEditor editor;
     std::unique_ptr<juce::DrawableButton> applyButton;
+    bool wrapping = true;
 };
