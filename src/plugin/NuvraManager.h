@@ -141,6 +141,10 @@ public:
     /** Invalid unless the bundle is an exported instance. */
     const juce::ValueTree& getInstanceTree() const noexcept { return instanceTree; }
 
+    /** While an exported instance waits for its licence to be answered, the host parameters that its panel will
+        have once open; 0 otherwise. Any thread. */
+    int getAwaitedParameterCount() const noexcept { return awaitedParameterCount; }
+
     /** Valid only at the start of an exported instance that has to import its resources. */
     const juce::ValueTree& getInstanceResourcesTree() const noexcept { return instanceResourcesTree; }
 
@@ -185,6 +189,7 @@ private:
     bool startupComplete = false;
     bool instanceLicensePending = false;
     juce::String instanceStartError; // of a licence answered before start-up ended
+    std::atomic<int> awaitedParameterCount{0};
 
     juce::ValueTree managerTree;
     juce::ValueTree instanceTree;

@@ -4,6 +4,7 @@
 #include "panel/NuvraPanelResourceManager.h"
 #include "plugin/NuvraEditor.h"
 #include "plugin/NuvraNative.h"
+#include "plugin/NuvraVstIndexMap.h"
 #include "shared/BinaryTree.h"
 #include "shared/NuvraDialogs.h"
 
@@ -22,9 +23,11 @@ juce::String NuvraManager::InitEmbeddedInstance()
     if (const auto error = ImportInstanceResources(); error.isNotEmpty())
         return error;
 
-    // With a licence, the panel opens once the user has answered, which may well be after start-up.
+    // With a licence, the panel opens once the user has answered, which may well be after start-up. The host reads
+    // how many parameters there are before that, once for the instance's life.
     instanceStartError.clear();
     instanceLicensePending = true;
+    awaitedParameterCount = NuvraVstIndexMap::nextIndexAfterOpening(instanceTree);
     askForLicenseThen(instanceTree, [this](std::optional<bool> agreed) { finishInstanceStart(agreed); });
     return instanceStartError;
 }
@@ -33,6 +36,7 @@ void NuvraManager::finishInstanceStart(std::optional<bool> licenseAnswer)
 {
     instanceLicensePending = false;
     const auto error = AddInstancePanel(licenseAnswer);
+    awaitedParameterCount = 0;
     if (!startupComplete)
     {
         // Answered at once: start-up goes on as without the question.

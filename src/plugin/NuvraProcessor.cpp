@@ -322,7 +322,8 @@ int NuvraProcessor::getNumParameters()
 {
     if (manager == nullptr)
         return 128;
-    return juce::jmax(1, manager->getVstIndexMap().getNextIndex(), minimumParameterCount);
+    return juce::jmax(1, manager->getVstIndexMap().getNextIndex(), minimumParameterCount,
+                      manager->getAwaitedParameterCount());
 }
 
 const juce::String NuvraProcessor::getParameterName(int index)

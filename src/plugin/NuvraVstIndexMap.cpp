@@ -1,10 +1,20 @@
 #include "plugin/NuvraVstIndexMap.h"
 
+#include "components/NuvraComponentFactory.h"
 #include "ids/NuvraIdentifiers.h"
 #include "midi/NuvraModulator.h"
 
 #include <algorithm>
 #include <limits>
+#include <set>
+
+namespace
+{
+int nextAfter(const std::multiset<int>& indices)
+{
+    return indices.empty() ? 0 : juce::jmin(*indices.rbegin(), std::numeric_limits<int>::max() - 1) + 1;
+}
+} // namespace
 
 void NuvraVstIndexMap::add(NuvraModulator* modulator, int index)
 {
@@ -81,6 +91,35 @@ int NuvraVstIndexMap::getNextIndex() const
 
     // Indices come from panel files, so the largest may leave no room above it.
     return entries.empty() ? 0 : juce::jmin(entries.back().index, std::numeric_limits<int>::max() - 1) + 1;
+}
+
+int NuvraVstIndexMap::nextIndexAfterOpening(const juce::ValueTree& savedPanel)
+{
+    // As the canvas makes them, in the panel's order: a control that is not static registers under the next index
+    // when it is made, then moves to its saved one (-1 moves nothing). The saved export flag comes last, when the
+    // panel is bootstrapped, and takes out those exported no more.
+    std::multiset<int> registered, exported;
+
+    for (const auto& modulator : savedPanel)
+    {
+        const auto component = modulator.getChildWithName(Ids::component);
+        if (!modulator.hasType(Ids::modulator) || !component.isValid())
+            continue;
+
+        const auto type = component[Ids::uiType].toString();
+        if (type.isEmpty() || NuvraComponentFactory::isStaticComponentType(type))
+            continue;
+
+        const int made = nextAfter(registered);
+        const int saved = modulator.hasProperty(Ids::vstIndex) ? (int) modulator[Ids::vstIndex] : made;
+        const int index = saved == -1 ? made : saved;
+        registered.insert(index);
+
+        if ((bool) modulator.getProperty(Ids::modulatorVstExported, true))
+            exported.insert(index);
+    }
+
+    return nextAfter(exported);
 }
 
 int NuvraVstIndexMap::getLastIndex() const

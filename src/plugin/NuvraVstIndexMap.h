@@ -58,6 +58,11 @@ public:
     /** The largest index; 0 for an empty map. */
     int getLastIndex() const;
 
+    /** What getNextIndex gives once the saved panel is open in an empty map: its modulators take the indices that
+        opening it gives them (a control made without an index takes the next one, -1 keeps that one), and those
+        whose export is off leave. For a host that fixes its parameters before the panel can open. */
+    static int nextIndexAfterOpening(const juce::ValueTree& savedPanel);
+
 private:
     struct Entry
     {

@@ -12,11 +12,12 @@
 
 namespace
 {
-/** Exports, from the built bundle, an instance of a panel with three sliders, one resource and a licence. */
-juce::File exportLicensedInstance()
+/** Exports, from the built bundle, an instance of a panel with sliders, one resource and a licence. */
+juce::File exportLicensedInstance(int sliders = 3)
 {
     NuvraProcessor author;
-    auto* panel = author.getManager().addPanel(makeSavedPanel("Lead", 3).setProperty(Ids::panelUID, "lead", nullptr));
+    auto* panel =
+        author.getManager().addPanel(makeSavedPanel("Lead", sliders).setProperty(Ids::panelUID, "lead", nullptr));
 
     const auto notes = tempFolder().getChildFile("notes.txt");
     notes.replaceWithText("hello");
@@ -45,6 +46,16 @@ void dismissLicence()
     if (xdotool.start({"xdotool", "search", "--onlyvisible", "--name", "^License agreement$", "windowactivate",
                        "--sync", "key", "Escape"}))
         xdotool.waitForProcessToFinish(20000);
+}
+
+/** "Yes" lies left of the middle at the bottom of the box, which has the licence's 500 by 400 inside margins. */
+void clickYes(unsigned long shown)
+{
+    XInput input;
+    ASSERT_TRUE(input.waitForWindow(shown));
+    const auto place = XWindows::placeAtRest(shown, input);
+    ASSERT_FALSE(place.isEmpty());
+    input.click(place.getPosition() + juce::Point(place.getWidth() / 2 - 48, place.getHeight() - 21));
 }
 
 /** A timer of the host's own, on its message thread. */
@@ -83,15 +94,55 @@ TEST(HostLicence, AnExportedInstanceLoadsWhileItsLicenceWaitsAndOpensItsPanelWhe
     EXPECT_TRUE(waitUntil([&] { return timer.ticks >= 5; }, 10000));
     EXPECT_NE(XWindows::find("License agreement"), 0u);
 
-    // "Yes" lies left of the middle at the bottom of the box, which has the licence's 500 by 400 inside margins.
-    XInput input;
-    ASSERT_TRUE(input.waitForWindow(shown));
-    const auto place = XWindows::placeAtRest(shown, input);
-    ASSERT_FALSE(place.isEmpty());
-    input.click(place.getPosition() + juce::Point(place.getWidth() / 2 - 48, place.getHeight() - 21));
+    ASSERT_NO_FATAL_FAILURE(clickYes(shown));
 
     EXPECT_TRUE(waitUntil([] { return XWindows::find("License agreement") == 0; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return exported.getState().hasType(Ids::panelState); }, 10000));
     EXPECT_EQ((int) exported.getState().getChildWithProperty(Ids::name, "knob-2")[Ids::value], 2);
     EXPECT_EQ(notes.loadFileAsString(), "hello");
+}
+
+TEST(HostLicence, AnInstanceWhoseLicenceIsAnsweredAtItsFirstStartOffersTheHostWhatALaterStartOffers)
+{
+    if (!XInput::isAvailable() || !juce::File("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs a display with XTEST, and xdotool";
+
+    // More exported controls than the 64 parameters that a plug-in without a panel offers the host.
+    const auto bundle = exportLicensedInstance(100);
+    const auto parametersOf = [](HostedPlugin& plugin)
+    {
+        juce::StringArray names;
+        for (auto* parameter : plugin->getParameters())
+            names.add(parameter->getName(64));
+        return names;
+    };
+
+    juce::StringArray first;
+    {
+        std::unique_ptr<HostedPlugin> loaded;
+        unsigned long shown = 0;
+        {
+            const Watchdog watchdog(15000, dismissLicence);
+            loaded = std::make_unique<HostedPlugin>(bundle);
+            waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
+        }
+        ASSERT_NE(shown, 0u) << "the licence was not asked";
+        ASSERT_NO_FATAL_FAILURE(clickYes(shown));
+        ASSERT_TRUE(waitUntil([&] { return loaded->getState().hasType(Ids::panelState); }, 10000));
+        first = parametersOf(*loaded);
+    }
+
+    // Started again, it asks nothing and opens its panel at once.
+    HostedPlugin later(bundle);
+    ASSERT_TRUE(later.getState().hasType(Ids::panelState));
+    EXPECT_EQ(XWindows::find("License agreement"), 0u);
+    const auto again = parametersOf(later);
+
+    // The host's list goes on with the wrapper's own (the MIDI controllers): the panel's come first.
+    int knobs = 0;
+    for (const auto& name : again)
+        knobs += name.startsWith("knob-") ? 1 : 0;
+    EXPECT_EQ(knobs, 100);
+    EXPECT_EQ(again[99], "knob-99");
+    EXPECT_EQ(first, again);
 }

@@ -214,3 +214,27 @@ TEST(LicenseAgreementOfAnInstance, APlugInRemovedBeforeTheAnswerAsksAgainAtTheNe
     EXPECT_EQ(dialogs().modalTitles, juce::StringArray("License agreement"));
     EXPECT_EQ(instanceFolder().getChildFile("uid/notes.txt").loadFileAsString(), "hello");
 }
+
+TEST(LicenseAgreementOfAnInstance, TheHostCountsThePanelsParametersWhileTheLicenceWaits)
+{
+    // More exported controls than the 64 parameters that a plug-in without a panel offers.
+    embedInstance(makeSavedPanel("Synth", 100).setProperty(Ids::panelUID, "uid", nullptr), makeLicensedList());
+    instanceFolder().getChildFile(".delete_me_to_reload_resources").deleteFile();
+
+    std::unique_ptr<Instance> instance;
+    withRealDialogs([&] { instance = std::make_unique<Instance>(); });
+    ASSERT_NE(findAgreementWindow(), nullptr);
+    EXPECT_EQ(instance->processor.getNumParameters(), 100) << "what the host reads as the plug-in is made";
+
+    answer("Yes");
+    ASSERT_NE(instance->manager.getActivePanel(), nullptr);
+    EXPECT_EQ(instance->processor.getNumParameters(), 100);
+    EXPECT_EQ(instance->processor.getParameterName(99), "knob-99");
+    instance.reset();
+
+    // Started again, the licence is not asked, and the panel opens at once: the same count.
+    Instance later;
+    ASSERT_NE(later.manager.getActivePanel(), nullptr);
+    EXPECT_EQ(later.processor.getNumParameters(), 100);
+    EXPECT_TRUE(dialogs().modalTitles.isEmpty());
+}

@@ -132,3 +132,60 @@ TEST_F(VstIndexMapTest, AModulatorMovedOffASharedIndexTakesOnlyItsOwnEntryWithIt
     EXPECT_FALSE(map.contains(&first));
     EXPECT_TRUE(map.contains(&second));
 }
+
+TEST(VstIndexMapOfASavedPanel, TheNextIndexIsKnownBeforeThePanelOpens)
+{
+    // Each saved control: its type, its saved index (none when absent) and whether it is exported (absent when 0).
+    struct Control
+    {
+        const char* type;
+        std::optional<int> vstIndex;
+        int exported;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Control> controls;
+        int next;
+    };
+    const auto slider = "uiSlider";
+    const Case cases[] = {
+        {"no controls", {}, 0},
+        {"indices in order", {{slider, 0, 1}, {slider, 1, 1}, {slider, 2, 1}}, 3},
+        {"made without an index", {{slider, 5, 1}, {slider, {}, 0}, {slider, {}, 0}}, 8},
+        {"-1 keeps the index it was made with", {{slider, 4, 1}, {slider, -1, 1}}, 6},
+        {"a static control has none", {{"uiLabel", 90, 1}, {"uiGroup", 91, 0}, {slider, 2, 1}}, 3},
+        {"one exported no more leaves, but moved the others on", {{slider, 40, -1}, {slider, {}, 0}}, 42},
+        {"only one exported no more", {{slider, 7, -1}}, 0},
+        {"a shared index", {{slider, 3, 1}, {slider, 3, 1}}, 4},
+        {"out of order", {{slider, 9, 1}, {slider, 2, 1}, {slider, {}, 0}}, 11},
+    };
+
+    for (const auto& [what, controls, next] : cases)
+    {
+        SCOPED_TRACE(what);
+        auto saved = makeSavedPanel("Synth");
+        int number = 0;
+        for (const auto& [type, vstIndex, exported] : controls)
+        {
+            juce::ValueTree modulator(Ids::modulator, {{Ids::name, "control-" + juce::String(number++)}});
+            if (vstIndex.has_value())
+                modulator.setProperty(Ids::vstIndex, *vstIndex, nullptr);
+            if (exported != 0)
+                modulator.setProperty(Ids::modulatorVstExported, exported > 0, nullptr);
+            modulator.appendChild({Ids::component, {{Ids::uiType, type}, {Ids::componentRectangle, "8 8 64 64"}}},
+                                  nullptr);
+            saved.appendChild(modulator, nullptr);
+        }
+        // A modulator without a control makes none.
+        saved.appendChild({Ids::modulator, {{Ids::name, "bare"}, {Ids::vstIndex, 500}}}, nullptr);
+
+        EXPECT_EQ(NuvraVstIndexMap::nextIndexAfterOpening(saved), next);
+
+        // The instance that opens it gets there.
+        embedInstance(saved);
+        const Instance instance;
+        ASSERT_NE(instance.manager.getActivePanel(), nullptr);
+        EXPECT_EQ(instance.manager.getVstIndexMap().getNextIndex(), next);
+    }
+}
