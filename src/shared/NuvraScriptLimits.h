@@ -42,13 +42,10 @@ inline constexpr int maxBigIntegerBits = 1 << 20;
 /** The sides of a polygon or the points of a star that a path adds in one call. */
 inline constexpr int maxPathPoints = 1 << 16;
 
-/** The storage that an array of texts or a list reserves in advance. */
-inline constexpr int maxArrayItems = 1 << 20;
-
-/** The width or height that a script gives a component: some make a child for each row or cell that fits (a list
-    box makes a row component for each visible row), and a component buffered to an image is painted into one of its
-    size. On the desktop a window keeps to maxWindowSize besides. */
-inline constexpr int maxComponentSide = 1 << 16;
+/** The width or height that a script gives a component, as wide as an image may be: some make a child for each row
+    or cell that fits (a list box makes a row component for each visible row), and a component buffered to an image
+    is painted into one of its size. On the desktop a window keeps to maxWindowSize besides. */
+inline constexpr int maxComponentSide = maxImageSide;
 
 /** The blur radius of a drop shadow: the shadow is drawn into an image as large as the shape and twice the radius. */
 inline constexpr int maxShadowRadius = 1024;

@@ -71,7 +71,7 @@ TEST_F(ScriptSizeBounds, SizesBeyondTheBoundsEndInALuaErrorBeforeAnythingIsAlloc
          "Component:createComponentSnapshot: an image of 60000000 by 30000000 pixels is above the bound"},
         {"DropShadow(Colour(1), 2^31 - 1, Point(1, 1))",
          "DropShadow: 2147483647 pixels of radius is above the bound of 1024 pixels of radius"},
-        {"wave:setSize(2^31 - 1, 10)", "NuvraComponent:setSize: 2147483647 pixels is above the bound of 65536"},
+        {"wave:setSize(2^31 - 1, 10)", "NuvraComponent:setSize: 2147483647 pixels is above the bound of 16384"},
         {"wave:setBounds(0, 0, 10, 2^31 - 1)", "NuvraComponent:setBounds: 2147483647 pixels is above the bound"},
         {"AlertWindow('t', 'm', 0):setSize(10, 2^31 - 1)", "Component:setSize: 2147483647 pixels is above"},
         {"BigInteger():setBit(2^31 - 1)", "BigInteger:setBit: 2147483648 bits is above the bound of 1048576 bits"},
@@ -138,6 +138,7 @@ TEST_F(ScriptSizeBounds, SizesWithinTheBoundsStillWork)
         {"(function() local n = NuvraLuaBigInteger(1) n:shiftBits(2^20, 0) return n:toString(2, 1) end)()", "1"},
         {"(function() local p = Path() p:addStar(Point(0, 0), 2^16, 1, 2, 0) return p:isEmpty() end)()", "false"},
         {"(function() DropShadow(Colour(1), 1024, Point(1, 1)) return 'made' end)()", "made"},
+        {"(function() wave:setSize(16384, 30) return wave:getWidth() end)()", "16384"},
         {"MidiMessage.timeSignatureMetaEvent(3, 8):getRawDataSize()", "7"},
         {"(function() MidiMessage.timeSignatureMetaEvent(4, 2^31 - 1) return 'made' end)()", "made"},
     });
