@@ -15,6 +15,7 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 #include "plugin/NuvraManager.h"
+#include "shared/NuvraScriptLimits.h"
 #include "shared/Utilities.h"
 
 #include <charconv>
@@ -251,9 +252,10 @@ int NuvraComponent::getRadioGroupId()
 
 juce::String NuvraComponent::getTextForValue(double value)
 {
+    // The places come from the panel file or a script: see maxDecimalPlaces.
     const int decimals = getProperty(Ids::componentValueDecimalPlaces);
     if (decimals >= 1)
-        return juce::String(value, decimals);
+        return juce::String(value, std::min(decimals, NuvraScriptLimits::maxDecimalPlaces));
 
     // A whole number below a million reads as its digits, as the framework's stream writes it; the stream costs
     // thousands of instructions for each value box text.

@@ -1,5 +1,6 @@
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/LuaCheckedConstructor.h"
 #include "shared/NuvraScriptLimits.h"
 
 namespace
@@ -87,6 +88,11 @@ int compareIgnoreCasePointer(const String& text, LuaText other)
 }
 
 /** The framework adds the text count times into a string it has sized for all of them at once. */
+void numberWithPlaces(const luabind::argument& self, double number, int places)
+{
+    constructInstance<String>(self, number, std::min(places, NuvraScriptLimits::maxDecimalPlaces));
+}
+
 String repeatedString(StringRef text, double count)
 {
     const auto times = NuvraScriptLimits::countFromNumber(count);
@@ -134,7 +140,7 @@ void registerStrings(lua_State* state)
         .def(constructor<const LCharPointer&>())
         .def(constructor<LuaText, size_t>())
         .def(constructor<double>())
-        .def(constructor<double, int>())
+        .def("__init", numberWithPlaces)
         .def("append", append)
         .def("swapWith", bindable(&String::swapWith))
         .def("__add", add);

@@ -50,6 +50,12 @@ inline constexpr int maxComponentSide = maxImageSide;
 /** The blur radius of a drop shadow: the shadow is drawn into an image as large as the shape and twice the radius. */
 inline constexpr int maxShadowRadius = 1024;
 
+/** The decimal places of a number written as text. The framework keeps the first 48 characters of it, so more
+    places change nothing, but the C++ stream it writes with first makes a buffer on the stack as long as all the
+    places: a few million of them overflow the stack. Places beyond this are left out before the framework sees
+    them, which gives the same text. */
+inline constexpr int maxDecimalPlaces = 64;
+
 /** A script's number as a text for an error: whole numbers in full, others as they would print in Lua. */
 inline std::string numberText(double value)
 {

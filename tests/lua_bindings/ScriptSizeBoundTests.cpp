@@ -21,6 +21,9 @@ struct ScriptSizeBounds : ScriptTest
     {
         addModulator("wave").createComponent(
             juce::ValueTree::fromXml("<component uiType='uiWaveform' componentRectangle='10 20 60 30'/>"));
+        // As a panel file may give it.
+        addModulator("places").createComponent(juce::ValueTree::fromXml(
+            "<component uiType='uiSlider' componentValueDecimalPlaces='100000000' componentRectangle='0 0 60 30'/>"));
     }
 };
 } // namespace
@@ -63,7 +66,7 @@ TEST_F(ScriptSizeBounds, SizesBeyondTheBoundsEndInALuaErrorBeforeAnythingIsAlloc
         {"NuvraLuaMemoryBlock(4, true):getRange(0, 2^31 - 1)",
          "NuvraLuaMemoryBlock:getRange: 2147483647 bytes is above the bound of 268435456 bytes"},
         {"panel:getModulatorValuesAsData('modulatorVstExportedIndex', 0, 2^31 - 1, false)",
-         "NuvraPanel:getModulatorValuesAsData: 2147483647 bytes is above the bound of 268435456 bytes"},
+         "NuvraPanel:getModulatorValuesAsData: 4294967294 bytes is above the bound of 268435456 bytes"},
         {"Image(Image.ARGB, 200000, 200000, true)",
          "Image: an image of 200000 by 200000 pixels cannot be made (at most 16384 pixels a side and 67108864 in "
          "all)"},
@@ -140,6 +143,11 @@ TEST_F(ScriptSizeBounds, SizesWithinTheBoundsStillWork)
         {"(function() DropShadow(Colour(1), 1024, Point(1, 1)) return 'made' end)()", "made"},
         {"(function() wave:setSize(16384, 30) return wave:getWidth() end)()", "16384"},
         {"MidiMessage.timeSignatureMetaEvent(3, 8):getRawDataSize()", "7"},
+        // The framework keeps 48 characters of a number's text: a hundred million places give those, not a
+        // stack overflow.
+        {"String(1.5, 3):length()", "5"},
+        {"String(1.5, 2^26):length()", "48"},
+        {"panel:getComponent('places'):getTextForValue(1.5)", "1.5000000000000000000000000000000000000000000000"},
         {"(function() MidiMessage.timeSignatureMetaEvent(4, 2^31 - 1) return 'made' end)()", "made"},
     });
 }
