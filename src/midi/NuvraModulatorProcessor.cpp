@@ -76,7 +76,8 @@ void mergeMidiBytes(const juce::uint8* data, int size, NuvraMidiMessage& target)
 } // namespace
 
 NuvraModulatorProcessor::NuvraModulatorProcessor(NuvraModulator& modulator)
-    : owner(modulator), host(modulator.getOwnerPanel().getManager().getProcessor()), mainMessage(*this),
+    : update(*this, modulator.getOwnerPanel().getUpdateGroup()), owner(modulator),
+      host(modulator.getOwnerPanel().getManager().getProcessor()), mainMessage(*this),
       controllerMessage(*this, Ids::controllerMIDI)
 {
 }
@@ -353,8 +354,8 @@ void NuvraModulatorProcessor::sendMidiMessage()
 void NuvraModulatorProcessor::postUpdate(NuvraValueCell& values)
 {
     // A stream of values posts once: the update reads the value when it runs, after it has lowered the flag.
-    if (!values.updatePosted && !values.updatePosted.exchange(true))
-        triggerAsyncUpdate();
+    if (!values.updatePosted.load(std::memory_order_relaxed))
+        update.triggerAsyncUpdate();
 }
 
 void NuvraModulatorProcessor::noteDetours()
@@ -403,8 +404,6 @@ float NuvraModulatorProcessor::normalisedValueOf(const NuvraValueCell& values)
 
 void NuvraModulatorProcessor::handleAsyncUpdate()
 {
-    cell.updatePosted = false;
-
     if (owner.isDetached())
         return;
 

@@ -7,20 +7,21 @@
 #include "midi/NuvraOwnedMidiMessage.h"
 #include "midi/NuvraSysexProcessor.h"
 #include "midi/NuvraValueMap.h"
+#include "shared/NuvraCoalescedUpdate.h"
 
 class NuvraLuaMethodManager;
 class NuvraModulator;
 class NuvraProcessor;
 
 /** A modulator's value engine. Every change of the value ends here, becomes MIDI, reaches the host, and is written into
-    the modulator's tree by the asynchronous update.
+    the modulator's tree by the asynchronous update. That update is coalesced: however many values arrive before it
+    runs, the tree, the control, the Lua method and the global variable hear once, of the latest. It is delivered by
+    the panel's share of the process's update dispatcher, once per frame at most, not by a message of its own.
 
     The value changes and the getters may be called on any thread that holds no lock but the Lua call lock; of the
     changes, the audio thread may only use setValueFromHost. The configuration belongs to the message thread.
 */
-class NuvraModulatorProcessor final : public juce::AsyncUpdater,
-                                      public juce::Expression::Scope,
-                                      public NuvraMidiMessageOwner
+class NuvraModulatorProcessor final : public juce::Expression::Scope, public NuvraMidiMessageOwner
 {
 public:
     explicit NuvraModulatorProcessor(NuvraModulator& owner);
@@ -128,7 +129,14 @@ public:
         noteDetours();
     }
 
-    void handleAsyncUpdate() override;
+    /** Writes the value into the tree and tells the Lua method and the global variable. Message thread. */
+    void handleAsyncUpdate();
+
+    /** Posting is lock-free and allocation-free, from any thread. */
+    void triggerAsyncUpdate() { update.triggerAsyncUpdate(); }
+    void cancelPendingUpdate() { update.cancelPendingUpdate(); }
+    bool isUpdatePending() const { return update.isUpdatePending(); }
+    void handleUpdateNowIfNeeded() { update.handleUpdateNowIfNeeded(); }
 
     /** Brings the tree up to date at once, also with a host value that the panel's worker has not reached yet. */
     void deliverPendingValue();
@@ -215,6 +223,18 @@ private:
     NuvraValueCell& cell = ownedCell.get();
 
     mutable std::array<SysExRoad, 2> sysExRoads{{{cell}, {cell}}};
+
+    /** Pending while the cell's flag is raised, so that a match finds it at hand. */
+    struct Update final : NuvraCoalescedUpdate
+    {
+        Update(NuvraModulatorProcessor& owner, NuvraCoalescedUpdate::Group& group)
+            : NuvraCoalescedUpdate(group, owner.cell.updatePosted), processor(owner)
+        {
+        }
+        void handleAsyncUpdate() override { processor.handleAsyncUpdate(); }
+        NuvraModulatorProcessor& processor;
+    };
+    Update update;
 
     NuvraModulator& owner;
 

@@ -8,6 +8,7 @@
 #include "panel/NuvraNameHolders.h"
 #include "panel/NuvraPointerMap.h"
 #include "panel/NuvraReceivedMidi.h"
+#include "shared/NuvraCoalescedUpdate.h"
 #include "shared/NuvraMidiQueue.h"
 
 #include <deque>
@@ -156,6 +157,7 @@ public:
     void modulatorValueChanged(NuvraModulator& modulator); // calls luaPanelModulatorValueChanged and the listeners
     void modulatorMessageChanged();                        // refreshes the comparators
     void deferHostValue(NuvraModulator& modulator);        // audio thread
+    NuvraCoalescedUpdate::Group& getUpdateGroup() { return updateGroup; }
 
     bool checkRadioGroup(NuvraComponent* component, bool toggleState);
     void registerComponent(NuvraComponent* component, bool add);
@@ -384,6 +386,7 @@ private:
     juce::Array<Listener*> listeners;
     juce::Component::SafePointer<juce::Component> editor;
 
+    NuvraCoalescedUpdate::Group updateGroup; // of the modulators' updates, so before them
     juce::OwnedArray<NuvraModulator, juce::CriticalSection> modulators;
     std::unordered_map<juce::String, NuvraNameHolders> modulatorsByName; // under the array's lock
     NuvraPointerMap<NuvraModulator, juce::String> indexedNames;

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "shared/NuvraCoalescedUpdate.h"
+
 #include "plugin/NuvraPaths.h"
 
 #include <thread>
@@ -222,11 +224,15 @@ void deliverMessages()
 {
     for (int round = 0; round < 4; ++round)
     {
+        // The controls' coalesced updates wait for the next frame otherwise.
+        NuvraUpdateDispatcher::deliverAllPending();
+
         bool reached = false;
         juce::MessageManager::callAsync([&reached] { reached = true; });
         while (!reached)
             juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
     }
+    NuvraUpdateDispatcher::deliverAllPending();
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
