@@ -63,6 +63,7 @@ NuvraPanelCanvas::NuvraPanelCanvas(NuvraPanelEditor& editor) : owner(editor)
     addLayer();
 
     getEditorTree().addListener(this);
+    refreshOpacity();
     setSize(600, 400);
 }
 
@@ -520,6 +521,25 @@ void NuvraPanelCanvas::paint(juce::Graphics& g)
         paintGrid(g);
 }
 
+void NuvraPanelCanvas::refreshOpacity()
+{
+    // Filled whole in opaque colours, the canvas hides what lies behind it. Said so, the windows' repaints stop
+    // there: otherwise each of the editor's levels above looks through all the controls of a large panel for
+    // opaque ones, on every frame that shows a change, and paints its own background under the canvas.
+    const auto method = getProperty(Ids::luaPanelPaintBackground).toString();
+    const bool scripted = method.isNotEmpty() && method != noneChoice;
+
+    const auto isOpaque = [this](const juce::Identifier& colour)
+    { return colourFromText(getProperty(colour)).isOpaque(); };
+    const int gradient = getProperty(Ids::uiPanelBackgroundGradientType);
+    const bool covered = gradient == 0 ? isOpaque(Ids::uiPanelBackgroundColour)
+                         : gradient >= 1 && gradient <= 3
+                             ? isOpaque(Ids::uiPanelBackgroundColour1) && isOpaque(Ids::uiPanelBackgroundColour2)
+                             : isOpaque(Ids::uiPanelBackgroundColour1);
+
+    setOpaque(!scripted && covered);
+}
+
 void NuvraPanelCanvas::paintGrid(juce::Graphics& g)
 {
     const int size = getEditorTree().getProperty(Ids::uiPanelSnapSize, 8);
@@ -609,13 +629,22 @@ void NuvraPanelCanvas::valueTreePropertyChanged(juce::ValueTree&, const juce::Id
         backgroundImage = name == noneChoice ? juce::Image() : getPanel().getResourceManager().getResourceAsImage(name);
         repaint();
     }
-    else if (property == Ids::uiPanelImageAlpha || property == Ids::uiPanelImageLayout ||
-             property == Ids::uiPanelBackgroundColour)
+    else if (property == Ids::uiPanelImageAlpha || property == Ids::uiPanelImageLayout)
     {
         repaint();
     }
+    else if (property == Ids::uiPanelBackgroundColour || property == Ids::uiPanelBackgroundColour1 ||
+             property == Ids::uiPanelBackgroundColour2 || property == Ids::uiPanelBackgroundGradientType)
+    {
+        refreshOpacity();
+        repaint();
+    }
     else if (property == Ids::luaPanelPaintBackground)
+    {
         bind(paintBackgroundMethod, getProperty(property));
+        refreshOpacity();
+        repaint();
+    }
     else if (property == Ids::luaPanelResized)
         bind(resizedMethod, getProperty(property));
     else if (property == Ids::luaPanelFileDragDropHandler)

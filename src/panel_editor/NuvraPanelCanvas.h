@@ -227,6 +227,7 @@ private:
     void listenTo(juce::Component& layerOrComponent);
     void bind(NuvraLuaMethodSlot& slot, const juce::var& methodName);
     bool isUsable(const NuvraLuaMethodSlot& slot) const;
+    void refreshOpacity();
     void paintGrid(juce::Graphics& g);
     void paintGridTiles(juce::Graphics& g, int size, juce::Colour colour);
     void removeAllLayers();
