@@ -403,6 +403,22 @@ private:
     std::array<NuvraLuaMethodSlot, numMethods> methods;
 
     NuvraReceivedMidi receivedMidi;
+
+    /** Hands what was received on to Lua and the listeners once a frame, in slices within the dispatcher's round:
+        each message must be seen, but a slow script must not hold the thread beyond a frame.
+    */
+    struct ReceivedMidiUpdate final : NuvraCoalescedUpdate
+    {
+        explicit ReceivedMidiUpdate(NuvraPanel& owner)
+            : NuvraCoalescedUpdate(owner.updateGroup, pendingFlag), panel(owner)
+        {
+        }
+        void handleAsyncUpdate() override { panel.deliverReceivedMidi(); }
+
+        std::atomic<bool> pendingFlag{false};
+        NuvraPanel& panel;
+    };
+    ReceivedMidiUpdate receivedUpdate{*this};
     juce::CriticalSection receivedLock; // of the multi-messages
     std::deque<std::unique_ptr<NuvraMidiMessage>> receivedMultiMessages;
 

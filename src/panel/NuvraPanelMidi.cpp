@@ -108,14 +108,14 @@ void NuvraPanel::sendSnapshot()
 void NuvraPanel::queueMidiBuffer(const juce::MidiBuffer& buffer)
 {
     receivedMidi.add(buffer);
-    triggerAsyncUpdate();
+    receivedUpdate.triggerAsyncUpdate();
 }
 
 void NuvraPanel::queueMidiMessage(const juce::uint8* data, int size)
 {
     const NuvraMidiQueue::Event event{data, size};
     receivedMidi.add(&event, 1);
-    triggerAsyncUpdate();
+    receivedUpdate.triggerAsyncUpdate();
 }
 
 void NuvraPanel::queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& events)
@@ -124,7 +124,7 @@ void NuvraPanel::queueMidiMessages(const std::vector<NuvraMidiQueue::Event>& eve
         return;
 
     receivedMidi.add(events.data(), events.size());
-    triggerAsyncUpdate();
+    receivedUpdate.triggerAsyncUpdate();
 }
 
 void NuvraPanel::queueMultiMidiMessage(const NuvraMidiMessage& message)
@@ -137,7 +137,7 @@ void NuvraPanel::queueMultiMidiMessage(const NuvraMidiMessage& message)
         const juce::ScopedLock lock(receivedLock);
         receivedMultiMessages.push_back(std::move(copy));
     }
-    triggerAsyncUpdate();
+    receivedUpdate.triggerAsyncUpdate();
 }
 
 void NuvraPanel::deliverReceivedMidi()
@@ -149,7 +149,8 @@ void NuvraPanel::deliverReceivedMidi()
     if (midiPausedIn || (!methods[midiReceivedMethod].isCallable() && listeners.isEmpty()))
         return receivedMidi.discard();
 
-    receivedMidi.deliver(
+    const double deadline = NuvraUpdateDispatcher::getRoundDeadline();
+    const bool deliveredAll = receivedMidi.deliver(
         [this](const juce::MidiMessage& received)
         {
             if (midiPausedIn)
@@ -161,5 +162,10 @@ void NuvraPanel::deliverReceivedMidi()
                 callMethod(midiReceivedMethod, message);
             }
             callNewestFirst(listeners, [&](Listener& listener) { listener.midiReceived(received, inputDevice); });
-        });
+        },
+        [deadline] { return juce::Time::getMillisecondCounterHiRes() >= deadline; });
+
+    // The rest in the next round.
+    if (!deliveredAll)
+        receivedUpdate.triggerAsyncUpdate();
 }

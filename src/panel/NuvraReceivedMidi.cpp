@@ -103,3 +103,9 @@ void NuvraReceivedMidi::takeWaiting()
     taken.swap(entries);
     takenBytes.swap(bytes);
 }
+
+bool NuvraReceivedMidi::hasWaiting() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return !entries.empty();
+}

@@ -24,12 +24,21 @@ public:
     template <typename Function>
     void deliver(Function&& function)
     {
+        deliver(function, [] { return false; });
+    }
+
+    /** The same, but stops when told to between two messages, having handed on one at least; false when it stopped
+        with messages left. The next call goes on from there.
+    */
+    template <typename Function, typename ShouldStop>
+    bool deliver(Function&& function, ShouldStop&& shouldStop)
+    {
         for (bool tookWaiting = false;;)
         {
             if (next == taken.size())
             {
                 if (std::exchange(tookWaiting, true))
-                    return;
+                    return true;
                 takeWaiting();
                 continue;
             }
@@ -38,6 +47,9 @@ public:
             const auto& entry = taken[next++];
             const juce::MidiMessage message(takenBytes.data() + entry.offset, entry.size, entry.time);
             function(message);
+
+            if (shouldStop())
+                return next == taken.size() && !hasWaiting();
         }
     }
 
@@ -84,6 +96,7 @@ private:
     using Storage = std::vector<T, Uninitialised<T>>;
 
     void takeWaiting();
+    bool hasWaiting() const;
 
     juce::CriticalSection lock;
     Storage<juce::uint8> bytes, takenBytes;

@@ -8,6 +8,10 @@ namespace
 constexpr int idleRoundsBeforeSleep = 60;
 
 NuvraUpdateDispatcher* existing = nullptr;
+std::uint64_t groupsMade = 0;
+
+/** The deadline of the round being run, or 0 between rounds. */
+double roundDeadline = 0.0;
 
 double now()
 {
@@ -17,7 +21,7 @@ double now()
 
 // --- Group ---
 
-NuvraCoalescedUpdate::Group::Group()
+NuvraCoalescedUpdate::Group::Group() : serial(++groupsMade)
 {
     dispatcher->add(*this);
 }
@@ -120,14 +124,19 @@ NuvraUpdateDispatcher::~NuvraUpdateDispatcher()
 
 void NuvraUpdateDispatcher::add(NuvraCoalescedUpdate::Group& group)
 {
-    groups.push_back(&group);
+    groups.emplace_back(&group, group.serial);
 }
 
 void NuvraUpdateDispatcher::remove(NuvraCoalescedUpdate::Group& group)
 {
-    groups.erase(std::remove(groups.begin(), groups.end(), &group), groups.end());
-    if (delivering == &group)
-        delivering = nullptr;
+    groups.erase(std::remove(groups.begin(), groups.end(), std::pair(&group, group.serial)), groups.end());
+}
+
+bool NuvraUpdateDispatcher::holds(const NuvraCoalescedUpdate::Group* group, std::uint64_t serial) const
+{
+    // A handful of panels: cheaper than any flag, and right however deep a modal loop inside a callback nests rounds.
+    return std::find(groups.begin(), groups.end(),
+                     std::pair(const_cast<NuvraCoalescedUpdate::Group*>(group), serial)) != groups.end();
 }
 
 void NuvraUpdateDispatcher::wake()
@@ -150,6 +159,11 @@ void NuvraUpdateDispatcher::timerCallback()
     runRound();
 }
 
+double NuvraUpdateDispatcher::getRoundDeadline()
+{
+    return roundDeadline > 0.0 ? roundDeadline : now() + roundBudgetMs;
+}
+
 void NuvraUpdateDispatcher::deliverAllPending()
 {
     // Only while some group holds one: a dispatcher made here would have nothing to deliver. Bounded, as an update
@@ -168,6 +182,7 @@ bool NuvraUpdateDispatcher::runRound()
     // An update may close the last group, which would delete this: that waits for the end of the round.
     const juce::SharedResourcePointer<NuvraUpdateDispatcher> keepAlive;
     const double deadline = now() + roundBudgetMs;
+    const juce::ScopedValueSetter<double> inRound(roundDeadline, deadline);
     ++roundsRun;
 
     bool anyPending = false, cut = false;
@@ -175,17 +190,14 @@ bool NuvraUpdateDispatcher::runRound()
     for (size_t visited = 0; visited < count && !groups.empty(); ++visited)
     {
         const size_t index = (firstGroup + visited) % groups.size();
-        auto* group = groups[index];
+        const auto [group, serial] = groups[index];
         if (!group->pending.load() || !group->pending.exchange(false))
             continue;
 
         anyPending = true;
-        delivering = group;
         const bool finished = deliver(*group, deadline);
-        const bool stillThere = delivering == group;
-        delivering = nullptr;
 
-        if (stillThere && !finished)
+        if (!finished && holds(group, serial))
         {
             // The next round starts with this group, where it stopped.
             group->pending.store(true);
@@ -208,6 +220,7 @@ bool NuvraUpdateDispatcher::runRound()
 
 bool NuvraUpdateDispatcher::deliver(NuvraCoalescedUpdate::Group& group, double deadline)
 {
+    const auto serial = group.serial;
     const int numWords = ((int) group.updates.size() + 63) / 64;
     for (int visited = 0; visited < numWords; ++visited)
     {
@@ -227,7 +240,7 @@ bool NuvraUpdateDispatcher::deliver(NuvraCoalescedUpdate::Group& group, double d
             if (update != nullptr && update->pending.exchange(false))
             {
                 update->handleAsyncUpdate();
-                if (delivering != &group)
+                if (!holds(&group, serial))
                     return true; // the callback closed the group's owner
             }
 
@@ -254,7 +267,7 @@ void NuvraUpdateDispatcher::sleepIfIdle()
 {
     // Lowered before the groups are looked at: a post that raised a group's flag meanwhile sees this and wakes it.
     asleep.store(true);
-    if (std::any_of(groups.begin(), groups.end(), [](auto* group) { return group->pending.load(); }))
+    if (std::any_of(groups.begin(), groups.end(), [](const auto& entry) { return entry.first->pending.load(); }))
     {
         asleep.store(false);
         return;

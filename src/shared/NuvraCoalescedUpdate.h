@@ -48,6 +48,9 @@ public:
         std::vector<int> freeSlots;
         int nextWord = 0;
 
+        /** Tells this group from one made later at the same address. */
+        const std::uint64_t serial;
+
         /** Raised by a post that found it low; the dispatcher lowers it before it looks. */
         std::atomic<bool> pending{false};
 
@@ -99,6 +102,11 @@ public:
     */
     static void deliverAllPending();
 
+    /** When the round being run must end (on the counter of juce::Time::getMillisecondCounterHiRes), for an update
+        that delivers a backlog of its own in slices; outside a round, a round's budget from now. Message thread.
+    */
+    static double getRoundDeadline();
+
     /** Rounds run so far, and how many of them stopped at the budget with updates left (for tests and benchmarks). */
     std::uint64_t getRoundsRun() const { return roundsRun.load(); }
     std::uint64_t getRoundsCut() const { return roundsCut.load(); }
@@ -123,9 +131,11 @@ private:
     bool deliver(NuvraCoalescedUpdate::Group& group, double deadline);
     void sleepIfIdle();
 
-    std::vector<NuvraCoalescedUpdate::Group*> groups;
+    /** Whether the group still lives, without looking at it: an update's callback may have closed its owner. */
+    bool holds(const NuvraCoalescedUpdate::Group* group, std::uint64_t serial) const;
+
+    std::vector<std::pair<NuvraCoalescedUpdate::Group*, std::uint64_t>> groups;
     size_t firstGroup = 0;
-    NuvraCoalescedUpdate::Group* delivering = nullptr;
     int idleRounds = 0;
     std::atomic<bool> asleep{true};
     std::atomic<std::uint64_t> roundsRun{0}, roundsCut{0};

@@ -2,6 +2,7 @@
 #include "midi/NuvraMIDIDeviceManager.h"
 #include "midi/NuvraPanelMIDIInputThread.h"
 #include "panel_editor/NuvraPanelEditor.h"
+#include "shared/NuvraCoalescedUpdate.h"
 #include "support/LuaSupport.h"
 #include "support/ModulatorRig.h"
 #include "support/VirtualPorts.h"
@@ -481,6 +482,46 @@ TEST_F(PanelMidi, ABurstReachesLuaAndListenersWholeAndInOrderThroughAListenersMe
 
     EXPECT_EQ(listener.received, expected);
     EXPECT_EQ(calls(), expected.joinIntoString(", "));
+    panel.removePanelListener(&listener);
+}
+
+TEST_F(PanelMidi, ASlowListenerGetsEveryMessageInOrderWhileTheLoopKeepsReturning)
+{
+    // A millisecond a message: a backlog of 300 handed on at once would hold the message thread 300 ms.
+    struct SlowRecorder : NuvraPanel::Listener
+    {
+        void midiReceived(const juce::MidiMessage& message, int) override
+        {
+            received.add(hex(message));
+            juce::Thread::sleep(1);
+        }
+        Texts received;
+    } listener;
+    panel.addPanelListener(&listener);
+
+    std::vector<juce::MidiMessage> sent;
+    std::vector<NuvraMidiQueue::Event> events;
+    for (int i = 0; i < 300; ++i)
+        sent.push_back(midi(juce::String::formatted("b0 %02x %02x", i / 128, i % 128)));
+    for (const auto& message : sent)
+        events.push_back({message.getRawData(), message.getRawDataSize()});
+    runOnOtherThread([&] { panel.queueMidiMessages(events); });
+
+    int returns = 0;
+    EXPECT_TRUE(waitUntil(
+        [&]
+        {
+            ++returns;
+            return listener.received.size() == (int) sent.size();
+        }));
+    RecordProperty("pump_returns", returns);
+
+    Texts expected;
+    for (const auto& message : sent)
+        expected.add(hex(message));
+    EXPECT_EQ(listener.received, expected);
+    // Each round hands on a frame's share, and the loop returns between rounds.
+    EXPECT_GE(returns, (int) sent.size() / ((int) NuvraUpdateDispatcher::roundBudgetMs + 2));
     panel.removePanelListener(&listener);
 }
 
