@@ -84,7 +84,14 @@ LabelLayout layOutLabel(const juce::String& text, const juce::Font& font, juce::
                 continue;
             }
 
-            // The last line, and words left over: as many as fit with the ellipsis, or the first one narrowed.
+            // The last line, and words left over: the last word alone narrowed, as many as fit with the ellipsis,
+            // or the first one narrowed with it.
+            if (count == 0 && first + 1 == words.size())
+            {
+                lines.push_back(narrowed(words[first], {}, lineFont, width));
+                break;
+            }
+
             if (const int shown = wordsThatFit(words, first, lineFont, width, ellipsis); shown > 0)
                 lines.push_back({joined(words, first, shown) + ellipsis});
             else

@@ -338,3 +338,35 @@ TEST_F(ComboTest, TheTextShownWithoutASelectionStandsOutFromTheBodyInEveryLook)
             << "(no selection)";
     }
 }
+
+TEST_F(ComboTest, InEditModeThePressThatSelectsItLeavesItsListShutAndAPressOnceSelectedOpensIt)
+{
+    auto& combo = create(synths);
+    auto& inner = *combo.getOwnedComboBox();
+    auto& selection = editor().getSelection();
+
+    // One press and release on the combo's text, as the framework hands them to the combo.
+    const auto pressOpens = [&]
+    {
+        auto& label = *inner.getChildComponent(0);
+        const auto& source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event(source, {4.0f, 4.0f}, juce::ModifierKeys::leftButtonModifier,
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &label, &label,
+                                     now, {4.0f, 4.0f}, now, 1, false);
+        inner.mouseDown(event);
+        inner.mouseUp(event.withNewPosition(juce::Point<float>(4.0f, 4.0f)));
+        deliverMessages();
+        const bool opened = inner.isPopupActive();
+        inner.hidePopup();
+        deliverMessages();
+        return opened;
+    };
+
+    EXPECT_TRUE(pressOpens()) << "run mode";
+
+    panel.setEditMode(true);
+    EXPECT_FALSE(pressOpens()) << "the press that selects it";
+    selection.selectOnly(&combo);
+    EXPECT_TRUE(pressOpens()) << "a press on it once selected";
+}
