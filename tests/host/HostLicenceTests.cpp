@@ -58,6 +58,16 @@ void clickYes(unsigned long shown)
     input.click(place.getPosition() + juce::Point(place.getWidth() / 2 - 48, place.getHeight() - 21));
 }
 
+/** Loads the bundle as a host does; the licence's window, once it shows, or 0. */
+unsigned long loadWhileTheLicenceShows(std::unique_ptr<HostedPlugin>& loaded, const juce::File& bundle)
+{
+    unsigned long shown = 0;
+    const Watchdog watchdog(15000, dismissLicence);
+    loaded = std::make_unique<HostedPlugin>(bundle);
+    waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
+    return shown;
+}
+
 /** A timer of the host's own, on its message thread. */
 struct HostTimer : juce::Timer
 {
@@ -78,12 +88,7 @@ TEST(HostLicence, AnExportedInstanceLoadsWhileItsLicenceWaitsAndOpensItsPanelWhe
 
     // Loading returns to the host with the question showing and no panel yet.
     std::unique_ptr<HostedPlugin> loaded;
-    unsigned long shown = 0;
-    {
-        const Watchdog watchdog(15000, dismissLicence);
-        loaded = std::make_unique<HostedPlugin>(bundle);
-        waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
-    }
+    const auto shown = loadWhileTheLicenceShows(loaded, bundle);
     ASSERT_NE(shown, 0u) << "the licence did not stay showing after the plug-in loaded";
     auto& exported = *loaded;
     EXPECT_FALSE(exported.getState().hasType(Ids::panelState));
@@ -120,12 +125,7 @@ TEST(HostLicence, AnInstanceWhoseLicenceIsAnsweredAtItsFirstStartOffersTheHostWh
     juce::StringArray first;
     {
         std::unique_ptr<HostedPlugin> loaded;
-        unsigned long shown = 0;
-        {
-            const Watchdog watchdog(15000, dismissLicence);
-            loaded = std::make_unique<HostedPlugin>(bundle);
-            waitUntil([&] { return (shown = XWindows::find("License agreement")) != 0; }, 10000);
-        }
+        const auto shown = loadWhileTheLicenceShows(loaded, bundle);
         ASSERT_NE(shown, 0u) << "the licence was not asked";
         ASSERT_NO_FATAL_FAILURE(clickYes(shown));
         ASSERT_TRUE(waitUntil([&] { return loaded->getState().hasType(Ids::panelState); }, 10000));

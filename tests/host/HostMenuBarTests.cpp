@@ -120,7 +120,12 @@ TEST(HostMenuBar, EachMenuOpensOnOneClickAfterTheHostsWindowMovedAndHadTheKeys)
 
         // It stays up and answers the pointer: an item lights up under it, where a menu that the framework took down
         // at once would show nothing. The Programs menu starts with a header, which does not light up.
+        // Right below the bar, where the user clicked: not where the plug-in's window was before the move.
         const auto place = XWindows::placeOf(menu);
+        const auto hostWindow =
+            (unsigned long) reinterpret_cast<juce::pointer_sized_uint>(host.getPeer()->getNativeHandle());
+        const auto barBottom = XWindows::placeOf(hostWindow).getY() + editor->getY() + 24;
+        EXPECT_NEAR(place.getY(), barBottom, 4) << "the menu is at " << place.toString();
         const auto unlit = input.grabScreen(place);
         const int itemY = juce::String(name) == "Programs" ? 36 : 12;
         input.moveTo({place.getCentreX(), place.getY() + itemY});
@@ -137,7 +142,9 @@ TEST(HostMenuBar, EachMenuOpensOnOneClickAfterTheHostsWindowMovedAndHadTheKeys)
 
         // Back in the host's box, the menu closes.
         input.click(host.box.getScreenBounds().getCentre());
-        ASSERT_TRUE(waitUntil([&] { return XWindows::findMenuBelow(item) == 0; }, 5000)) << "the menu stayed open";
+        ASSERT_TRUE(waitUntil([&] { return XWindows::findMenuBelow(item) == 0; }, 5000))
+            << "the menu stayed open"
+            << Pictures::save(input.grabScreen(), "host-menu-bar-not-closed-" + juce::String(name)).isValid();
     }
 
     host.removeChildComponent(editor.get());
