@@ -81,6 +81,8 @@ public:
 
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
+        if (obj == nullptr)
+            return kInvalidArgument;
         if (sameId(iid, Vst::IComponent_iid) || sameId(iid, IPluginBase_iid) || sameId(iid, FUnknown_iid))
         {
             addRef();

@@ -6,6 +6,7 @@
 #include "midi/NuvraSysexProcessor.h"
 #include "midi/NuvraValueMap.h"
 #include "plugin/HostStateChunk.h"
+#include "plugin/NuvraModuleIdentity.h"
 #include "shared/BinaryTree.h"
 #include "shared/MidiMessageText.h"
 #include "shared/MidiUtilities.h"
@@ -56,6 +57,21 @@ void hostState(const juce::uint8* data, size_t size)
 {
     if (const auto state = readStateChunk(data, (int) juce::jmin(size, (size_t) std::numeric_limits<int>::max())))
         juce::ValueTree::fromXml(*state);
+}
+
+/** The panel that a module carries, read when a host asks the module who it is. The first byte's lowest bit has the
+    rest compressed first, so that the fuzzer reaches the reader without having to write zlib streams. */
+void moduleIdentity(const juce::uint8* data, size_t size)
+{
+    const bool compress = takeByte(data, size) & 1;
+    juce::MemoryOutputStream panel;
+    if (compress)
+        juce::GZIPCompressorOutputStream(panel).write(data, size);
+    else
+        panel.write(data, size);
+
+    juce::MemoryInputStream stream(panel.getData(), panel.getDataSize(), false);
+    NuvraModuleIdentity::fromPanelData(stream);
 }
 
 void overrides(const juce::uint8* data, size_t size)
@@ -175,6 +191,7 @@ const std::vector<FuzzTarget>& fuzzTargets()
         {"modulator-text", modulatorText},
         {"message-text", messageText},
         {"binary-tree", binaryTree},
+        {"module-identity", moduleIdentity},
     };
     return targets;
 }

@@ -95,6 +95,18 @@ TEST_F(FuzzSeeds, AreWrittenByTheProjectAndReadBackByTheirTargets)
     packed.append(treeToBinary(tree, true).getData(), treeToBinary(tree, true).getSize());
     seed("binary-tree", "compressed", packed);
 
+    juce::MemoryBlock instancePanel, instanceResources;
+    ASSERT_EQ(NuvraPanel::exportPanel(&saved, tempFolder().getChildFile("seed.vst3"), &instancePanel,
+                                      &instanceResources, false),
+              "");
+    auto exported = memoryBlockFromHex("00");
+    exported.append(instancePanel.getData(), instancePanel.getSize());
+    seed("module-identity", "exported", exported);
+    auto exportedPlain = memoryBlockFromHex("01");
+    const auto plainPanel = treeToBinary(treeFromBinary(instancePanel, true), false);
+    exportedPlain.append(plainPanel.getData(), plainPanel.getSize());
+    seed("module-identity", "exported-plain", exportedPlain);
+
     // Every target has seeds, and they pass through it.
     for (const auto& target : fuzzTargets())
     {
