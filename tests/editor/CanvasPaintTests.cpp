@@ -1,6 +1,7 @@
 #include "editor/EditorTest.h"
 
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelViewport.h"
 #include "support/Pictures.h"
 
 namespace
@@ -109,6 +110,50 @@ TEST_F(CanvasPaint, AGridOfTwoPixelsOrLessDrawsNothing)
     {
         editor.setProperty(Ids::uiPanelSnapSize, size);
         EXPECT_EQ(Pictures::countDiffering(render(canvas, whole, false, 0, {}), plain), 0) << size;
+    }
+}
+
+TEST_F(CanvasPaint, SaysItIsOpaqueOnlyWhileItsOwnPaintCoversItWholeAndTheViewShowsThroughOtherwise)
+{
+    auto& panel = addPanel("Synth", {{Ids::uiPanelCanvasRectangle, "0 0 120 80"}});
+    auto& editor = *panel.getEditor();
+    auto& canvas = *editor.getCanvas();
+    auto& view = *editor.getViewport();
+    editor.setProperty(Ids::uiPanelEditMode, false);
+    editor.setProperty(Ids::uiPanelViewPortBackgroundColour, "ffff0000");
+    view.setSize(300, 200);
+
+    struct Case
+    {
+        const char* name;
+        int gradient;
+        const char *colour, *colour1, *colour2, *paintMethod;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque colour", 0, "ff2040c0", "ff2040c0", "ff2040c0", "-- None", true},
+        {"translucent colour", 0, "802040c0", "ff2040c0", "ff2040c0", "-- None", false},
+        {"opaque gradient", 1, "00000000", "ff2040c0", "ff2040c0", "", true},
+        {"gradient into translucent", 1, "ff2040c0", "ff2040c0", "402040c0", "-- None", false},
+        {"painted by a script", 0, "ff2040c0", "ff2040c0", "ff2040c0", "paintBackground", false},
+    };
+    for (const auto& c : cases)
+    {
+        editor.setProperty(Ids::uiPanelBackgroundGradientType, c.gradient);
+        editor.setProperty(Ids::uiPanelBackgroundColour, c.colour);
+        editor.setProperty(Ids::uiPanelBackgroundColour1, c.colour1);
+        editor.setProperty(Ids::uiPanelBackgroundColour2, c.colour2);
+        editor.setProperty(Ids::luaPanelPaintBackground, c.paintMethod);
+        EXPECT_EQ(canvas.isOpaque(), c.opaque) << c.name;
+
+        // In the middle of the canvas: its colour, and through a translucent one the view's red.
+        const auto picture = Pictures::render(view, juce::String("canvas-opacity-") + c.name);
+        const auto centre = view.getLocalPoint(&canvas, canvas.getLocalBounds().getCentre());
+        const auto shown = picture.getPixelAt(centre.x, centre.y);
+        if (c.opaque || juce::String(c.paintMethod) == "paintBackground")
+            EXPECT_TRUE(Pictures::isNear(shown, juce::Colour(0xff2040c0))) << c.name << " " << shown.toString();
+        else
+            EXPECT_GT(shown.getRed(), 0x60) << c.name << " " << shown.toString();
     }
 }
 } // namespace
