@@ -35,9 +35,19 @@ int tokenParameter(Type type, const juce::String& item)
     }
 }
 
+/** The item's hex digits read in order, others skipped; any number above a byte is 0xff, however long. */
 juce::uint8 initialByte(const juce::String& item)
 {
-    return static_cast<juce::uint8>(std::min(static_cast<juce::uint32>(item.getHexValue32()), 0xffu));
+    int value = 0;
+
+    for (auto c = item.getCharPointer(); !c.isEmpty(); ++c)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue(*c);
+        if (digit >= 0)
+            value = std::min(value * 16 + digit, 0x100);
+    }
+
+    return static_cast<juce::uint8>(std::min(value, 0xff));
 }
 
 /** The hexadecimal digit of a value that has the given weight. A negative value has no such digits,

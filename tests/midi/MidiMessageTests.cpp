@@ -352,6 +352,8 @@ TEST(SysExFormula, FillsEveryKindOfToken)
         {"F0 tp tb w2 F7", 0, "f0 03 04 07 f7", "f0 ff ff ff f7", 0},
         {"F0 ii u1 v2 F7", 9, "f0 00 01 02 f7", "f0 ff ff ff f7", 0},
         {"F0  XX 1F0 F7", 9, "f0 00 00 ff f7", "f0 00 00 ff f7", 0},
+        // A constant's byte is its whole hex value, 255 when that is more, however many digits it has.
+        {"F0 1FF 100000001 FFFFFFFFF 0000000007F F7", 0, "f0 ff ff ff 7f f7", "f0 ff ff ff 7f f7", 0},
         {"F0 41 10 42 12 40 00 7F xx z4 F7", 0, "f0 41 10 42 12 40 00 7f 00 41 f7", "f0 41 10 42 12 40 00 7f ff ff f7",
          0},
         {"F0 41 10 42 12 40 00 7F xx w4 F7", 0, "f0 41 10 42 12 40 00 7f 00 3f f7", "f0 41 10 42 12 40 00 7f ff ff f7",
