@@ -30,15 +30,6 @@ juce::ValueTree findLinkedTree(NuvraModulator& modulator, int object)
     return {};
 }
 
-bool isTakingSavedValue(const NuvraModulator& modulator)
-{
-    const auto& panel = modulator.getOwnerPanel();
-    const auto source = modulator.getProcessor().getValueAndSource().source;
-
-    return (panel.getProgramState() && modulator.getRestoreState()) ||
-           (panel.getBootstrapState() && (source == initialValue || source == changedByProgram));
-}
-
 bool checkPropertyName(const juce::String& name, const char* linkKind)
 {
     if (juce::Identifier::isValidIdentifier(name))
@@ -85,10 +76,6 @@ bool NuvraModulatorLinks::pushToModulator(NuvraModulator& modulator, int value, 
 
 void NuvraModulatorLinks::pushValue(NuvraModulator& modulator, int value, int hops)
 {
-    // The other modulator has a saved value of its own, which the user may have moved since the last push.
-    if (!modulator.isStatic() && isTakingSavedValue(owner))
-        return;
-
     if (hops >= maxHops)
     {
         logWarning("Modulator link of [" + owner.getName() + "] stopped, the linked values keep changing each other");

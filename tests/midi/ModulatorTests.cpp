@@ -199,20 +199,52 @@ TEST_F(Modulator, LoadsItsValueRangeAndMessageWithoutSending)
     EXPECT_EQ(loaded.getModulatorByName("muted")->getPropertyInt("modulatorValue"), 4);
 }
 
-TEST_F(Modulator, LoadedLinksResolveInBothDirectionsAndLeaveSavedValuesAlone)
+TEST_F(Modulator, LoadedLinksResolveInBothDirectionsAndPushEachValueThatTheProgramGives)
 {
+    // The saved values come back in panel order, and each one pushes its links: second gives last its 2, which
+    // last's own 3 then replaces and pushes on to first.
     const juce::String linkTo = " modulatorLinkedToModulatorProperty='modulatorValue' modulatorLinkedToModulator=";
     auto& loaded = load(slider("name='first' modulatorValue='1'") +
                         slider("name='second' modulatorValue='2'" + linkTo + "'last'") +
                         slider("name='last' modulatorValue='3'" + linkTo + "'first'"));
     deliverMessages();
 
-    EXPECT_EQ(sent(), "");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(loaded.getModulatorByIndex(i)->getModulatorValue(), i + 1);
+    EXPECT_EQ(loaded.getModulatorByName("first")->getModulatorValue(), 3);
+    EXPECT_EQ(loaded.getModulatorByName("second")->getModulatorValue(), 2);
+    EXPECT_EQ(loaded.getModulatorByName("last")->getModulatorValue(), 3);
 
     move(*loaded.getModulatorByName("second"), 50);
     EXPECT_TRUE(waitUntil([&] { return loaded.getModulatorByName("first")->getModulatorValue() == 50; }));
+}
+
+TEST_F(Modulator, ALinkedModulatorTakesTheSourcesValueWhenAPanelOrAProgramIsLoaded)
+{
+    const juce::String link = " modulatorLinkedToModulatorProperty='modulatorValue' modulatorLinkedToModulator=";
+    auto& loaded = load(
+        "<modulator name='follower' modulatorValue='5'><midi midiMessageType='0' "
+        "midiMessageNuvraNumber='2'/><component uiType='uiSlider'/></modulator>" +
+        slider("name='leader' modulatorValue='9' modulatorValueExpression='modulatorValue * 2'" + link + "'follower'"));
+    deliverMessages();
+    auto& follower = *loaded.getModulatorByName("follower");
+    auto& leader = *loaded.getModulatorByName("leader");
+
+    EXPECT_EQ(follower.getModulatorValue(), 18) << "the leader's value for MIDI, not its own saved 5";
+    EXPECT_EQ(follower.getProcessor().getValueAndSource().source, changedByLink);
+    EXPECT_EQ(follower.getComponent()->getComponentValue(), 18.0);
+    EXPECT_TRUE(sent().contains("b0 02 12")) << "and it sends it";
+
+    const auto program = [](int followerValue, int leaderValue)
+    {
+        return juce::ValueTree(Ids::panelState, {},
+                               {{Ids::value, {{Ids::name, "follower"}, {Ids::value, followerValue}}},
+                                {Ids::value, {{Ids::name, "leader"}, {Ids::value, leaderValue}}}});
+    };
+    loaded.setProgram(program(1, 20));
+    deliverMessages();
+    EXPECT_EQ(leader.getModulatorValue(), 20);
+    EXPECT_EQ(follower.getModulatorValue(), 40);
+    EXPECT_EQ(follower.getPropertyInt("modulatorValue"), 40);
+    EXPECT_TRUE(sent().contains("b0 02 28"));
 }
 
 TEST(ModulatorInAnInstance, SendsItsSavedValueUnlessMutedAndTakesTheHostStateSilently)
@@ -236,7 +268,9 @@ TEST(ModulatorInAnInstance, SendsItsSavedValueUnlessMutedAndTakesTheHostStateSil
     };
     const auto knob = [&](int index) { return processor.getManager().getPanel(0)->getModulatorByIndex(index); };
 
-    EXPECT_EQ(sent(), "b0 00 00, b0 02 02");
+    // knob-2's saved value, pushed through its link, is knob-0's once both are given.
+    EXPECT_EQ(sent(), "b0 00 00, b0 02 02, b0 00 02");
+    EXPECT_EQ(knob(0)->getModulatorValue(), 2);
     EXPECT_EQ(knob(1)->getModulatorValue(), 1);
 
     const auto state = getChunk(processor);
@@ -245,7 +279,7 @@ TEST(ModulatorInAnInstance, SendsItsSavedValueUnlessMutedAndTakesTheHostStateSil
 
     setChunk(processor, state);
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(knob(0)->getModulatorValue(), 0);
+    EXPECT_EQ(knob(0)->getModulatorValue(), 2);
     EXPECT_EQ(knob(2)->getModulatorValue(), 2);
 }
 
