@@ -38,8 +38,9 @@ juce::Button* NuvraSliderLook<Base>::createSliderButton(juce::Slider& slider, bo
 
     auto* button = new juce::TextButton(isIncrement ? "+" : "-", {});
 
-    // The slider's own look: the application's default is the panel editor's, which goes when its look changes.
-    button->setLookAndFeel(this);
+    // Drawn alike under every slider look. The button holds the look weakly: should the default go, it takes its
+    // parents' look instead.
+    button->setLookAndFeel(&juce::LookAndFeel::getDefaultLookAndFeel());
     button->setColour(juce::TextButton::buttonColourId,
                       colourFromText(widget->getProperty(Ids::uiSliderIncDecButtonColour)));
     button->setColour(juce::TextButton::textColourOffId,

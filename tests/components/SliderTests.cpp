@@ -616,23 +616,23 @@ TEST_F(Slider, TheLegacyLookBuildsTheValueBoxAndButtonsFromTheProperties)
     knob.setProperty(Ids::uiSliderStyle, "LinearHorizontal");
     EXPECT_EQ(textBox()->findColour(juce::Label::backgroundColourId), juce::Colour(0xff204080));
 
-    // The buttons take the slider's own look, which lives as long as they do, and their colours from the properties.
+    // The buttons take the application's default look whatever look the slider has, and their colours from the
+    // properties as they are when the buttons are made.
     knob.setProperty(Ids::uiSliderIncDecButtonColour, "ff00ff00");
     knob.setProperty(Ids::uiSliderIncDecTextColour, "ffff0000");
     knob.setProperty(Ids::uiSliderStyle, "IncDecButtons");
-    juce::Array<juce::TextButton*> buttons;
+    juce::StringArray texts;
     for (auto* child : inner.getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*>(child))
-            buttons.add(button);
-    ASSERT_EQ(buttons.size(), 2);
-    for (auto* button : buttons)
-    {
-        EXPECT_EQ(&button->getLookAndFeel(), &inner.getLookAndFeel());
-        EXPECT_NE(&button->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-        EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId), juce::Colour(0xff00ff00));
-        EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffff0000));
-    }
-    EXPECT_TRUE(buttons[0]->getButtonText() == "+" || buttons[1]->getButtonText() == "+");
+        {
+            texts.add(button->getButtonText());
+            EXPECT_EQ(&button->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+            EXPECT_NE(&button->getLookAndFeel(), &inner.getLookAndFeel());
+            EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId), juce::Colour(0xff00ff00));
+            EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffff0000));
+        }
+    texts.sort(false);
+    EXPECT_EQ(texts, juce::StringArray("+", "-"));
 }
 
 TEST_F(Slider, ARestoredKnobMakesItsValueBoxOnceFromWhatItWasGiven)
