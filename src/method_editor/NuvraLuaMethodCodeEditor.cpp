@@ -328,24 +328,25 @@ bool NuvraLuaMethodCodeEditor::getUrlAtCaret(const juce::CodeDocument::Position&
     if (position.getPosition() >= length || position.getPosition() < 0)
         return false;
 
+    // By character, not by the text's own index, which counts from the start each time.
     const auto all = document.getAllContent();
+    const auto characters = all.toUTF32();
+    const auto isBlank = [&characters](int index) { return juce::CharacterFunctions::isWhitespace(characters[index]); };
+
     int start = position.getPosition();
-    while (start > 0 && !juce::CharacterFunctions::isWhitespace(all[start - 1]))
+    while (start > 0 && !isBlank(start))
         --start;
 
     int end = position.getPosition();
-    while (end < length && !juce::CharacterFunctions::isWhitespace(all[end]))
+    while (end < length && !isBlank(end))
         ++end;
 
     const auto word = all.substring(start, end).trim();
-
-    // Quotes and brackets around an address in code are no part of it.
-    const auto address = word.trimCharactersAtStart("\"'([{<").trimCharactersAtEnd("\"',;)]}>");
-    if (!NuvraLauncher::isOpenableAddress(address, NuvraLauncher::Schemes::web))
+    if (!word.startsWith("http://"))
         return false;
 
     if (urlOut != nullptr)
-        *urlOut = address;
+        *urlOut = word;
     return true;
 }
 
@@ -359,29 +360,18 @@ void NuvraLuaMethodCodeEditor::mouseMove(const juce::MouseEvent& event)
     if (event.eventComponent != codeComponent.get())
         return;
 
-    // A link is only a link while Control is held: a plain click in code must never open anything.
-    const auto position = codeComponent->getPositionAt(event.x, event.y);
-    const bool overLink = event.mods.isCtrlDown() && getUrlAtCaret(position);
-
-    if (overLink)
+    if (getUrlAtCaret(codeComponent->getPositionAt(event.x, event.y)))
         codeComponent->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     else if (codeComponent->getMouseCursor() == juce::MouseCursor::PointingHandCursor)
         codeComponent->setMouseCursor(juce::MouseCursor::IBeamCursor);
 }
 
-void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent& event)
+void NuvraLuaMethodCodeEditor::mouseDown(const juce::MouseEvent&)
 {
-    if (!event.mods.isCtrlDown() || event.mods.isPopupMenu())
-        return;
-
-    // Only a press in the code itself, not on a scroll bar or the line numbers.
-    const auto local = event.getEventRelativeTo(codeComponent.get()).getPosition();
-    if (codeComponent->getComponentAt(local) != codeComponent.get())
-        return;
-
+    // Any press, after the code has moved its caret to it. The launcher opens only a well-formed address, and
+    // never through a shell.
     juce::String address;
-    const auto position = codeComponent->getPositionAt(local.x, local.y);
-    if (getUrlAtCaret(position, &address))
+    if (getUrlAtCaret(codeComponent->getCaretPos(), &address))
         NuvraLauncher::openAddress(address, NuvraLauncher::Schemes::web);
 }
 

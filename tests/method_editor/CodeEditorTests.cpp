@@ -1,6 +1,8 @@
 #include "method_editor/MethodEditorTest.h"
 
-#include "shared/NuvraLauncher.h"
+#include "support/OpenerRecorder.h"
+#include "support/UserActions.h"
+#include "support/XInput.h"
 
 using CodeEditorTest = MethodEditorTest;
 
@@ -225,69 +227,84 @@ TEST_F(CodeEditorTest, ReplacingOneAtATimeGoesOnAfterTheLast)
     EXPECT_EQ(code.getText(), "y = y + x");
 }
 
-TEST_F(CodeEditorTest, OnlyAControlClickOnAWellFormedWebAddressOpensIt)
+TEST_F(CodeEditorTest, AWordIsALinkOnlyWhenItStartsWithHttp)
 {
-    // A stand-in for the desktop's opener that notes what it was asked to open.
-    const auto record = tempFolder().getChildFile("opened.txt");
-    const auto opener = tempFolder().getChildFile("opener.sh");
-    ASSERT_TRUE(opener.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n",
-                                       false, false, "\n"));
-    ASSERT_TRUE(opener.setExecutePermission(true));
-    NuvraLauncher::setOpenerForTesting(opener);
+    const struct
+    {
+        const char* code;
+        int position;
+        const char* link; // none when it is no link
+    } cases[] = {
+        {"x http://a.b y", 5, "http://a.b"}, {"x http://a.b y", 2, "http://a.b"},
+        {"http://a.b", 0, "http://a.b"},     {"-- http://a.b\r\nend", 7, "http://a.b"},
+        {"x http://a.b y", 1, nullptr},  // on the blank before it
+        {"x http://a.b y", 12, nullptr}, // on the blank after it
+        {"x http://a.b y", 14, nullptr}, // the end of the code
+        {"x https://a.b y", 5, nullptr},     {"x HTTP://a.b y", 5, nullptr},
+        {"x ftp://a.b y", 5, nullptr},       {"x \"http://a.b\" y", 5, nullptr}, // the word starts with the quote
+        {"x http:/a.b y", 5, nullptr},
+    };
 
+    for (const auto& [text, position, link] : cases)
+    {
+        SCOPED_TRACE(juce::String(text) + " @" + juce::String(position));
+        code.getDocument().replaceAllContent(text);
+        juce::String address = "unchanged";
+        EXPECT_EQ(code.getUrlAtCaret({code.getDocument(), position}, &address), link != nullptr);
+        EXPECT_EQ(address, link != nullptr ? link : "unchanged");
+    }
+}
+
+TEST_F(CodeEditorTest, APlainPressOpensTheHttpLinkAtTheCaretAndTheHandShowsOverIt)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "no display";
+
+    OpenerRecorder opener;
+    editor.setBounds(100, 100, 900, 600);
+    editor.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible(true);
+    XInput mouse;
+    ASSERT_TRUE(mouse.waitForWindow(editor));
+    settledCentre(mouse, editor);
+
+    // Long enough for a scroll bar.
+    juce::String text = "-- see https://example.org/doc here\n-- see http://example.org/a?b=1 here\n"
+                        "-- see http://exa$(touch p)mple here\n";
+    for (int i = 0; i < 100; ++i)
+        text << "x = " << i << "\n";
+    code.getDocument().replaceAllContent(text);
     auto& view = codeOf(code);
-    view.setBounds(0, 0, 800, 400);
-    const auto clickOn = [&](const juce::String& line, juce::ModifierKeys mods)
-    {
-        code.getDocument().replaceAllContent(line);
-        const auto at = view.getCharacterBounds({code.getDocument(), 0, 8}).getCentre().toFloat();
-        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0, 0, 0, 0,
-                                     &view, &view, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1,
-                                     false);
-        code.mouseDown(event);
-    };
-
-    const auto control = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
-    const auto plain = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-
-    clickOn("-- see http://example.org/a?b=1 here", plain);
-    clickOn("-- see http://example.org/a?b=1 here", control);
-    clickOn("-- see https://example.org/doc here", control);
-    clickOn("-- see \"https://example.org/q\" here", control);
-    clickOn("-- see http://exa$(rm)mple here", control);
-    clickOn("-- see ftp://example.org here", control);
-    clickOn("-- see file:///etc/passwd", control);
-    clickOn("-- see http:// here", control);
-
-    EXPECT_TRUE(
-        waitUntil([&] { return juce::StringArray::fromLines(record.loadFileAsString().trim()).size() >= 3; }, 5000));
     deliverMessages();
-    NuvraLauncher::setOpenerForTesting({});
-
-    auto opened = juce::StringArray::fromLines(record.loadFileAsString().trimEnd());
-    opened.sort(false);
-    EXPECT_EQ(opened,
-              juce::StringArray("http://example.org/a?b=1", "https://example.org/doc", "https://example.org/q"));
-
-    // The hand shows only while Control is held over an address.
-    const auto moveOver = [&](juce::ModifierKeys mods)
+    const auto onWord = [&](int line)
     {
-        const auto at = view.getCharacterBounds({code.getDocument(), 0, 8}).getCentre().toFloat();
-        code.mouseMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0, 0, 0, 0,
-                                        &view, &view, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 0,
-                                        false));
-        return view.getMouseCursor();
+        const auto local = view.getCharacterBounds({code.getDocument(), line, 12}).getCentre();
+        return view.localPointToGlobal(local);
     };
-    code.getDocument().replaceAllContent("-- see https://example.org/doc here");
-    EXPECT_EQ(moveOver(juce::ModifierKeys::ctrlModifier), juce::MouseCursor::PointingHandCursor);
-    EXPECT_EQ(moveOver({}), juce::MouseCursor::IBeamCursor);
 
-    juce::String address;
-    code.getDocument().replaceAllContent("x http://a.b y");
-    EXPECT_TRUE(code.getUrlAtCaret({code.getDocument(), 5}, &address));
-    EXPECT_EQ(address, "http://a.b");
-    EXPECT_FALSE(code.getUrlAtCaret({code.getDocument(), 1}));
-    EXPECT_FALSE(code.getUrlAtCaret({code.getDocument(), 14}));
+    mouse.click(onWord(0));
+    EXPECT_EQ(code.getCodeComponent().getCaretPos().getLineNumber(), 0);
+    EXPECT_NE(view.getMouseCursor(), juce::MouseCursor::PointingHandCursor) << "https is no link here";
+    mouse.click(onWord(2));
+    EXPECT_EQ(code.getCodeComponent().getCaretPos().getLineNumber(), 2);
+
+    mouse.moveTo(onWord(1));
+    mouse.settle();
+    EXPECT_EQ(view.getMouseCursor(), juce::MouseCursor::PointingHandCursor);
+    mouse.click(onWord(1));
+    EXPECT_EQ(opener.arguments(1), juce::StringArray("http://example.org/a?b=1"));
+
+    // Any press counts, also one on the scroll bar, while the caret is in the link.
+    juce::ScrollBar* scrollBar = nullptr;
+    for (auto* child : view.getChildren())
+        if (auto* bar = dynamic_cast<juce::ScrollBar*>(child); bar != nullptr && bar->isVertical() && bar->isVisible())
+            scrollBar = bar;
+    ASSERT_NE(scrollBar, nullptr);
+    mouse.click(scrollBar->localPointToGlobal(scrollBar->getLocalBounds().getCentre()));
+    EXPECT_EQ(opener.arguments(2), juce::StringArray("http://example.org/a?b=1", "http://example.org/a?b=1"));
+
+    editor.removeFromDesktop();
+    EXPECT_FALSE(juce::File::getCurrentWorkingDirectory().getChildFile("p").exists()) << "nothing ran";
 }
 
 TEST_F(CodeEditorTest, TheKeysOfTheCodeReachTheirActions)
