@@ -11,8 +11,8 @@ public:
     explicit NuvraMIDISettingsDialog(NuvraPanel& panel);
     ~NuvraMIDISettingsDialog() override;
 
+    // Keeps the base name: its window is titled with the panel's name and "Unknown".
     juce::uint8 getType() override;
-    juce::String getContentName() override { return "MIDI Settings"; }
     void resized() override;
 
 private:

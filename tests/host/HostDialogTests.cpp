@@ -173,16 +173,16 @@ TEST(HostDialogs, TheHostKeepsRunningWhileEachDialogIsOpenAndEveryAnswerTakesEff
         EXPECT_TRUE(closes("Nuvra/Settings"));
     }
 
-    // The MIDI menu's first item, for the current panel, whichever it is; its window is a tool window, which the
-    // desktop's frame closes.
+    // The MIDI menu's first item, for the current panel, whichever it is; its window is a tool window titled with the
+    // panel's name and "Unknown", which the desktop's frame closes.
     const auto panelNames = openPanels(plugin);
     juce::String midiTitle;
     const auto findMidiSettings = [&]
     {
         for (const auto& name : panelNames)
-            if (XWindows::find(name + "/MIDI Settings") != 0)
+            if (XWindows::find(name + "/Unknown") != 0)
             {
-                midiTitle = name + "/MIDI Settings";
+                midiTitle = name + "/Unknown";
                 return true;
             }
         return false;

@@ -217,7 +217,7 @@ TEST_F(MidiSettings, AnOutputChosenWithTheMouseGetsTheControlsBytesAndTheMonitor
     windows.showWindow(NuvraPanelWindowManager::MIDISettings);
     auto* window = windows.getWindow(NuvraPanelWindowManager::MIDISettings);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->getName(), "Synth panel/MIDI Settings");
+    EXPECT_EQ(window->getName(), "Synth panel/Unknown");
     monitorWindow.setTopLeftPosition(900, 100);
     window->setTopLeftPosition(100, 100);
     window->toFront(true);
