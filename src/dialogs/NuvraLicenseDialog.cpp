@@ -1,15 +1,17 @@
 #include "dialogs/NuvraLicenseDialog.h"
 
+#include "lookandfeel/NuvraAlertLook.h"
 #include "plugin/NuvraWindowManager.h"
 #include "shared/NuvraDialogs.h"
 
 namespace
 {
-constexpr int rowHeight = 32, margin = 8;
+constexpr int rowHeight = 32, margin = 8, iconSize = 48;
 }
 
-NuvraLicenseDialog::NuvraLicenseDialog(const juce::String& message, const juce::StringArray& buttonTexts)
-    : label({}, message)
+NuvraLicenseDialog::NuvraLicenseDialog(const juce::String& message, juce::MessageBoxIconType iconType,
+                                       const juce::StringArray& buttonTexts)
+    : icon(iconType), label({}, message)
 {
     addAndMakeVisible(label);
     addAndMakeVisible(text);
@@ -34,7 +36,8 @@ void NuvraLicenseDialog::askForLicense(std::function<void(const std::optional<ju
             if (button != 0)
                 return onAnswer(std::nullopt);
 
-            std::unique_ptr<NuvraLicenseDialog> dialog(new NuvraLicenseDialog("Paste your license below", {"OK"}));
+            std::unique_ptr<NuvraLicenseDialog> dialog(
+                new NuvraLicenseDialog("Paste your license below", juce::MessageBoxIconType::InfoIcon, {"OK"}));
             dialog->text.setMultiLine(true, false);
             dialog->text.setReturnKeyStartsNewLine(true);
             dialog->setDialogSize(400, 300);
@@ -50,8 +53,8 @@ void NuvraLicenseDialog::askForLicense(std::function<void(const std::optional<ju
 
 std::unique_ptr<NuvraLicenseDialog> NuvraLicenseDialog::createAgreement(const juce::String& license)
 {
-    std::unique_ptr<NuvraLicenseDialog> dialog(
-        new NuvraLicenseDialog("You must agree to the below license", {"Yes", "No"}));
+    std::unique_ptr<NuvraLicenseDialog> dialog(new NuvraLicenseDialog(
+        "You must agree to the below license", juce::MessageBoxIconType::QuestionIcon, {"Yes", "No"}));
     dialog->text.setMultiLine(true, true);
     dialog->text.setReadOnly(true);
     dialog->text.setText(license);
@@ -74,17 +77,32 @@ void NuvraLicenseDialog::askToAgreeAsync(const juce::String& license, std::funct
 
 void NuvraLicenseDialog::setDialogSize(int width, int height)
 {
-    setSize(width + 2 * margin, height + 2 * (rowHeight + margin));
+    setSize(width + 2 * margin, iconSize + height + rowHeight + 4 * margin);
+}
+
+void NuvraLicenseDialog::paint(juce::Graphics& g)
+{
+    // As an alert box shows it, beside the message.
+    const bool v4 = dynamic_cast<juce::LookAndFeel_V4*>(&getLookAndFeel()) != nullptr;
+    drawAlertIcon(g, icon, juce::Rectangle<int>(margin, margin, iconSize, iconSize).toFloat(), v4);
+}
+
+void NuvraLicenseDialog::lookAndFeelChanged()
+{
+    // A text editor keeps the colour that its text had when it was put in.
+    text.applyColourToAllText(text.findColour(juce::TextEditor::textColourId));
 }
 
 void NuvraLicenseDialog::resized()
 {
     auto area = getLocalBounds().reduced(margin);
-    label.setBounds(area.removeFromTop(rowHeight));
+    label.setBounds(area.removeFromTop(iconSize).withTrimmedLeft(iconSize + margin));
+    area.removeFromTop(margin);
 
     auto buttonRow = area.removeFromBottom(rowHeight).withSizeKeepingCentre(buttons.size() * 96, rowHeight);
     for (auto* button : buttons)
         button->setBounds(buttonRow.removeFromLeft(96).reduced(4, 0).withTrimmedTop(6));
+    area.removeFromBottom(margin);
 
     text.setBounds(area);
 }

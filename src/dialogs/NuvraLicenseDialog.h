@@ -15,16 +15,22 @@ public:
     /** The same window without waiting: onAnswer gets whether the user agreed. */
     static void askToAgreeAsync(const juce::String& license, std::function<void(bool agreed)> onAnswer);
 
+    void paint(juce::Graphics& g) override;
+    void lookAndFeelChanged() override;
     void resized() override;
+
+    juce::MessageBoxIconType getIcon() const { return icon; }
 
 private:
     /** The first button accepts. */
-    NuvraLicenseDialog(const juce::String& message, const juce::StringArray& buttonTexts);
+    NuvraLicenseDialog(const juce::String& message, juce::MessageBoxIconType iconType,
+                       const juce::StringArray& buttonTexts);
 
     static std::unique_ptr<NuvraLicenseDialog> createAgreement(const juce::String& license);
 
     void setDialogSize(int width, int height);
 
+    juce::MessageBoxIconType icon;
     juce::Label label;
     juce::TextEditor text;
     juce::OwnedArray<juce::TextButton> buttons;

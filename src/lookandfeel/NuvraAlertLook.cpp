@@ -47,6 +47,15 @@ juce::Colour iconColour(juce::MessageBoxIconType type, bool v4)
 }
 } // namespace
 
+void drawAlertIcon(juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area, bool v4)
+{
+    if (type == juce::MessageBoxIconType::NoIcon)
+        return;
+
+    g.setColour(iconColour(type, v4));
+    g.fillPath(makeIcon(type, area));
+}
+
 void drawAlertBoxWithIconBeside(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
                                 juce::TextLayout& textLayout, bool roundedFrame, int buttonHeight)
 {
@@ -75,13 +84,12 @@ void drawAlertBoxWithIconBeside(juce::Graphics& g, juce::AlertWindow& alert, con
         // box writes over its first text box or list, which starts inside the column.
         float bottom = iconTop + iconSize;
         for (auto* child : alert.getChildren())
-            if (child->isVisible() && (dynamic_cast<juce::TextEditor*>(child) != nullptr ||
-                                       dynamic_cast<juce::ComboBox*>(child) != nullptr))
+            if (child->isVisible() &&
+                (dynamic_cast<juce::TextEditor*>(child) != nullptr || dynamic_cast<juce::ComboBox*>(child) != nullptr))
                 bottom = juce::jmin(bottom, (float) (child->getY() - boxNameHeight - 2));
 
         const auto size = juce::jlimit(minIconSize, iconSize, bottom - iconTop);
-        g.setColour(iconColour(type, roundedFrame));
-        g.fillPath(makeIcon(type, {(float) iconColumnWidth - 10.0f - size, iconTop, size, size}));
+        drawAlertIcon(g, type, {(float) iconColumnWidth - 10.0f - size, iconTop, size, size}, roundedFrame);
     }
 
     g.setColour(alert.findColour(juce::AlertWindow::textColourId));

@@ -10,6 +10,9 @@
 void drawAlertBoxWithIconBeside(juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
                                 juce::TextLayout& textLayout, bool roundedFrame, int buttonHeight);
 
+/** The icon of an alert box of that kind, as the framework's V4 look or its older ones colour it. */
+void drawAlertIcon(juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area, bool v4);
+
 /** A framework look whose alert boxes keep their icon beside the text. */
 template <typename Base>
 class NuvraAlertLook : public Base
