@@ -139,12 +139,12 @@ juce::String NuvraFontManager::fontToString(const juce::Font& font) const
 std::optional<NuvraFontManager::ListedFont> NuvraFontManager::findStoredFont(const juce::String& typefaceName,
                                                                              int category) const
 {
-    // The last field is also found as a plain flag: 1 for a built-in or imported font, 0 for any other.
+    // Only the list of its category: a name missing there gives the default font.
     switch (category)
     {
-    case osFont: return findFont(typefaceName, {osFont, osDefaultFont});
-    case importedFont: return findFont(typefaceName, {importedFont, builtInFont});
-    case builtInFont: return findFont(typefaceName, {builtInFont});
+    case osFont:
+    case importedFont:
+    case builtInFont: return findFont(typefaceName, {static_cast<FontCategory>(category)});
     default: return findFont(typefaceName, {osDefaultFont});
     }
 }

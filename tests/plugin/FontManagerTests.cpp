@@ -97,9 +97,11 @@ TEST_F(FontManagerTest, ReadsTheTextForm)
         {"DejaVu Sans;12;1;0;1;0;1;2", "<Sans-Serif>;12;1;0;1;0;1;3"},
         {"Nowhere;12;0;0;0;0;1;4", "<Sans-Serif>;12;0;0;0;0;1;3"},
 
-        // The last field as a built-in flag.
-        {"DSEG7 Classic;12;0;0;0;0;1;1", "DSEG7 Classic;12;0;0;0;0;1;2"},
-        {"<Monospaced>;12;0;0;0;0;1;0", "<Monospaced>;12;0;0;0;0;1;3"},
+        // A name that the list of its category lacks gives the default font, whatever other list holds it.
+        {"DSEG7 Classic;12;0;0;0;0;1;1", "<Sans-Serif>;12;0;0;0;0;1;3"},
+        {"<Monospaced>;12;1;0;0;0;1;0", "<Sans-Serif>;12;1;0;0;0;1;3"},
+        {"Nowhere;12;0;0;0;0;1;0", "<Sans-Serif>;12;0;0;0;0;1;3"},
+        {"Nowhere;12;0;1;0;0;1;1", "<Sans-Serif>;12;0;1;0;0;1;3"},
 
         {"<Serif>;", "<Serif>;0.1;0;0;0;0;1;3"},
         {"<Serif>;20000", "<Serif>;10000;0;0;0;0;1;3"},
