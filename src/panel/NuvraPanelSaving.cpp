@@ -101,9 +101,11 @@ juce::String NuvraPanel::saveCopy(const juce::File& file)
                                                              : savePanelBin(file, this, compressed);
     if (error.isNotEmpty())
     {
+        // The writer's own text, which names its operation, goes to the log; the user is told in plain words.
         notify("Panel save: [" + error + "]", NotifyFailure);
         if (!writerTellsTheUser)
-            NuvraDialogs::get().showAlert({"Can't save panel", error});
+            NuvraDialogs::get().showAlert(
+                {"Can't save panel", "I can't write to the specified file\n" + file.getFullPathName()});
     }
     return error;
 }

@@ -35,7 +35,9 @@ public:
         file.setReadOnly(false);
     }
 
-    bool isReadOnly() const { return !file.hasWriteAccess(); }
+    /** Seen but not writable: acting as another user, the file can also be out of sight, when a folder above it
+        lets only its owner in (a private temp folder). */
+    bool isReadOnly() const { return file.existsAsFile() && !file.hasWriteAccess(); }
 
 private:
     const juce::File file;
@@ -240,10 +242,19 @@ TEST_F(PanelFiles, APanelThatCouldNotBeSavedStaysOpenAndChanged)
 
 TEST_F(PanelFiles, AFailedSaveShowsOneBoxWithTheReason)
 {
+    // The box says it in plain words; the writer's own text, which names its operation, is only logged.
+    LogCapture log;
+    const auto missing = file("no such folder/a.bpanel");
+    saveAs(panel, NuvraCommands::exportBinary, missing);
+    auto alerts = dialogs().getAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Can't save panel");
+    EXPECT_EQ(alerts[0].text, "I can't write to the specified file\n" + missing.getFullPathName());
+    EXPECT_TRUE(log.contains("savePanelBin replaceWithData() failed on destination file " + missing.getFullPathName()));
+
     saveAs(panel, NuvraCommands::exportXml, file("kept.panel"));
     const auto kept = file("kept.panel").loadFileAsString();
     ASSERT_TRUE(kept.isNotEmpty());
-
     {
         const ReadOnlyForTheTest readOnly(file("kept.panel"));
         if (!readOnly.isReadOnly())
@@ -251,17 +262,10 @@ TEST_F(PanelFiles, AFailedSaveShowsOneBoxWithTheReason)
         saveAs(panel, NuvraCommands::exportXml, file("kept.panel"));
     }
     EXPECT_EQ(file("kept.panel").loadFileAsString(), kept);
-    auto alerts = dialogs().getAlerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, "Can't save panel");
-    EXPECT_EQ(alerts[0].text, "I can't write to the specified file");
-
-    saveAs(panel, NuvraCommands::exportBinary, file("no such folder/a.bpanel"));
     alerts = dialogs().getAlerts();
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[1].title, "Can't save panel");
-    EXPECT_EQ(alerts[1].text, "savePanelBin replaceWithData() failed on destination file " +
-                                  file("no such folder/a.bpanel").getFullPathName());
+    EXPECT_EQ(alerts[1].text, "I can't write to the specified file");
 }
 
 TEST_F(PanelFiles, AnAnswerThatComesAfterThePanelWentDoesNothing)
