@@ -290,11 +290,26 @@ namespace
 {
 struct Exports : ModulatorList, OpenerRecorder
 {
+    // The exports go to the system's temp folder, beside everything else there.
+    ~Exports() override
+    {
+        for (const auto& file : written)
+            file.deleteFile();
+    }
+
     juce::String exported(NuvraPanelModulatorList& list, int itemId, const char* extension)
     {
         list.exportList(itemId);
-        return list.getExportFile(extension).loadFileAsString();
+        return writtenFile(list.getExportFile(extension)).loadFileAsString();
     }
+
+    juce::File writtenFile(const juce::File& file)
+    {
+        written.addIfNotAlreadyThere(file);
+        return file;
+    }
+
+    juce::Array<juce::File> written;
 };
 } // namespace
 
@@ -373,7 +388,10 @@ TEST_F(Exports, HtmlAndXmlEscapeTheirTextsAndHiddenColumnsAreWritten)
     EXPECT_TRUE(exported(list, NuvraPanelModulatorList::exportXmlItem, "xml").contains("name=\"second\""));
     const auto htmlPath = list.getExportFile("html").getFullPathName();
     const auto xmlPath = list.getExportFile("xml").getFullPathName();
-    EXPECT_EQ(arguments(3), juce::StringArray(htmlPath, xmlPath, xmlPath));
+    // Each opener runs on its own, so they may write their record in any order.
+    auto opened = arguments(3);
+    opened.sort(false);
+    EXPECT_EQ(opened, juce::StringArray(htmlPath, xmlPath, xmlPath));
 }
 
 TEST_F(Exports, AnEmptyPanelGivesEmptyTables)
@@ -406,7 +424,7 @@ TEST_F(Exports, ThePanelsUidCannotLeaveTheTemporaryFolderOrRunAnything)
         auto& list = open(panel);
         EXPECT_EQ(list.getExportFile("txt"), temp.getChildFile(fileName)) << uid;
         list.exportList(NuvraPanelModulatorList::exportCsvItem);
-        EXPECT_TRUE(temp.getChildFile(fileName).existsAsFile()) << uid;
+        EXPECT_TRUE(writtenFile(temp.getChildFile(fileName)).existsAsFile()) << uid;
     }
 
     EXPECT_EQ(arguments(5).size(), 5);
