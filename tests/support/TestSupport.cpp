@@ -159,12 +159,34 @@ void FakeDialogs::closeAlerts()
 namespace
 {
 Sandbox* currentSandbox = nullptr;
+
+/** The folders of every sandbox of this program. The plug-in's bundle, once loaded, keeps the settings folder of the
+    sandbox it was first used in and may write there in later tests: what comes back is removed when the program
+    ends. */
+struct SandboxFolders
+{
+    ~SandboxFolders()
+    {
+        for (const auto& folder : folders)
+            if (folder.exists())
+                folder.deleteRecursively();
+    }
+
+    std::vector<juce::File> folders;
+};
+
+SandboxFolders& sandboxFolders()
+{
+    static SandboxFolders folders;
+    return folders;
 }
+} // namespace
 
 Sandbox::Sandbox()
     : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("nuvra-" + juce::Uuid().toString()))
 {
     currentSandbox = this;
+    sandboxFolders().folders.push_back(folder);
 
     auto& paths = NuvraPaths::get();
     paths.moduleFile = folder.getChildFile("Nuvra.vst3/Contents/x86_64-linux/Nuvra.so");
