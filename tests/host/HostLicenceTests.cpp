@@ -129,20 +129,23 @@ TEST(HostLicence, AnInstanceWhoseLicenceIsAnsweredAtItsFirstStartOffersTheHostWh
         ASSERT_NE(shown, 0u) << "the licence was not asked";
         ASSERT_NO_FATAL_FAILURE(clickYes(shown));
         ASSERT_TRUE(waitUntil([&] { return loaded->getState().hasType(Ids::panelState); }, 10000));
-        first = parametersOf(*loaded);
+        // The parameters take the panel's names a moment after the panel opens.
+        ASSERT_TRUE(waitUntil([&] { return (first = parametersOf(*loaded))[99] == "knob-99"; }, 10000))
+            << "parameter 99 is still \"" << first[99] << "\"";
     }
 
     // Started again, it asks nothing and opens its panel at once.
     HostedPlugin later(bundle);
     ASSERT_TRUE(later.getState().hasType(Ids::panelState));
     EXPECT_EQ(XWindows::find("License agreement"), 0u);
-    const auto again = parametersOf(later);
+    juce::StringArray again;
+    ASSERT_TRUE(waitUntil([&] { return (again = parametersOf(later))[99] == "knob-99"; }, 10000))
+        << "parameter 99 is still \"" << again[99] << "\"";
 
     // The host's list goes on with the wrapper's own (the MIDI controllers): the panel's come first.
     int knobs = 0;
     for (const auto& name : again)
         knobs += name.startsWith("knob-") ? 1 : 0;
     EXPECT_EQ(knobs, 100);
-    EXPECT_EQ(again[99], "knob-99");
     EXPECT_EQ(first, again);
 }
