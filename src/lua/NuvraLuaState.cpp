@@ -3,6 +3,7 @@
 #include "lua/LuaIncludes.h"
 #include "lua_bindings/UsbModule.h"
 #include "shared/LuaUtilities.h"
+#include "shared/NuvraScriptLimits.h"
 
 #include <luabind/class_info.hpp>
 
@@ -27,8 +28,9 @@
 
 /** A state's memory. Its small blocks (strings, tables, closures: the registered interface alone is thousands of them)
     are cut from large ones and reused by size, which costs far less than malloc and free for each. The state gives
-    the exact size back with every block, so the size tells where the block came from. Used only by whoever runs in
-    the state, under its call lock. A sanitized build takes every block from malloc, for the sanitizer to see.
+    the exact size back with every block, so the size tells where the block came from, and what the state holds is
+    counted exactly: growth past the budget is refused, which Lua raises as "not enough memory". Used only by whoever
+    runs in the state, under its call lock. A sanitized build takes every block from malloc, for the sanitizer to see.
 */
 class NuvraLuaState::Heap
 {
@@ -37,14 +39,24 @@ public:
 
     ~Heap()
     {
+        jassert(used == 0);
+
         for (auto* chunk : chunks)
             std::free(chunk);
     }
 
     static void* reallocate(void* heap, void* block, size_t oldSize, size_t newSize) noexcept
     {
-        return static_cast<Heap*>(heap)->resize(block, oldSize, newSize);
+        return static_cast<Heap*>(heap)->count(block, oldSize, newSize);
     }
+
+    void setBudget(size_t bytes) noexcept { budget = bytes; }
+    size_t inUse() const noexcept { return used; }
+
+    /** True once after growth was refused: the state may hold much garbage then, which Lua's collector, paced by
+        what the state held before, would leave until an allocation that the budget refuses again. A script that
+        catches the error and goes on in the same call collects it with collectgarbage(). */
+    bool takeRefusal() noexcept { return std::exchange(refused, false); }
 
 private:
     struct FreeBlock
@@ -68,6 +80,31 @@ private:
         return (size + granule - 1) / granule;
     }
 
+    void* count(void* block, size_t oldSize, size_t newSize) noexcept
+    {
+        if (block == nullptr)
+            oldSize = 0;
+
+        // Shrinking and freeing always succeed: Lua frees from its collector and from lua_close, which must not fail.
+        if (newSize > oldSize && newSize - oldSize > (used < budget ? budget - used : 0))
+        {
+            refuse();
+            return nullptr;
+        }
+
+        auto* result = resize(block, oldSize, newSize);
+
+        if (result != nullptr || newSize == 0)
+            used = used - oldSize + newSize;
+        else if (newSize > oldSize)
+            refuse();
+
+        return result;
+    }
+
+    // Nothing here may run the collector, which may be what is allocating (a finaliser, a resize of its tables).
+    void refuse() noexcept { refused = true; }
+
     void* resize(void* block, size_t oldSize, size_t newSize) noexcept
     {
         if (newSize == 0)
@@ -80,14 +117,17 @@ private:
             return allocate(newSize);
 
         if (!isSmall(oldSize) && !isSmall(newSize))
-            return std::realloc(block, newSize);
+        {
+            auto* moved = std::realloc(block, newSize);
+            return moved != nullptr || newSize > oldSize ? moved : block;
+        }
 
         if (isSmall(oldSize) && isSmall(newSize) && classOf(oldSize) == classOf(newSize))
             return block;
 
         auto* moved = allocate(newSize);
         if (moved == nullptr)
-            return nullptr;
+            return newSize < oldSize ? keepInPlace(block, oldSize) : nullptr;
 
         std::memcpy(moved, block, std::min(oldSize, newSize));
         release(block, oldSize);
@@ -122,6 +162,24 @@ private:
         freeList = new (block) FreeBlock{freeList};
     }
 
+    // A shrink that found no small block keeps the larger one, from then on in the smaller one's class. One taken
+    // from malloc is freed with the chunks then (if even that list cannot grow, it is left to the process).
+    void* keepInPlace(void* block, size_t oldSize) noexcept
+    {
+        if (!isSmall(oldSize))
+        {
+            try
+            {
+                chunks.push_back(static_cast<char*>(block));
+            }
+            catch (...)
+            {
+            }
+        }
+
+        return block;
+    }
+
     // What is left of the last chunk stays unused.
     bool addChunk() noexcept
     {
@@ -147,6 +205,8 @@ private:
     std::array<FreeBlock*, largestSmall / granule + 1> freeLists{};
     std::vector<char*> chunks;
     char *cursor = nullptr, *end = nullptr;
+    size_t used = 0, budget = NuvraScriptLimits::luaHeapBytes;
+    bool refused = false;
 
     JUCE_DECLARE_NON_COPYABLE(Heap)
 };
@@ -288,14 +348,39 @@ void NuvraLuaState::keepReusedInstance(const void* key)
     lua_pop(state, 1);
 }
 
+void NuvraLuaState::setHeapBudget(size_t bytes) noexcept
+{
+    heap->setBudget(bytes);
+}
+
+size_t NuvraLuaState::heapInUse() const noexcept
+{
+    return heap->inUse();
+}
+
+void NuvraLuaState::collectAfterRefusal()
+{
+    if (collecting || !heap->takeRefusal())
+        return;
+
+    // Finalisers run meanwhile: one that is refused too leaves the next collection to the next call.
+    const juce::ScopedValueSetter<bool> once(collecting, true);
+    protect([](lua_State* L) { lua_gc(L, LUA_GCCOLLECT, 0); });
+}
+
 std::optional<juce::String> NuvraLuaState::call(int numArguments, int numResults)
 {
     const int handlerIndex = lua_gettop(state) - numArguments - 1;
 
     if (lua_pcall(state, numArguments, numResults, handlerIndex) == 0)
+    {
+        collectAfterRefusal();
         return {};
+    }
 
-    return errorValueAsText(state);
+    auto error = errorValueAsText(state);
+    collectAfterRefusal();
+    return error;
 }
 
 int NuvraLuaState::runJob(lua_State* L)
@@ -330,5 +415,6 @@ std::optional<juce::String> NuvraLuaState::run(Job job)
         lua_pop(state, 1);
     }
 
+    collectAfterRefusal();
     return std::move(job.error);
 }

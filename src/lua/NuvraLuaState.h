@@ -58,6 +58,13 @@ public:
     /** Keeps the value on top under `key`, and pops it. */
     void keepReusedInstance(const void* key);
 
+    /** What the state may hold at most; NuvraScriptLimits::luaHeapBytes unless a test makes it smaller to stay
+        quick. */
+    void setHeapBudget(size_t bytes) noexcept;
+
+    /** What the state holds, by its allocator's count. */
+    size_t heapInUse() const noexcept;
+
 private:
     struct Job
     {
@@ -69,12 +76,16 @@ private:
     static int runJob(lua_State*);
     std::optional<juce::String> run(Job job);
 
+    /** Once a call has ended after the budget refused growth: collects what the script let go of. */
+    void collectAfterRefusal();
+
     class Heap;
 
     const std::unique_ptr<Heap> heap; // outlives the state, whose memory it holds
     lua_State* const state;
     int jobRunner = 0, errorHandler = 0, reusedInstances = 0, lastReused = 0; // registry references
     const void* lastReusedKey = nullptr;
+    bool collecting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NuvraLuaState)
 };

@@ -56,6 +56,12 @@ inline constexpr int maxShadowRadius = 1024;
     them, which gives the same text. */
 inline constexpr int maxDecimalPlaces = 64;
 
+/** What a panel's Lua state may hold at once, as Lua counts its objects (collectgarbage("count")); past it, Lua's
+    own "not enough memory" ends the call. A sample dump of five minutes of stereo at 44.1 kHz as a table of numbers
+    takes 512 MiB once its array part has doubled into place, and a script may keep the dump as a string beside it:
+    half as much would refuse that panel, twice as much lets a few runaway panels fill a DAW's machine. */
+inline constexpr std::size_t luaHeapBytes = std::size_t{1} << 30;
+
 /** A script's number as a text for an error: whole numbers in full, others as they would print in Lua. */
 inline std::string numberText(double value)
 {
