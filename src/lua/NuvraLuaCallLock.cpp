@@ -87,14 +87,71 @@ void NuvraLuaCallLock::yieldToWaiters() const
     take(self, held);
 }
 
-NuvraLuaCallLock::ScopedRelease::ScopedRelease(const NuvraLuaCallLock* lockToRelease) : lock(lockToRelease)
+void NuvraLuaCallLock::takeInTurn(ScopedRelease& turn) const
 {
-    if (lock != nullptr)
-        depth = lock->releaseAll();
+    const auto self = std::this_thread::get_id();
+    std::unique_lock guard(mutex);
+    ++sleepers;
+
+    released.wait(guard,
+                  [&]
+                  {
+                      if (newestInTurn != &turn)
+                          return false;
+
+                      if (!turn.counted)
+                      {
+                          ++waiting;
+                          turn.counted = true;
+                      }
+                      return tryTake(self);
+                  });
+
+    newestInTurn = turn.below;
+    turn.counted = false;
+    --waiting;
+    --sleepers;
+    depth = turn.depth;
+}
+
+bool NuvraLuaCallLock::releasesInTurn(std::thread::id thread) const
+{
+    const std::scoped_lock guard(mutex);
+
+    for (const auto* release = newestInTurn; release != nullptr; release = release->below)
+        if (release->thread == thread)
+            return true;
+
+    return false;
+}
+
+NuvraLuaCallLock::ScopedRelease::ScopedRelease(const NuvraLuaCallLock* lockToRelease, Turn turn) : lock(lockToRelease)
+{
+    if (lock == nullptr || !lock->isHeldByCurrentThread())
+        return;
+
+    if (turn == Turn::lastInFirstOut)
+    {
+        const std::scoped_lock guard(lock->mutex);
+        inTurn = true;
+        thread = std::this_thread::get_id();
+        below = std::exchange(lock->newestInTurn, this);
+
+        // The one beneath, its wait over, may have counted itself: it can no longer take the lock.
+        if (below != nullptr && std::exchange(below->counted, false))
+            --lock->waiting;
+    }
+
+    depth = lock->releaseAll();
 }
 
 NuvraLuaCallLock::ScopedRelease::~ScopedRelease()
 {
-    if (lock != nullptr && depth > 0)
+    if (lock == nullptr || depth == 0)
+        return;
+
+    if (inTurn)
+        lock->takeInTurn(*this);
+    else
         lock->take(std::this_thread::get_id(), depth);
 }

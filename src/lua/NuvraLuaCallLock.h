@@ -11,8 +11,8 @@
     Scripts may run Lua on threads of their own, and a Lua state admits one thread at a time. So the lock is held
     by whichever thread runs Lua, and handed over at two kinds of places:
     - a bound call that waits (for a thread, an event, a critical section, a progress window, a time) releases it
-      fully while it waits and takes it back before it returns, with its former depth (ScopedLuaWait decides
-      whether it may: see shared/Threading.h);
+      fully while it waits and takes it back before it returns, with its former depth; one whose frames are on the
+      state's shared stack takes it back in turn (ScopedLuaWait decides which: see shared/Threading.h);
     - a script thread running Lua gives it up every few thousand instructions when another thread is waiting.
     Usable with juce::GenericScopedLock and juce::GenericScopedTryLock.
 
@@ -59,15 +59,34 @@ public:
     class ScopedRelease
     {
     public:
-        explicit ScopedRelease(const NuvraLuaCallLock* lock);
+        enum class Turn
+        {
+            /** Takes the lock back as soon as it is free. */
+            any,
+
+            /** Takes it back only once every release in turn made after this one has taken it back and its
+                holder has left the lock: the last in is the first out, as frames on one stack are. */
+            lastInFirstOut
+        };
+
+        explicit ScopedRelease(const NuvraLuaCallLock* lock, Turn turn = Turn::any);
         ~ScopedRelease();
 
     private:
+        friend class NuvraLuaCallLock;
+
         const NuvraLuaCallLock* lock;
         int depth = 0;
+        bool inTurn = false, counted = false; // `counted` in `waiting`, under the mutex
+        ScopedRelease* below = nullptr;
+        std::thread::id thread;
 
         JUCE_DECLARE_NON_COPYABLE(ScopedRelease)
     };
+
+    /** True while `thread` has a release in turn going that has not taken the lock back. Asked by the holder, it
+        tells whether that thread goes on only after the holder has left. */
+    bool releasesInTurn(std::thread::id thread) const;
 
 private:
     bool tryTake(std::thread::id self) const noexcept
@@ -77,6 +96,7 @@ private:
     }
 
     void take(std::thread::id self, int heldDepth) const;
+    void takeInTurn(ScopedRelease& release) const;
 
     void release() const
     {
@@ -98,6 +118,10 @@ private:
     mutable std::mutex mutex;
     mutable std::condition_variable released;
     mutable std::atomic<int> waiting{0}, sleepers{0};
+
+    // Under `mutex`: the releases in turn that have not taken the lock back, the newest first. Only the first may
+    // count itself in `waiting`: a yielding thread waits for those that can take the lock, never for the others.
+    mutable ScopedRelease* newestInTurn = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(NuvraLuaCallLock)
 };

@@ -34,13 +34,6 @@ public:
 
     bool isClosing() const noexcept { return closing; }
 
-    /** Under the lock: counts a wait that gives the lock up while the state's shared stack holds the caller's frames
-        (any wait but one on a script thread's own coroutine). False, counting nothing, while another thread has one
-        going: the first to wake would return through the other's frames. */
-    bool beginSharedWait();
-    /** Under the lock again, after the wait. */
-    void endSharedWait();
-
 private:
     void deleteFinishedThreads();
 
@@ -49,10 +42,6 @@ private:
     std::mutex threadsLock;
     std::vector<std::shared_ptr<LuaScriptThread>> threads;
     std::atomic<bool> closing{false};
-
-    // Read and written only by the holder of the lock.
-    std::thread::id sharedWaiter;
-    int sharedWaits = 0;
 
     JUCE_DECLARE_NON_COPYABLE(LuaScriptContext)
 };

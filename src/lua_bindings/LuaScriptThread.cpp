@@ -73,25 +73,6 @@ void LuaScriptContext::deleteFinishedThreads()
                   threads.end());
 }
 
-bool LuaScriptContext::beginSharedWait()
-{
-    const auto self = std::this_thread::get_id();
-
-    // The same thread may wait again inside a wait (a modal loop's callbacks): its frames stay in order.
-    if (sharedWaits > 0 && sharedWaiter != self)
-        return false;
-
-    sharedWaiter = self;
-    ++sharedWaits;
-    return true;
-}
-
-void LuaScriptContext::endSharedWait()
-{
-    if (--sharedWaits == 0)
-        sharedWaiter = {};
-}
-
 void LuaScriptContext::stopAllThreads()
 {
     closing = true;
@@ -208,7 +189,8 @@ void LuaThreadRunner::hook(lua_State* state, lua_Debug*)
 
 // ScopedLuaWait
 
-ScopedLuaWait::ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease)
+ScopedLuaWait::ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease,
+                             std::thread::id needed)
 {
     auto* context = LuaScriptContext::of(state);
 
@@ -219,40 +201,24 @@ ScopedLuaWait::ScopedLuaWait(lua_State* state, const char* call, const std::func
         return;
     }
 
-    if (!LuaThreadRunner::runsOnItsOwn(*context, state))
-    {
-        if (!context->beginSharedWait())
-            throw std::runtime_error(std::string(call) +
-                                     ": another caller is already waiting in this Lua state; only a script's "
-                                     "Thread may wait meanwhile");
-        counted = context;
-    }
+    const auto& lock = context->getLock();
+    const auto turn = LuaThreadRunner::runsOnItsOwn(*context, state)
+                          ? NuvraLuaCallLock::ScopedRelease::Turn::any
+                          : NuvraLuaCallLock::ScopedRelease::Turn::lastInFirstOut;
+
+    if (turn == NuvraLuaCallLock::ScopedRelease::Turn::lastInFirstOut && needed != std::thread::id() &&
+        needed != std::this_thread::get_id() && lock.releasesInTurn(needed))
+        throw std::runtime_error(std::string(call) +
+                                 ": it waits for a caller that waits beneath it in this Lua state, which goes on only "
+                                 "once this call has returned");
 
     if (beforeRelease)
-    {
-        try
-        {
-            beforeRelease();
-        }
-        catch (...)
-        {
-            if (counted != nullptr)
-                counted->endSharedWait();
-            throw;
-        }
-    }
+        beforeRelease();
 
-    release.emplace(&context->getLock());
+    release.emplace(&lock, turn);
 }
 
-ScopedLuaWait::~ScopedLuaWait()
-{
-    // The lock first: the count belongs to its holder.
-    release.reset();
-
-    if (counted != nullptr)
-        counted->endSharedWait();
-}
+ScopedLuaWait::~ScopedLuaWait() = default;
 
 void LuaThreadRunner::run(const juce::String& threadName)
 {

@@ -5,6 +5,7 @@
 #include "shared/LuaFwd.h"
 
 #include <optional>
+#include <thread>
 
 class LuaScriptContext;
 
@@ -50,18 +51,22 @@ private:
     std::atomic<double> deadline{0.0};
 };
 
-/** Gives up the Lua lock of `state` for the length of a bound wait, by the rule in shared/Threading.h. Where it may
-    not, the constructor throws the Lua error "<call>: another caller is already waiting in this Lua state ...".
-    Does nothing in a state without a context, or on a thread that does not hold the lock, but run `beforeRelease`:
-    the work that must be done under the lock once the wait is allowed. */
+/** Gives up the Lua lock of `state` for the length of a bound wait, by the rule in shared/Threading.h. Does nothing
+    in a state without a context, or on a thread that does not hold the lock, but run `beforeRelease`: the work that
+    must be done under the lock before the wait.
+
+    `needed`, when given, is a thread without which the wait cannot end (the holder of a critical section). Where
+    the wait takes the lock back in turn and that thread waits beneath it in the same state, the two would wait
+    for each other for ever: the constructor throws the Lua error "<call>: it waits for a caller that waits beneath
+    it in this Lua state, ..." instead. */
 class ScopedLuaWait final
 {
 public:
-    ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease = nullptr);
+    ScopedLuaWait(lua_State* state, const char* call, const std::function<void()>& beforeRelease = nullptr,
+                  std::thread::id needed = {});
     ~ScopedLuaWait();
 
 private:
-    LuaScriptContext* counted = nullptr;
     std::optional<NuvraLuaCallLock::ScopedRelease> release;
 
     JUCE_DECLARE_NON_COPYABLE(ScopedLuaWait)

@@ -147,7 +147,8 @@ public:
         if (tryEnter())
             return;
 
-        const ScopedLuaWait noLua(state, call);
+        // The holder cannot change before the wait while it waits beneath this caller, which is all that matters.
+        const ScopedLuaWait noLua(state, call, nullptr, holder());
         std::unique_lock guard(mutex);
 
         while (!free(std::this_thread::get_id()))
@@ -193,6 +194,12 @@ public:
     }
 
 private:
+    Thread holder()
+    {
+        const std::scoped_lock guard(mutex);
+        return owner;
+    }
+
     bool free(Thread thread) const { return depth == 0 || owner == thread; }
 
     void take(Thread thread)

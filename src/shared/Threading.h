@@ -15,9 +15,13 @@
     - A bound Lua call that waits (for a thread, an event, a critical section, a progress window, a time) gives up
       the panel's Lua call lock meanwhile, and other callers enter the Lua state; it must find its own frames on top
       of its Lua stack when it takes the lock back. So (ScopedLuaWait): a script thread waiting in its own coroutine,
-      with no other entry into Lua under it, always gives the lock up. Every other wait (the message, MIDI and audio
-      threads, which share the state's main stack, and a script thread inside a callback that it caused) gives it up
-      only while no other thread has such a wait going in the same state; otherwise the call fails with a Lua error.
+      with no other entry into Lua under it, takes the lock back as soon as it is free. Every other wait (the
+      message, MIDI and audio threads, which share the state's main stack, and a script thread inside a callback
+      that it caused) takes it back in turn, last in first out: a second such waiter that comes while a first one
+      waits gives the lock up too, and the first, its wait over, goes on only once the second has returned. Both
+      finish, neither with an error, and script threads and new callers run meanwhile, so that whatever either
+      waits for can still happen. The one wait that could then never end, for a critical section that a waiter
+      beneath holds, fails with a Lua error instead.
       A script thread hands the lock to waiters between its instructions only where its own waits may release it.
 */
 

@@ -93,3 +93,61 @@ TEST(LuaCallLock, AYieldLetsAWaitingThreadInAndTakesTheLockBackAtItsDepth)
     EXPECT_TRUE(lock.isHeldByCurrentThread());
     lock.enter();
 }
+
+// Two waits whose frames lie on one stack: the first, its wait over, goes on only once the second is back and has
+// left the lock. Others get in meanwhile, and a yield does not wait for the first while it may not go on.
+TEST(LuaCallLock, ReleasesInTurnTakeTheLockBackLastInFirstOut)
+{
+    using Turn = NuvraLuaCallLock::ScopedRelease::Turn;
+    const NuvraLuaCallLock lock;
+    std::vector<std::string> order; // under the lock only
+    std::atomic<int> stage{0};
+    std::atomic<std::thread::id> firstThread{};
+
+    std::thread first(
+        [&]
+        {
+            firstThread = std::this_thread::get_id();
+            const ScopedLuaLock outer(lock);
+            const ScopedLuaLock nested(lock);
+            {
+                const NuvraLuaCallLock::ScopedRelease waiting(&lock, Turn::lastInFirstOut);
+                stage = 1;
+                EXPECT_TRUE(spinUntil([&] { return stage == 2; }));
+                stage = 3;
+            }
+            order.push_back("first back");
+            EXPECT_EQ(lock.depthHeldByCurrentThread(), 2);
+        });
+
+    ASSERT_TRUE(spinUntil([&] { return stage == 1; }));
+
+    std::thread second(
+        [&]
+        {
+            const ScopedLuaLock inLua(lock);
+            {
+                const NuvraLuaCallLock::ScopedRelease waiting(&lock, Turn::lastInFirstOut);
+                stage = 2;
+                EXPECT_TRUE(spinUntil([&] { return stage == 3; }));
+                // Time for the first to try to take the lock too early, if it would.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                EXPECT_TRUE(lock.releasesInTurn(firstThread));
+
+                std::thread other(
+                    [&]
+                    {
+                        const ScopedLuaLock otherInLua(lock);
+                        lock.yieldToWaiters();
+                        order.push_back("other");
+                    });
+                other.join();
+            }
+            order.push_back("second back");
+        });
+
+    second.join();
+    first.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"other", "second back", "first back"}));
+    EXPECT_FALSE(lock.releasesInTurn(firstThread));
+}

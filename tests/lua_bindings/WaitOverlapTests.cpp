@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr const char* refusal = "another caller is already waiting in this Lua state";
+constexpr const char* refusal = "it waits for a caller that waits beneath it in this Lua state";
 
 /** Callers of the panel's main Lua state on three threads: the message thread, the MIDI input thread (through a
     modulator's hook) and any other, each of which may wait in a bound call. */
@@ -90,23 +90,93 @@ private:
 };
 } // namespace
 
-TEST_F(Waits, ASecondWaitOnTheMainStateIsRefusedAndEachCallerReturnsThroughItsOwnFrames)
+TEST_F(Waits, TwoWaitsOnTheMainStateBothReturnTheirValuesTheFirstAfterTheSecond)
 {
-    // The message thread waits for a thread; meanwhile a MIDI hook, on the same state, waits for a time. Each used to
-    // give the lock up fully: the first to wake returned through the other's frames.
+    // The message thread waits for a script thread; meanwhile a MIDI hook, on the same state, waits for a time at the
+    // bottom of a recursion. The script thread needs the state while the hook waits, and ends while it still waits:
+    // the message thread's wait is over then, and it goes on once the hook has returned.
     EXPECT_CHILD_OUTCOME(
         [&]
         {
-            setHook(R"(other = true
-                       local ok, e = pcall(Time.waitForMillisecondCounter, Time.getMillisecondCounter() + 1500)
-                       hookResult = ok and 'waited' or (string.find(tostring(e), ')" +
-                    juce::String(refusal) + R"(', 1, true) and 'refused' or tostring(e)))");
+            setHook(R"(hookDone = false
+                       local function deep(n)
+                           if n == 0 then
+                               bottom = true
+                               Time.waitForMillisecondCounter(Time.getMillisecondCounter() + 1500)
+                               return 0
+                           end
+                           return n + deep(n - 1)
+                       end
+                       local ok, result = pcall(deep, 20)
+                       hookResult = tostring(result)
+                       hookDone = true)");
             run(R"(t = Thread('t')
                    t:setThreadFunction(function()
                        reached()
-                       -- A script thread waits in its own coroutine: never refused.
-                       ownWait = pcall(Time.waitForMillisecondCounter, Time.getMillisecondCounter() + 1)
-                       while not other do t:wait(1) end
+                       while not bottom do t:wait(1) end
+                   end))");
+
+            int rounds = 0;
+
+            for (int round = 0; round < 20; ++round)
+            {
+                reached = false;
+                run("bottom, hookResult = false, nil");
+                std::thread input(
+                    [&]
+                    {
+                        waitForReached();
+                        receiveAsInputThread();
+                    });
+                const auto waited =
+                    evalLua(panel, "(function() t:startThread() local ended = t:waitForThreadToExit(-1) return "
+                                   "tostring(ended) .. ' after the hook: ' .. tostring(hookDone) end)()");
+                input.join();
+                const auto outcome = waited + ", hook: " + evalLua(panel, "hookResult");
+
+                if (outcome != "true after the hook: true, hook: 210")
+                    return ("round " + juce::String(round) + ": " + outcome).toStdString();
+
+                ++rounds;
+            }
+
+            return (juce::String(rounds) + " of 20").toStdString();
+        },
+        "20 of 20");
+
+    // The other way round: the hook waits first, the message thread waits on top of it and returns first.
+    EXPECT_CHILD_OUTCOME(
+        [&]
+        {
+            run("gate = Thread('gate')");
+            setHook("reached() hookWaited = gate:wait(60000)");
+            std::thread input([&] { receiveAsInputThread(); });
+            waitForReached();
+            const auto mine = evalLua(panel, "(function() Time.waitForMillisecondCounter(Time.getMillisecondCounter() "
+                                             "+ 50) return 'mine' end)()");
+            run("gate:notify()");
+            input.join();
+            return (mine + " " + evalLua(panel, "hookWaited")).toStdString();
+        },
+        "mine true");
+}
+
+TEST_F(Waits, ASectionHeldByAWaiterBeneathIsRefusedInsteadOfWaitingForEver)
+{
+    // The message thread waits inside a critical section; the hook comes on top and wants the section, which the
+    // message thread could leave only once the hook has returned.
+    EXPECT_CHILD_OUTCOME(
+        [&]
+        {
+            setHook(R"(local ok, e = pcall(function() section:enter() end)
+                       hookResult = ok and 'entered' or (string.find(tostring(e), ')" +
+                    juce::String(refusal) + R"(', 1, true) and 'refused' or tostring(e))
+                       hookDone = true)");
+            run(R"(section = CriticalSection()
+                   t = Thread('t')
+                   t:setThreadFunction(function()
+                       reached()
+                       while not hookDone do t:wait(1) end
                    end))");
 
             std::thread input(
@@ -115,27 +185,13 @@ TEST_F(Waits, ASecondWaitOnTheMainStateIsRefusedAndEachCallerReturnsThroughItsOw
                     waitForReached();
                     receiveAsInputThread();
                 });
-            const auto waited = evalLua(panel, "(function() t:startThread() return t:waitForThreadToExit(-1) end)()");
+            const auto waited = evalLua(panel, "(function() section:enter() t:startThread() "
+                                               "local ended = t:waitForThreadToExit(-1) section:exit() return ended "
+                                               "end)()");
             input.join();
-            return (waited + " " + evalLua(panel, "hookResult") + " " + evalLua(panel, "ownWait")).toStdString();
+            return (waited + " " + evalLua(panel, "hookResult")).toStdString();
         },
-        "true refused true");
-
-    // The other way round: the hook waits first, and the message thread's wait is refused.
-    EXPECT_CHILD_OUTCOME(
-        [&]
-        {
-            run("gate = Thread('gate')");
-            setHook("reached() hookWaited = gate:wait(60000)");
-            std::thread input([&] { receiveAsInputThread(); });
-            waitForReached();
-            const auto refused = evalLua(panel, "select(2, pcall(Time.waitForMillisecondCounter, 0))");
-            run("gate:notify()");
-            input.join();
-            return (juce::String(refused.contains(refusal) ? "refused " : refused + " ") + evalLua(panel, "hookWaited"))
-                .toStdString();
-        },
-        "refused true");
+        "true refused");
 }
 
 TEST_F(Waits, TwoThreadsAndTheMessageThreadWaitingAndCallingAtRandomLoseNoCall)
