@@ -227,6 +227,9 @@ void LuaThreadRunner::run(const juce::String& threadName)
 
     const ScopedLuaLock lock(context->getLock());
     const juce::ScopedValueSetter<LuaThreadRunner*> current(currentRunner, this);
+    runningOn = std::this_thread::get_id();
+    const auto ended = std::unique_ptr<std::atomic<std::thread::id>, void (*)(std::atomic<std::thread::id>*)>(
+        &runningOn, [](std::atomic<std::thread::id>* running) { *running = std::thread::id(); });
 
     lua_rawgeti(mainState, LUA_REGISTRYINDEX, coroutine);
     auto* thread = lua_tothread(mainState, -1);

@@ -30,6 +30,9 @@ public:
     /** Ends it after a time, unless it returns before. */
     void abortAfter(double milliseconds) noexcept;
 
+    /** The thread that runs the function, while it runs. */
+    std::thread::id runningThread() const noexcept { return runningOn; }
+
     /** True on a thread whose run has been asked to end: bound waits give up then. */
     static bool currentRunShouldEnd() noexcept;
 
@@ -49,16 +52,17 @@ private:
     int coroutine = -2; // registry reference, LUA_NOREF when none
     std::atomic<bool> aborted{false};
     std::atomic<double> deadline{0.0};
+    std::atomic<std::thread::id> runningOn{};
 };
 
 /** Gives up the Lua lock of `state` for the length of a bound wait, by the rule in shared/Threading.h. Does nothing
     in a state without a context, or on a thread that does not hold the lock, but run `beforeRelease`: the work that
     must be done under the lock before the wait.
 
-    `needed`, when given, is a thread without which the wait cannot end (the holder of a critical section). Where
-    the wait takes the lock back in turn and that thread waits beneath it in the same state, the two would wait
-    for each other for ever: the constructor throws the Lua error "<call>: it waits for a caller that waits beneath
-    it in this Lua state, ..." instead. */
+    `needed`, when given, is a thread without which the wait cannot end (the holder of a critical section, a script
+   thread waited for without a time-out). Where the wait takes the lock back in turn and that thread waits beneath it in
+   the same state, the two would wait for each other for ever: the constructor throws the Lua error "<call>: it waits
+   for a caller that waits beneath it in this Lua state, ..." instead. */
 class ScopedLuaWait final
 {
 public:

@@ -26,10 +26,12 @@ Priority priorityFromNumber(int priority)
     return Priority::highest;
 }
 
-/** Gives up the Lua lock while it waits, so that the thread it waits for can run Lua. */
-bool waitWithoutLua(lua_State* state, const juce::Thread& thread, int timeoutMs)
+/** Gives up the Lua lock while it waits, so that the thread it waits for can run Lua. A wait without a time-out
+    cannot end while that thread waits beneath it. */
+bool waitWithoutLua(lua_State* state, const LuaScriptThread& thread, int timeoutMs)
 {
-    const ScopedLuaWait noLua(state, "Thread:waitForThreadToExit");
+    const ScopedLuaWait noLua(state, "Thread:waitForThreadToExit", nullptr,
+                              timeoutMs < 0 ? thread.runner.runningThread() : std::thread::id());
     return thread.waitForThreadToExit(timeoutMs);
 }
 

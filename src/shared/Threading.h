@@ -20,8 +20,10 @@
       that it caused) takes it back in turn, last in first out: a second such waiter that comes while a first one
       waits gives the lock up too, and the first, its wait over, goes on only once the second has returned. Both
       finish, neither with an error, and script threads and new callers run meanwhile, so that whatever either
-      waits for can still happen. The one wait that could then never end, for a critical section that a waiter
-      beneath holds, fails with a Lua error instead.
+      waits for can still happen. A waiter beneath thus goes on no sooner than those above it return: a wait above
+      for what only the one beneath would do once it goes on holds both. The two such waits that would never end
+      fail with a Lua error instead: entering a critical section that a waiter beneath holds, and waiting without a
+      time-out for a script thread that waits beneath.
       A script thread hands the lock to waiters between its instructions only where its own waits may release it.
 */
 

@@ -34,6 +34,19 @@ struct Waits : testing::Test, ModulatorRig, LuaScripts
             },
             1);
         lua_setglobal(L, "reached");
+
+        // Runs code in the main state from a script's thread: a callback that the thread caused.
+        lua_pushlightuserdata(L, this);
+        lua_pushcclosure(
+            L,
+            [](lua_State* state)
+            {
+                auto& self = *static_cast<Waits*>(lua_touserdata(state, lua_upvalueindex(1)));
+                lua_pushboolean(state, self.panel.getLuaManager()->runCode(luaL_checkstring(state, 1)));
+                return 1;
+            },
+            1);
+        lua_setglobal(L, "callMain");
     }
 
     void setHook(const juce::String& body)
@@ -161,7 +174,7 @@ TEST_F(Waits, TwoWaitsOnTheMainStateBothReturnTheirValuesTheFirstAfterTheSecond)
         "mine true");
 }
 
-TEST_F(Waits, ASectionHeldByAWaiterBeneathIsRefusedInsteadOfWaitingForEver)
+TEST_F(Waits, WaitsForAWaiterBeneathAreRefusedInsteadOfWaitingForEver)
 {
     // The message thread waits inside a critical section; the hook comes on top and wants the section, which the
     // message thread could leave only once the hook has returned.
@@ -192,6 +205,29 @@ TEST_F(Waits, ASectionHeldByAWaiterBeneathIsRefusedInsteadOfWaitingForEver)
             return (waited + " " + evalLua(panel, "hookResult")).toStdString();
         },
         "true refused");
+
+    // A script thread waits inside a callback that it caused, on the main state; the message thread comes on top
+    // and waits for the thread to end, which it could only once the message thread has returned.
+    EXPECT_CHILD_OUTCOME(
+        [&]
+        {
+            run(R"(gate = Thread('gate')
+                   t = Thread('t')
+                   t:setThreadFunction(function() callMain('reached() gate:wait(60000)') end)
+                   t:startThread())");
+            waitForReached();
+            const auto refused = evalLua(panel, "select(2, pcall(t.waitForThreadToExit, t, -1))");
+            const auto timed = evalLua(panel, "t:waitForThreadToExit(0)");
+            run("gate:notify()");
+
+            for (int i = 0; i < 20000 && evalLua(panel, "t:isThreadRunning()") == "true"; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+            return (juce::String(refused.contains(refusal) ? "refused " : refused + " ") + timed + " " +
+                    evalLua(panel, "t:isThreadRunning()"))
+                .toStdString();
+        },
+        "refused false false");
 }
 
 TEST_F(Waits, TwoThreadsAndTheMessageThreadWaitingAndCallingAtRandomLoseNoCall)
