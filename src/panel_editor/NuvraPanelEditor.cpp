@@ -88,11 +88,10 @@ NuvraPanelEditor::~NuvraPanelEditor()
     viewport.reset();
 
     // No window may be left with a default look that is gone.
-    NuvraDefaultLooks::withdraw(defaultLook.get());
+    NuvraDefaultLooks::withdraw(this);
     setLookAndFeel(nullptr);
     canvasLook.reset();
     editorLook.reset();
-    defaultLook.reset();
     viewPortResizedMethod.bind(nullptr);
 }
 
@@ -414,10 +413,8 @@ void NuvraPanelEditor::panelLookChanged()
     setLookAndFeel(newEditorLook.get());
     editorLook = std::move(newEditorLook);
 
-    auto newDefaultLook = createLookAndFeelForScheme(scheme, true);
-    NuvraDefaultLooks::offer(newDefaultLook.get());
-    NuvraDefaultLooks::withdraw(defaultLook.get());
-    defaultLook = std::move(newDefaultLook);
+    // The default becomes a look of the same scheme.
+    NuvraDefaultLooks::offer(this, *editorLook);
 
     if (!getProperty(Ids::uiPanelLegacyMode))
         takeColoursFromLook();

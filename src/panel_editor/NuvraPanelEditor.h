@@ -78,7 +78,7 @@ private:
     NuvraComponentSelection selection;
 
     // The canvas's, the editor's own and the process default: each switch of look replaces all three.
-    std::unique_ptr<juce::LookAndFeel> canvasLook, editorLook, defaultLook;
+    std::unique_ptr<juce::LookAndFeel> canvasLook, editorLook;
 
     std::unique_ptr<NuvraPanelViewport> viewport;
     std::unique_ptr<NuvraPanelProperties> propertyPane;

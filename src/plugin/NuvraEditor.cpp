@@ -56,7 +56,7 @@ void NuvraEditor::becomeDefaultLookAndFeel()
 {
     // Set on the window too, so that it keeps its own scheme when another instance opens a window.
     setLookAndFeel(this);
-    NuvraDefaultLooks::offer(this);
+    NuvraDefaultLooks::offer(this, *this);
 }
 
 void NuvraEditor::resignAsDefaultLookAndFeel()

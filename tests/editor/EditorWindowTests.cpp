@@ -152,15 +152,17 @@ TEST_F(EditorWindow, TheColourSchemeIsChosenByItsExactNameWhenTheWindowOpens)
 
 TEST_F(EditorWindow, AnotherInstancesWindowLeavesThisOnesLookAlone)
 {
+    const auto ownBackground = windowBackground(*window);
     {
         NuvraProcessor other;
         other.getManager().setProperty(Ids::nuvraColourScheme, "Midnight");
         NuvraEditor otherWindow(other, other.getManager());
-        EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &otherWindow);
+        EXPECT_EQ(windowBackground(juce::LookAndFeel::getDefaultLookAndFeel()), windowBackground(otherWindow));
+        EXPECT_NE(windowBackground(otherWindow), ownBackground);
         EXPECT_EQ(&documents().getLookAndFeel(), window.get());
     }
 
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), window.get());
+    EXPECT_EQ(windowBackground(juce::LookAndFeel::getDefaultLookAndFeel()), ownBackground);
 }
 
 TEST_F(EditorWindow, PanelsLiveOnWhileTheWindowIsClosed)

@@ -216,17 +216,27 @@ TEST_F(PanelEditor, EachSwitchOfLookDeletesTheOldLooksAndAGoneEditorLeavesNoDefa
     editor.setProperty(Ids::uiPanelLookAndFeel, "V4 Dark");
     const auto after = current();
 
-    for (auto& old : before)
-        EXPECT_EQ(old.get(), nullptr) << "deleted, not leaked";
+    EXPECT_EQ(before[0].get(), nullptr) << "deleted, not leaked";
+    EXPECT_EQ(before[1].get(), nullptr) << "deleted, not leaked";
 
+    // The default is not replaced for a look of the same kind, which would tell every window on the desktop.
+    EXPECT_EQ(before[2].get(), after[2].get());
     auto* dark = dynamic_cast<juce::LookAndFeel_V4*>(after[2].get());
     ASSERT_NE(dark, nullptr) << "the process default";
     EXPECT_TRUE(dark->getCurrentColourScheme() == juce::LookAndFeel_V4::getDarkColourScheme());
     EXPECT_NE(after[0].get(), after[1].get());
     EXPECT_NE(after[1].get(), after[2].get());
 
+    // Another kind replaces it once the message loop runs.
+    editor.setProperty(Ids::uiPanelLookAndFeel, "V3");
+    deliverMessages();
+    const auto old = current();
+    EXPECT_EQ(after[2].get(), nullptr);
+    EXPECT_NE(dynamic_cast<juce::LookAndFeel_V3*>(old[2].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<juce::LookAndFeel_V4*>(old[2].get()), nullptr);
+
     processor.reset();
-    for (const auto& look : after)
+    for (const auto& look : old)
         EXPECT_EQ(look.get(), nullptr);
     EXPECT_NE(&juce::LookAndFeel::getDefaultLookAndFeel(), nullptr);
     juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);

@@ -77,18 +77,24 @@ double SessionHost::addInstance(const juce::MemoryBlock& state, bool withEditor)
     processor.prepareToPlay(sampleRate, blockSize);
     setChunk(processor, state);
 
-    if (withEditor)
-    {
-        instance->editor.reset(processor.createEditorIfNeeded());
-        auto& editor = *instance->editor;
-        const int offset = 24 * (int) instances.size() % 400;
-        editor.setTopLeftPosition(offset, offset);
-        editor.addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
-        editor.setVisible(true);
-    }
-
     instances.push_back(std::move(instance));
+    if (withEditor)
+        openEditor(getNumInstances() - 1);
+
     return secondsSince(start);
+}
+
+void SessionHost::openEditor(int index)
+{
+    auto& instance = getInstance(index);
+    jassert(instance.editor == nullptr);
+    instance.editor.reset(instance.processor->createEditorIfNeeded());
+
+    auto& editor = *instance.editor;
+    const int offset = 24 * index % 400;
+    editor.setTopLeftPosition(offset, offset);
+    editor.addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+    editor.setVisible(true);
 }
 
 double SessionHost::closeInstance()

@@ -33,6 +33,9 @@ public:
         desktop; the seconds that took. Nothing posted meanwhile is delivered. */
     double addInstance(const juce::MemoryBlock& state, bool withEditor = true);
 
+    /** Opens the editor of an instance restored without one, on the desktop as addInstance does. */
+    void openEditor(int index);
+
     /** Closes the newest instance, its editor first as hosts do; the seconds that took. */
     double closeInstance();
 
