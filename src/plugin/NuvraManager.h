@@ -169,7 +169,8 @@ private:
     std::unique_ptr<juce::XmlElement> saveInstancePanel();
     juce::ValueTree describeInstancePanel(NuvraPanel& panel, const juce::ValueTree& customData) const;
     bool isAsRestored(const juce::XmlElement& state) const;
-    void applyRestoredState();
+    void applyRestoredState(juce::ValueTree state = {});
+    juce::ValueTree unpackRestoredState() const;
     void restoreSettings(const juce::ValueTree& state);
     std::unique_ptr<juce::XmlElement> restoreAllPanels(const juce::ValueTree& state);
     std::unique_ptr<juce::XmlElement> restoreInstancePanel(const juce::ValueTree& state);
@@ -195,9 +196,10 @@ private:
     juce::ValueTree instanceTree;
     juce::ValueTree instanceResourcesTree;
 
-    // What the host set last, and what a save would have made of it right afterwards.
-    juce::ValueTree restoredState;
-    std::unique_ptr<juce::XmlElement> stateAfterRestore;
+    // What the host set last, and the text of what a save would have made of it right afterwards, both packed: as a
+    // tree and an XML document they cost more than the open panels they describe. Empty when there is none.
+    juce::MemoryBlock restoredState;
+    juce::MemoryBlock stateAfterRestore;
 
     const NuvraMappedMemory::Keeping keepsQueueRoom; // a closing panel's queues leave their room to the next one
     juce::ApplicationCommandManager commandManager;

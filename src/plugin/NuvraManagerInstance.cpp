@@ -53,7 +53,7 @@ void NuvraManager::finishInstanceStart(std::optional<bool> licenseAnswer)
     restoreEditorBounds();
     if (auto* openEditor = getEditor())
         openEditor->activePanelChanged();
-    if (restoredState.isValid())
+    if (!restoredState.isEmpty())
         applyRestoredState();
 }
 

@@ -32,6 +32,39 @@ void copySettings(const juce::ValueTree& source, juce::ValueTree& destination)
         if (const auto name = source.getPropertyName(i); !describesProgram(name))
             destination.setProperty(name, source[name], nullptr);
 }
+
+// The fastest level: a panel's trees repeat the same names and values, and even so shrink some twenty times.
+constexpr int packingLevel = 1;
+
+juce::MemoryBlock pack(const std::function<void(juce::OutputStream&)>& write)
+{
+    juce::MemoryBlock packed;
+    {
+        juce::MemoryOutputStream stream(packed, false);
+        juce::GZIPCompressorOutputStream compressor(stream, packingLevel);
+        write(compressor);
+    }
+    return packed;
+}
+
+juce::String textOf(const juce::XmlElement& state)
+{
+    return state.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::MemoryBlock packText(const juce::XmlElement& state)
+{
+    const auto text = textOf(state);
+    return pack([&text](juce::OutputStream& stream) { stream.write(text.toRawUTF8(), text.getNumBytesAsUTF8()); });
+}
+
+/** An instance's state holds the time of its program, which every save writes anew: it is compared without it. */
+std::unique_ptr<juce::XmlElement> withoutTime(std::unique_ptr<juce::XmlElement> state)
+{
+    if (state != nullptr && state->hasAttribute(Ids::time))
+        state->setAttribute(Ids::time, juce::String());
+    return state;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> NuvraManager::saveState()
@@ -39,7 +72,7 @@ std::unique_ptr<juce::XmlElement> NuvraManager::saveState()
     const juce::MessageManagerLock messageLock;
 
     if (restoring || isTimerRunning(pendingRestoreTimerId))
-        return restoredState.createXml();
+        return unpackRestoredState().createXml();
 
     return isSingleInstance() ? saveInstancePanel() : saveAllPanels();
 }
@@ -52,11 +85,11 @@ std::unique_ptr<juce::XmlElement> NuvraManager::saveAllPanels()
         getPanel(i)->saveCustomData();
     }
 
-    if (stateAfterRestore != nullptr && isAsRestored(*managerTree.createXml()))
-        return restoredState.createXml();
+    if (!stateAfterRestore.isEmpty() && isAsRestored(*managerTree.createXml()))
+        return unpackRestoredState().createXml();
 
     stateAfterRestore.reset();
-    restoredState = {};
+    restoredState.reset();
 
     for (const auto& panel : panels)
         if (panel->hasChangedSinceSave())
@@ -71,15 +104,22 @@ std::unique_ptr<juce::XmlElement> NuvraManager::saveInstancePanel()
 
     // A panel that failed to open must not cost the host the state it had for it.
     if (panel == nullptr)
-        return restoredState.createXml();
+        return unpackRestoredState().createXml();
 
     panel->deliverPendingValues();
     auto state = describeInstancePanel(*panel, panel->getCustomData()).createXml();
-    if (stateAfterRestore == nullptr)
+    if (stateAfterRestore.isEmpty())
         return state;
 
-    stateAfterRestore->setAttribute(Ids::time, state->getStringAttribute(Ids::time));
-    return isAsRestored(*state) ? restoredState.createXml() : std::move(state);
+    // Compared with the time as the restore had it; the time that the state says is kept in its place.
+    const bool hasTime = state->hasAttribute(Ids::time);
+    const auto time = state->getStringAttribute(Ids::time);
+    state = withoutTime(std::move(state));
+    const bool asRestored = isAsRestored(*state);
+    if (hasTime)
+        state->setAttribute(Ids::time, time);
+
+    return asRestored ? unpackRestoredState().createXml() : std::move(state);
 }
 
 juce::ValueTree NuvraManager::describeInstancePanel(NuvraPanel& panel, const juce::ValueTree& customData) const
@@ -94,7 +134,27 @@ juce::ValueTree NuvraManager::describeInstancePanel(NuvraPanel& panel, const juc
 
 bool NuvraManager::isAsRestored(const juce::XmlElement& state) const
 {
-    return state.isEquivalentTo(stateAfterRestore.get(), false);
+    // Unpacked and compared as text, which tells apart exactly what the elements' comparison would.
+    juce::MemoryBlock restoredText;
+    {
+        juce::MemoryInputStream stream(stateAfterRestore, false);
+        juce::GZIPDecompressorInputStream decompressor(stream);
+        juce::MemoryOutputStream(restoredText, false).writeFromInputStream(decompressor, -1);
+    }
+
+    const auto text = textOf(state);
+    return restoredText.getSize() == text.getNumBytesAsUTF8() &&
+           std::memcmp(restoredText.getData(), text.toRawUTF8(), restoredText.getSize()) == 0;
+}
+
+juce::ValueTree NuvraManager::unpackRestoredState() const
+{
+    if (restoredState.isEmpty())
+        return {};
+
+    juce::MemoryInputStream stream(restoredState, false);
+    juce::GZIPDecompressorInputStream decompressor(stream);
+    return juce::ValueTree::readFromStream(decompressor);
 }
 
 bool NuvraManager::restoreState(const juce::ValueTree& state)
@@ -111,12 +171,13 @@ bool NuvraManager::restoreState(const juce::ValueTree& state)
     }
 
     const juce::MessageManagerLock messageLock;
-    restoredState = state.createCopy();
-    applyRestoredState();
+    restoredState = pack([&state](juce::OutputStream& stream) { state.writeToStream(stream); });
+    // A copy, because scripts are handed parts of it.
+    applyRestoredState(state.createCopy());
     return true;
 }
 
-void NuvraManager::applyRestoredState()
+void NuvraManager::applyRestoredState(juce::ValueTree state)
 {
     // Closing a panel would pull it from under a script or a command that is waiting in a dialog.
     if (restoring || (!isSingleInstance() && !panels.empty() && NuvraDialogs::ScopedWait::isActive()))
@@ -128,9 +189,11 @@ void NuvraManager::applyRestoredState()
     stopTimer(pendingRestoreTimerId);
     restoring = true;
 
-    // A copy, because scripts are handed parts of it.
-    const auto state = restoredState.createCopy();
-    stateAfterRestore = isSingleInstance() ? restoreInstancePanel(state) : restoreAllPanels(state);
+    if (!state.isValid())
+        state = unpackRestoredState();
+
+    const auto after = isSingleInstance() ? withoutTime(restoreInstancePanel(state)) : restoreAllPanels(state);
+    stateAfterRestore = after != nullptr ? packText(*after) : juce::MemoryBlock();
 
     restoring = false;
 }
