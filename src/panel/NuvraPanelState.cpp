@@ -72,10 +72,13 @@ juce::String NuvraPanel::restoreState(const juce::ValueTree& saved)
     {
         // Here the opening ends with the program that the controls record as they restore. Unless a script recorded
         // values before, or the saved custom data lets the restore-state method see the controls first, they are made
-        // showing their values of it, and the program finds nothing to redo.
-        const juce::ScopedValueSetter<bool> takingValues(
-            controlsTakeProgramValues, manager.getInstanceMode() == InstanceMulti && programValues.empty() &&
-                                           !saved.getChildWithName(Ids::panelCustomData).isValid());
+        // showing their values of it, and the program finds nothing to redo. Every save writes custom data, empty
+        // without a save-state method; only a method that will be handed it can see the controls.
+        const bool methodSeesControls =
+            saved.getChildWithName(Ids::panelCustomData).isValid() && methods[restoreStateMethod].isCallable();
+        const juce::ScopedValueSetter<bool> takingValues(controlsTakeProgramValues,
+                                                         manager.getInstanceMode() == InstanceMulti &&
+                                                             programValues.empty() && !methodSeesControls);
         programValues.reserve(programValues.size() + (size_t) saved.getNumChildren());
         getEditor(true)->restoreState(saved);
     }
