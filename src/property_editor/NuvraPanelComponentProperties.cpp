@@ -12,6 +12,8 @@
 #include "property_editor/NuvraPropertyComponent.h"
 #include "shared/MidiUtilities.h"
 
+#include <utility>
+
 namespace
 {
 const juce::String noChoice = "-- None";
@@ -332,7 +334,23 @@ void NuvraPanelComponentProperties::resized()
 
 void NuvraPanelComponentProperties::changeListenerCallback(juce::ChangeBroadcaster*)
 {
+    // In run mode the pane is hidden: each open panel of a session would make its sheet of a hundred rows for
+    // nobody, one after the other, while the host's window waits.
+    for (auto* parent = getParentComponent(); parent != nullptr && parent != &owner;
+         parent = parent->getParentComponent())
+        if (!parent->isVisible())
+        {
+            selectionWaiting = true;
+            return;
+        }
+
     showSelection();
+}
+
+void NuvraPanelComponentProperties::paneShown()
+{
+    if (std::exchange(selectionWaiting, false))
+        showSelection();
 }
 
 void NuvraPanelComponentProperties::showSelection()

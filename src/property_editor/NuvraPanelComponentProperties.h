@@ -43,6 +43,9 @@ public:
     const juce::ValueTree& getMergedTree() const { return mergedTree; }
     const juce::StringArray& getLinkChoices() const { return linkProperties; }
 
+    /** The pane that holds the sheet shows again: the selection that changed meanwhile is shown now. */
+    void paneShown();
+
     void visibilityChanged() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -76,6 +79,7 @@ private:
     // Which member each value of the merged component comes from, by property.
     std::map<const void*, size_t> valueSources;
     bool takingMemberValues = false;
+    bool selectionWaiting = false; // changed while the pane was hidden
     int lastMultipleCount = -1;
     juce::String filter;
     juce::PropertyPanel panel;

@@ -49,6 +49,12 @@ NuvraPanelComponentProperties& NuvraPanelProperties::getSheet()
     return *dynamic_cast<NuvraPanelComponentProperties*>(tabs->getTabContentComponent(0));
 }
 
+void NuvraPanelProperties::visibilityChanged()
+{
+    if (isVisible())
+        getSheet().paneShown();
+}
+
 void NuvraPanelProperties::refreshAllPanes()
 {
     for (int i = 0; i < tabs->getNumTabs(); ++i)

@@ -27,6 +27,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void visibilityChanged() override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override {}
 
 private:

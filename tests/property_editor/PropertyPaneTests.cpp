@@ -28,6 +28,9 @@ void collectRows(juce::Component& parent, juce::Array<NuvraPropertyComponent*>& 
 
 struct PropertyPane : testing::Test, ModulatorRig
 {
+    // The pane shows in edit mode only; hidden with it, the sheet follows no selection.
+    PropertyPane() { editor().setProperty(Ids::uiPanelEditMode, true); }
+
     NuvraComponent& knob(const juce::String& name, int number = 7)
     {
         auto& modulator = addModulator(name, CC, number);
@@ -386,6 +389,27 @@ TEST_F(PropertyPane, RefreshingThePanesFollowsNewModulators)
             ASSERT_NE(combo, nullptr);
             EXPECT_EQ(combo->getItemText(2), "Second");
         }
+}
+
+TEST_F(PropertyPane, InRunModeTheSheetWaitsForThePaneToShowTheSelection)
+{
+    auto& first = knob("First");
+    editor().setProperty(Ids::uiPanelEditMode, false);
+    ASSERT_FALSE(pane().isVisible());
+
+    // A panel's opening tells its selection; hidden, nothing is made of it.
+    sheet().changeListenerCallback(&editor().getSelection());
+    EXPECT_FALSE(sheet().getTree().isValid());
+    EXPECT_TRUE(rows().isEmpty());
+
+    editor().setProperty(Ids::uiPanelEditMode, true);
+    EXPECT_EQ(sheet().getTree(), panel.getObjectTree());
+    EXPECT_FALSE(rows().isEmpty());
+
+    // Selected in edit mode, shown at once.
+    editor().getSelection().addToSelection(&first);
+    sheet().changeListenerCallback(&editor().getSelection());
+    EXPECT_EQ(sheet().getTree(), first.getOwner().getObjectTree());
 }
 
 TEST_F(PropertyPane, AHiddenSheetShowsNothingAndGathersThePanelAnewWhenShownAgain)
