@@ -2,6 +2,7 @@
 
 #include "lookandfeel/NuvraColourSchemes.h"
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "support/Pictures.h"
 #include "support/SavedPanels.h"
 #include "support/SessionHost.h"
 
@@ -24,19 +25,6 @@ void collectLabels(juce::Component& parent, std::vector<juce::Component::SafePoi
     }
 }
 
-juce::Image picture(juce::Component& component, const juce::String& name)
-{
-    deliverMessages();
-    const auto image = component.createComponentSnapshot(component.getLocalBounds());
-
-    const auto file = juce::File(NUVRA_TEST_OUTPUT_DIR).getChildFile(name + ".png");
-    file.deleteFile();
-    file.create();
-    juce::FileOutputStream stream(file);
-    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
-    return image;
-}
-
 /** What a host saved of an instance without panels, in this scheme. */
 juce::MemoryBlock emptyState(const juce::String& scheme)
 {
@@ -53,19 +41,12 @@ juce::Colour menuBarColour(const NuvraColourScheme& scheme)
         .overlaidWith(scheme.getUIColour(UIColour::widgetBackground).withAlpha(0.4f));
 }
 
-MATCHER_P(IsNear, expected, "is near " + expected.toString().toStdString())
-{
-    *result_listener << arg.toString();
-    return std::abs(arg.getRed() - expected.getRed()) <= 6 && std::abs(arg.getGreen() - expected.getGreen()) <= 6 &&
-           std::abs(arg.getBlue() - expected.getBlue()) <= 6;
-}
-
 /** An alert as the system's dialogs make it, from the default look, and the colour of its background. */
 juce::Colour alertBackground(const juce::String& name)
 {
     const std::unique_ptr<juce::AlertWindow> alert(juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow(
         "Nuvra", "Something to say", "OK", {}, {}, juce::MessageBoxIconType::InfoIcon, 1, nullptr));
-    return picture(*alert, name).getPixelAt(alert->getWidth() - 12, 12);
+    return Pictures::render(*alert, name).getPixelAt(alert->getWidth() - 12, 12);
 }
 
 TEST(SessionLooks, OpeningAndClosingOtherInstancesLeavesTheLookOfTheFirstOnesWindowAlone)
@@ -109,18 +90,20 @@ TEST(SessionLooks, EachWindowKeepsItsSchemeAndTheDialogsTakeTheNewestWindows)
     host.addInstance(emptyState("Dark"));
 
     const auto light = *findColourScheme("Light"), dark = *findColourScheme("Dark");
-    EXPECT_THAT(picture(*host.getInstance(0).editor, "session-window-light").getPixelAt(700, 1),
-                IsNear(menuBarColour(light)));
-    EXPECT_THAT(picture(*host.getInstance(1).editor, "session-window-dark").getPixelAt(700, 1),
-                IsNear(menuBarColour(dark)));
+    EXPECT_TRUE(
+        Pictures::isNear(Pictures::render(*host.getInstance(0).editor, "session-window-light").getPixelAt(700, 1),
+                         menuBarColour(light)));
+    EXPECT_TRUE(Pictures::isNear(
+        Pictures::render(*host.getInstance(1).editor, "session-window-dark").getPixelAt(700, 1), menuBarColour(dark)));
 
     const auto alertColourOf = [](const NuvraColourScheme& scheme)
     { return juce::LookAndFeel_V4(scheme).findColour(juce::AlertWindow::backgroundColourId); };
-    EXPECT_THAT(alertBackground("session-alert-dark"), IsNear(alertColourOf(dark)));
+    EXPECT_TRUE(Pictures::isNear(alertBackground("session-alert-dark"), alertColourOf(dark)));
 
     host.closeInstance();
-    EXPECT_THAT(alertBackground("session-alert-light"), IsNear(alertColourOf(light)));
-    EXPECT_THAT(picture(*host.getInstance(0).editor, "session-window-light-alone").getPixelAt(700, 1),
-                IsNear(menuBarColour(light)));
+    EXPECT_TRUE(Pictures::isNear(alertBackground("session-alert-light"), alertColourOf(light)));
+    EXPECT_TRUE(
+        Pictures::isNear(Pictures::render(*host.getInstance(0).editor, "session-window-light-alone").getPixelAt(700, 1),
+                         menuBarColour(light)));
 }
 } // namespace
