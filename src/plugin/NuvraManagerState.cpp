@@ -36,26 +36,39 @@ void copySettings(const juce::ValueTree& source, juce::ValueTree& destination)
 // The fastest level: a panel's trees repeat the same names and values, and even so shrink some twenty times.
 constexpr int packingLevel = 1;
 
+/** Written whole first and compressed in one go: the compressor costs as much per write as per kilobyte, and trees
+    and XML are written a name or a value at a time. */
 juce::MemoryBlock pack(const std::function<void(juce::OutputStream&)>& write)
 {
+    juce::MemoryBlock plain;
+    {
+        juce::MemoryOutputStream stream(plain, false);
+        write(stream);
+    }
+
     juce::MemoryBlock packed;
     {
         juce::MemoryOutputStream stream(packed, false);
         juce::GZIPCompressorOutputStream compressor(stream, packingLevel);
-        write(compressor);
+        compressor.write(plain.getData(), plain.getSize());
     }
     return packed;
 }
 
-juce::String textOf(const juce::XmlElement& state)
+juce::MemoryBlock textOf(const juce::XmlElement& state)
 {
-    return state.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    juce::MemoryBlock text;
+    {
+        juce::MemoryOutputStream stream(text, false);
+        state.writeTo(stream, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+    return text;
 }
 
 juce::MemoryBlock packText(const juce::XmlElement& state)
 {
-    const auto text = textOf(state);
-    return pack([&text](juce::OutputStream& stream) { stream.write(text.toRawUTF8(), text.getNumBytesAsUTF8()); });
+    return pack([&state](juce::OutputStream& stream)
+                { state.writeTo(stream, juce::XmlElement::TextFormat().singleLine().withoutHeader()); });
 }
 
 /** An instance's state holds the time of its program, which every save writes anew: it is compared without it. */
@@ -142,9 +155,7 @@ bool NuvraManager::isAsRestored(const juce::XmlElement& state) const
         juce::MemoryOutputStream(restoredText, false).writeFromInputStream(decompressor, -1);
     }
 
-    const auto text = textOf(state);
-    return restoredText.getSize() == text.getNumBytesAsUTF8() &&
-           std::memcmp(restoredText.getData(), text.toRawUTF8(), restoredText.getSize()) == 0;
+    return restoredText == textOf(state);
 }
 
 juce::ValueTree NuvraManager::unpackRestoredState() const
