@@ -90,6 +90,8 @@ TEST_F(PropertyPanePictures, AtTheDefaultSizeEveryLabelAndExpressionShowsWholeWo
     saved.appendChild(control("Cutoff", Ids::uiSlider, "20 20 64 64"), nullptr);
     saved.appendChild(control("Wave", Ids::uiCombo, "120 20 120 32"), nullptr);
     auto& panel = *manager().addPanel(saved);
+    // The pane shows in edit mode; hidden, its sheet waits to be shown.
+    panel.getEditor()->setProperty(Ids::uiPanelEditMode, true);
     deliverMessages();
 
     struct Shot
