@@ -413,8 +413,11 @@ void NuvraPanelEditor::panelLookChanged()
     setLookAndFeel(newEditorLook.get());
     editorLook = std::move(newEditorLook);
 
-    // The default becomes a look of the same scheme.
-    NuvraDefaultLooks::offer(this, *editorLook);
+    // The default becomes a look of the same scheme; a scheme that names no look offers none.
+    if (editorLook != nullptr)
+        NuvraDefaultLooks::offer(this, *editorLook);
+    else
+        NuvraDefaultLooks::withdraw(this);
 
     if (!getProperty(Ids::uiPanelLegacyMode))
         takeColoursFromLook();
