@@ -8,10 +8,12 @@ set_property(CACHE NUVRA_SANITIZE PROPERTY STRINGS "" address thread)
 
 set(NUVRA_FUZZ OFF)
 
-# The bundle leaves the runtime to the program that loads it, which has it built in.
+# The bundle leaves the runtime to the program that loads it, which has it built in. Its thread-local data must be
+# aligned so that the runtime does not misread where it lies (see the source).
 function(nuvra_sanitize_bundle target)
     if(NOT NUVRA_SANITIZE STREQUAL "")
         target_link_options(${target} PRIVATE -Wl,-z,undefs)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizedBundleTls.cpp)
     endif()
 endfunction()
 

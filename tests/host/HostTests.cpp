@@ -1,7 +1,46 @@
 #include "host/HostedPlugin.h"
 
+#include <link.h>
+
 namespace
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+/** The alignment of a loaded module's thread-local block (0 when it has none), or nothing when it is not loaded. */
+std::optional<size_t> threadDataAlignment(const juce::File& module)
+{
+    struct Search
+    {
+        juce::File module;
+        std::optional<size_t> alignment;
+    } search{module, {}};
+
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data)
+        {
+            auto& wanted = *static_cast<Search*>(data);
+            if (info->dlpi_name == nullptr || *info->dlpi_name != '/' || juce::File(info->dlpi_name) != wanted.module)
+                return 0;
+            wanted.alignment = 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS)
+                    wanted.alignment = (size_t) info->dlpi_phdr[i].p_align;
+            return 1;
+        },
+        &search);
+    return search.alignment;
+}
+
 /** A saved project: one panel with these properties and a slider on CC 7, exported as the first parameter. */
 juce::ValueTree stateWithPanel(std::initializer_list<juce::NamedValueSet::NamedValue> properties)
 {
@@ -48,6 +87,20 @@ TEST(Host, ModuleKeepsItsLuaToItself)
     EXPECT_NE(library.getFunction("GetPluginFactory"), nullptr);
     for (const char* symbol : {"lua_pcall", "luaL_newstate", "luaopen_bit"})
         EXPECT_EQ(library.getFunction(symbol), nullptr) << symbol;
+}
+
+// The sanitizers' runtime misreads where a loaded module's thread-local block lies when the block starts 16 bytes into
+// a page, which a small block aligned to 16 bytes or less does about one time in 64; the leak check at exit then dies.
+TEST(Host, SanitizedModuleAlignsItsThreadDataForTheLeakCheck)
+{
+    if (!sanitized)
+        GTEST_SKIP() << "only the sanitizers' runtime misreads it";
+
+    const HostedPlugin plugin;
+    const auto module = HostedPlugin::builtBundle().findChildFiles(juce::File::findFiles, true, "*.so")[0];
+    const auto alignment = threadDataAlignment(module);
+    ASSERT_TRUE(alignment.has_value()) << module.getFullPathName() << " is not loaded";
+    EXPECT_GT(*alignment, 16u);
 }
 
 TEST(Host, AudioIsUntouchedAndRoutedMidiKeepsItsPlace)
