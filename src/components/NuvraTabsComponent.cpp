@@ -2,6 +2,7 @@
 
 #include "components/NuvraDrawingHelpers.h"
 #include "lookandfeel/NuvraControlLook.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "midi/NuvraModulatorExpression.h"
@@ -319,6 +320,7 @@ void NuvraTabsComponent::askAndRemoveTab()
     juce::PopupMenu menu;
     for (int i = 0; i < names.size(); ++i)
         menu.addItem(i + 1, names[i], true, false);
+    NuvraDefaultLooks::giveLook(menu, this);
     menu.showMenuAsync(juce::PopupMenu::Options(),
                        [self = SafePointer<NuvraTabsComponent>(this)](int chosen)
                        {

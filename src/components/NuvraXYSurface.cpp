@@ -1,6 +1,7 @@
 #include "components/NuvraXYSurface.h"
 
 #include "components/NuvraDrawingHelpers.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelResource.h"
@@ -363,12 +364,14 @@ void NuvraXYSurface::showModulatorMenu()
         return;
 
     // Asynchronous: a plug-in must not run a modal loop inside the host's.
-    getModulatorMenu().showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
-                                     [safe = juce::WeakReference<NuvraXYSurface>(this)](int result)
-                                     {
-                                         if (auto* surface = safe.get())
-                                             surface->handleModulatorMenu(result);
-                                     });
+    auto menu = getModulatorMenu();
+    NuvraDefaultLooks::giveLook(menu, this);
+    menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
+                       [safe = juce::WeakReference<NuvraXYSurface>(this)](int result)
+                       {
+                           if (auto* surface = safe.get())
+                               surface->handleModulatorMenu(result);
+                       });
 }
 
 void NuvraXYSurface::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)

@@ -1,5 +1,6 @@
 #include "dialogs/ModalDialog.h"
 
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "shared/NuvraDialogs.h"
 
 namespace
@@ -14,6 +15,12 @@ void setOptions(juce::DialogWindow::LaunchOptions& options, const juce::String& 
     options.useNativeTitleBar = true;
     options.resizable = resizable;
 }
+/** They float on the desktop, in the look of the instance that the dialog serves. */
+void giveTooltipsTheirLook(juce::TooltipWindow& tooltips, juce::Component* componentToCentreAround)
+{
+    NuvraDefaultLooks::giveLook(tooltips, componentToCentreAround != nullptr ? componentToCentreAround
+                                                                             : NuvraDialogs::ScopedServing::current());
+}
 } // namespace
 
 int showModalDialog(const juce::String& title, juce::Component* content, bool resizable,
@@ -24,7 +31,8 @@ int showModalDialog(const juce::String& title, juce::Component* content, bool re
     options.content.setNonOwned(content);
 
     // Tooltips of the content show only while a tooltip window exists.
-    const juce::TooltipWindow tooltips;
+    juce::TooltipWindow tooltips;
+    giveTooltipsTheirLook(tooltips, componentToCentreAround);
     return NuvraDialogs::get().runModal(options);
 }
 
@@ -33,6 +41,7 @@ void showDialog(const juce::String& title, std::unique_ptr<juce::Component> cont
 {
     // Tooltips of the content show only while a tooltip window exists: this one goes with the callback.
     auto tooltips = std::make_shared<juce::TooltipWindow>();
+    giveTooltipsTheirLook(*tooltips, componentToCentreAround);
     const juce::Component::SafePointer<juce::Component> shown(content.get());
 
     juce::DialogWindow::LaunchOptions options;
@@ -50,6 +59,7 @@ void showDialog(const juce::String& title, juce::Component& content, bool resiza
                 juce::Component& componentToCentreAround, std::function<void(int)> onClosed)
 {
     auto tooltips = std::make_shared<juce::TooltipWindow>();
+    giveTooltipsTheirLook(*tooltips, &componentToCentreAround);
     juce::DialogWindow::LaunchOptions options;
     setOptions(options, title, resizable, &componentToCentreAround);
     options.content.setNonOwned(&content);

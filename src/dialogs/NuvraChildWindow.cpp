@@ -1,6 +1,7 @@
 #include "dialogs/NuvraChildWindow.h"
 
 #include "dialogs/NuvraChildWindowContainer.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "plugin/NuvraWindowManager.h"
 #include "shared/WindowLimits.h"
 
@@ -12,6 +13,10 @@ NuvraChildWindow::NuvraChildWindow(NuvraWindowManager& windowManager)
     setAlwaysOnTop(!juce::JUCEApplicationBase::isStandaloneApp());
     addKeyListener(this);
     setSize(800, 500);
+
+    // The instance's own look, not the newest instance's; its tooltips float on the desktop too.
+    NuvraDefaultLooks::giveLook(*this, &owner.getManager());
+    NuvraDefaultLooks::giveLook(tooltipWindow, &owner.getManager());
 
     // Last, because each of the settings above would make the native window anew.
     addToDesktop();

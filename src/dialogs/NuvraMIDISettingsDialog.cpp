@@ -32,6 +32,24 @@ void NuvraMIDISettingsDialog::resized()
     tabs.setBounds(getLocalBounds());
 }
 
+void NuvraMIDISettingsDialog::lookAndFeelChanged()
+{
+    colourTabs();
+}
+
+void NuvraMIDISettingsDialog::parentHierarchyChanged()
+{
+    colourTabs();
+}
+
+void NuvraMIDISettingsDialog::colourTabs()
+{
+    const auto tabColour = findColour(juce::ResizableWindow::backgroundColourId);
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (tabs.getTabBackgroundColour(i) != tabColour)
+            tabs.setTabBackgroundColour(i, tabColour);
+}
+
 void showMIDISettingsDialog(NuvraPanel& panel)
 {
     auto* editor = panel.getEditor(true);

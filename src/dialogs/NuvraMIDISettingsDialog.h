@@ -14,8 +14,13 @@ public:
     // Keeps the base name: its window is titled with the panel's name and "Unknown".
     juce::uint8 getType() override;
     void resized() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
+    /** The tabs take the window's background, known only once the dialog is inside its window. */
+    void colourTabs();
+
     NuvraPanel& panel;
     juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
 };

@@ -1,6 +1,7 @@
 #include "dialogs/NuvraSysExEditor.h"
 
 #include "ids/NuvraIDManager.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraManager.h"
 #include "shared/NuvraDialogs.h"
@@ -192,12 +193,14 @@ void NuvraSysExEditor::mouseDown(const juce::MouseEvent& event)
 
     // Not a nested loop: a host's window may need its events meanwhile.
     juce::Component::SafePointer<NuvraSysExEditor> alive(this);
-    createInsertMenu().showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
-                                     [alive, cellIndex](int result)
-                                     {
-                                         if (alive != nullptr && result != 0)
-                                             alive->insertFromMenu(cellIndex, result);
-                                     });
+    auto menu = createInsertMenu();
+    NuvraDefaultLooks::giveLook(menu, this);
+    menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition(),
+                       [alive, cellIndex](int result)
+                       {
+                           if (alive != nullptr && result != 0)
+                               alive->insertFromMenu(cellIndex, result);
+                       });
 }
 
 juce::PopupMenu NuvraSysExEditor::createInsertMenu() const

@@ -11,6 +11,7 @@
 #include "lua_bindings/LAudioFormatManager.h"
 #include "lua_bindings/LuaScriptContext.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 
@@ -164,6 +165,7 @@ void NuvraLuaManager::openStates()
     utils = std::make_unique<NuvraLuaUtils>();
 
     mainContext = std::make_unique<LuaScriptContext>(mainState->get(), methodManager.getCallLock());
+    mainContext->serveWindowsOf([this]() -> juce::Component* { return owner.getEditor(false); });
 
     registerCommonInterface(mainState->get());
     registerSystemClasses(mainState->get());
@@ -182,6 +184,7 @@ void NuvraLuaManager::openSecondState() const
     lua_gc(state->get(), LUA_GCSTOP, 0);
 
     auto context = std::make_unique<LuaScriptContext>(state->get(), methodManager.getCallLock());
+    context->serveWindowsOf([this]() -> juce::Component* { return owner.getEditor(false); });
     registerCommonInterface(state->get());
     guardConstructors(state->get());
 

@@ -14,6 +14,7 @@
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
 #include "panel_editor/NuvraPanelCanvas.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "shared/NuvraDialogs.h"
@@ -461,8 +462,9 @@ void NuvraLuaMethodManager::reportFailure(const CallFailure& failure)
         handle->method->publishValidFlag();
 
     // An error in a knob's method comes in the middle of its drag.
-    alertsAfterRelease.call([message = NuvraDialogs::Message{"Callback error: " + name, error + "\n\nMethod disabled"}]
-                            { NuvraDialogs::get().showAlert(message); });
+    NuvraDialogs::Message message{"Callback error: " + name, error + "\n\nMethod disabled"};
+    message.servedBy = owner.getOwner().getEditor(false);
+    alertsAfterRelease.call([message] { NuvraDialogs::get().showAlert(message); });
     logAt(NuvraLog::LuaError, "Callback error: [" + name + "] " + error + " " + error + ".\nMethod disabled");
 
     if (methodEditor != nullptr)

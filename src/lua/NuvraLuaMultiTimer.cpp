@@ -3,6 +3,8 @@
 #include "lua/LuaIncludes.h"
 #include "lua/NuvraLuaManager.h"
 #include "lua/NuvraLuaState.h"
+#include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "shared/NuvraDialogs.h"
 
 NuvraLuaMultiTimer::NuvraLuaMultiTimer(NuvraLuaManager& luaManager) : owner(luaManager) {}
@@ -87,5 +89,9 @@ void NuvraLuaMultiTimer::timerCallback(int timerId)
         failed->second.enabled = false;
 
     NuvraDialogs::get().showAlert({"Timer callback error, timer id that failed was: " + juce::String(timerId),
-                                   "lua runtime error\n" + *error + "\n\nCallback disabled"});
+                                   "lua runtime error\n" + *error + "\n\nCallback disabled",
+                                   {"OK"},
+                                   juce::MessageBoxIconType::WarningIcon,
+                                   {},
+                                   owner.getOwner().getEditor(false)});
 }

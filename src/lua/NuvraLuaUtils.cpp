@@ -3,6 +3,7 @@
 #include "lua/LuaIncludes.h"
 #include "lua_bindings/LMemoryBlock.h"
 #include "lua_bindings/LuaBinding.h"
+#include "lua_bindings/LuaScriptContext.h"
 #include "midi/NuvraMidiPorts.h"
 #include "shared/NuvraDialogs.h"
 
@@ -22,9 +23,9 @@ void requireMessageThread(const char* function)
         throw std::runtime_error(std::string(function) + " can only be used on the message thread");
 }
 
-void showAlert(const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon)
+void showAlert(lua_State* caller, const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon)
 {
-    NuvraDialogs::get().showAlert({title, message, {"OK"}, icon});
+    NuvraDialogs::get().showAlert({title, message, {"OK"}, icon, {}, LuaScriptContext::servedBy(caller)});
 }
 
 juce::Array<juce::File> chooseFiles(NuvraDialogs::FileRequest::Kind kind, const juce::String& title,
@@ -133,21 +134,26 @@ juce::MemoryBlock NuvraLuaUtils::unpackDsiData(const juce::MemoryBlock& packedDa
     return out.getMemoryBlock();
 }
 
-void NuvraLuaUtils::warnWindow(const juce::String& title, const juce::String& message)
+void NuvraLuaUtils::warnWindow(lua_State* caller, const juce::String& title, const juce::String& message)
 {
-    showAlert(title, message, juce::MessageBoxIconType::WarningIcon);
+    showAlert(caller, title, message, juce::MessageBoxIconType::WarningIcon);
 }
 
-void NuvraLuaUtils::infoWindow(const juce::String& title, const juce::String& message)
+void NuvraLuaUtils::infoWindow(lua_State* caller, const juce::String& title, const juce::String& message)
 {
-    showAlert(title, message, juce::MessageBoxIconType::InfoIcon);
+    showAlert(caller, title, message, juce::MessageBoxIconType::InfoIcon);
 }
 
-bool NuvraLuaUtils::questionWindow(const juce::String& title, const juce::String& message, const juce::String& button1,
-                                   const juce::String& button2)
+bool NuvraLuaUtils::questionWindow(lua_State* caller, const juce::String& title, const juce::String& message,
+                                   const juce::String& button1, const juce::String& button2)
 {
     requireMessageThread("questionWindow");
-    return NuvraDialogs::get().ask({title, message, {button1, button2}, juce::MessageBoxIconType::QuestionIcon}) == 0;
+    return NuvraDialogs::get().ask({title,
+                                    message,
+                                    {button1, button2},
+                                    juce::MessageBoxIconType::QuestionIcon,
+                                    {},
+                                    LuaScriptContext::servedBy(caller)}) == 0;
 }
 
 juce::File NuvraLuaUtils::openFileWindow(const juce::String& title, const juce::File& initial,
@@ -180,13 +186,18 @@ void NuvraLuaUtils::openMultipleFilesWindow(const juce::String& title, const juc
         target[i + 1] = files[i];
 }
 
-juce::String NuvraLuaUtils::askForTextInputWindow(const juce::String& title, const juce::String& message,
-                                                  const juce::String& initialText, const juce::String& onScreenLabel,
-                                                  bool isPassword, const juce::String& button1,
-                                                  const juce::String& button2)
+juce::String NuvraLuaUtils::askForTextInputWindow(lua_State* caller, const juce::String& title,
+                                                  const juce::String& message, const juce::String& initialText,
+                                                  const juce::String& onScreenLabel, bool isPassword,
+                                                  const juce::String& button1, const juce::String& button2)
 {
     requireMessageThread("askForTextInputWindow");
-    const NuvraDialogs::Message box{title, message, {button1, button2}, juce::MessageBoxIconType::QuestionIcon};
+    const NuvraDialogs::Message box{title,
+                                    message,
+                                    {button1, button2},
+                                    juce::MessageBoxIconType::QuestionIcon,
+                                    {},
+                                    LuaScriptContext::servedBy(caller)};
     return NuvraDialogs::get().askForText({box, initialText, onScreenLabel, isPassword}).second;
 }
 

@@ -16,10 +16,11 @@ public:
     static juce::MemoryBlock packDsiData(const juce::MemoryBlock& data);
     static juce::MemoryBlock unpackDsiData(const juce::MemoryBlock& packed);
 
-    static void warnWindow(const juce::String& title, const juce::String& message);
-    static void infoWindow(const juce::String& title, const juce::String& message);
-    static bool questionWindow(const juce::String& title, const juce::String& message, const juce::String& button1,
-                               const juce::String& button2);
+    /** The boxes serve the panel whose script calls them. */
+    static void warnWindow(lua_State* caller, const juce::String& title, const juce::String& message);
+    static void infoWindow(lua_State* caller, const juce::String& title, const juce::String& message);
+    static bool questionWindow(lua_State* caller, const juce::String& title, const juce::String& message,
+                               const juce::String& button1, const juce::String& button2);
 
     /** juce::File() when the user cancels. */
     static juce::File openFileWindow(const juce::String& title, const juce::File& initial, const juce::String& patterns,
@@ -33,7 +34,7 @@ public:
                                  bool useNativeDialog, const luabind::object& target);
 
     /** The text in the box, whichever button closed it. */
-    static juce::String askForTextInputWindow(const juce::String& title, const juce::String& message,
+    static juce::String askForTextInputWindow(lua_State* caller, const juce::String& title, const juce::String& message,
                                               const juce::String& initialText, const juce::String& onScreenLabel,
                                               bool isPassword, const juce::String& button1,
                                               const juce::String& button2);

@@ -1,3 +1,4 @@
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/NuvraLuaObjectWrapper.h"
 #include "lua/bindings/MessageThreadGuard.h"
 #include "lua_bindings/JuceClasses.h"
@@ -44,9 +45,10 @@ void LAlertWindow::setModalHandler(const luabind::object& handler)
     modalHandler = anchoredOnMainThread(handler);
 }
 
-int LAlertWindow::runModalLoop()
+int LAlertWindow::runModalLoop(lua_State* caller)
 {
     requireMessageThread();
+    NuvraDefaultLooks::giveLook(*this, LuaScriptContext::servedBy(caller));
 
     int result = 0;
     {
@@ -121,16 +123,18 @@ namespace
 using juce::AlertWindow;
 using juce::String;
 
-/** The framework's boxes go through the program's dialogs, which tests answer in the user's place. */
-int ask(juce::MessageBoxIconType icon, const String& title, const String& message, juce::StringArray buttons)
+/** The framework's boxes go through the program's dialogs, which tests answer in the user's place. They serve the
+    panel whose script asks. */
+int ask(lua_State* state, juce::MessageBoxIconType icon, const String& title, const String& message,
+        juce::StringArray buttons)
 {
     requireMessageThread();
-    return NuvraDialogs::get().ask({title, message, buttons, icon});
+    return NuvraDialogs::get().ask({title, message, buttons, icon, {}, LuaScriptContext::servedBy(state)});
 }
 
-int ask(int iconType, const String& title, const String& message, juce::StringArray buttons)
+int ask(lua_State* state, int iconType, const String& title, const String& message, juce::StringArray buttons)
 {
-    return ask(static_cast<juce::MessageBoxIconType>(iconType), title, message, buttons);
+    return ask(state, static_cast<juce::MessageBoxIconType>(iconType), title, message, buttons);
 }
 
 String orDefault(const String& text, const String& fallback)
@@ -138,44 +142,50 @@ String orDefault(const String& text, const String& fallback)
     return text.isEmpty() ? fallback : text;
 }
 
-void showMessageBox(int iconType, const String& title, const String& message, const String& button)
+void showMessageBox(lua_State* state, int iconType, const String& title, const String& message, const String& button)
 {
-    ask(iconType, title, message, {orDefault(button, "OK")});
+    ask(state, iconType, title, message, {orDefault(button, "OK")});
 }
 
-void showMessageBoxAsync(int iconType, const String& title, const String& message, const String& button)
+void showMessageBoxAsync(lua_State* state, int iconType, const String& title, const String& message,
+                         const String& button)
 {
-    NuvraDialogs::get().showAlert(
-        {title, message, {orDefault(button, "OK")}, static_cast<juce::MessageBoxIconType>(iconType)});
+    NuvraDialogs::get().showAlert({title,
+                                   message,
+                                   {orDefault(button, "OK")},
+                                   static_cast<juce::MessageBoxIconType>(iconType),
+                                   {},
+                                   LuaScriptContext::servedBy(state)});
 }
 
-bool showOkCancelBox(int iconType, const String& title, const String& message, const String& button1,
+bool showOkCancelBox(lua_State* state, int iconType, const String& title, const String& message, const String& button1,
                      const String& button2)
 {
-    return ask(iconType, title, message, {orDefault(button1, "OK"), orDefault(button2, "Cancel")}) == 0;
+    return ask(state, iconType, title, message, {orDefault(button1, "OK"), orDefault(button2, "Cancel")}) == 0;
 }
 
-int showYesNoCancelBox(int iconType, const String& title, const String& message, const String& button1,
-                       const String& button2, const String& button3)
+int showYesNoCancelBox(lua_State* state, int iconType, const String& title, const String& message,
+                       const String& button1, const String& button2, const String& button3)
 {
-    const int pressed = ask(iconType, title, message,
+    const int pressed = ask(state, iconType, title, message,
                             {orDefault(button1, "Yes"), orDefault(button2, "No"), orDefault(button3, "Cancel")});
     return pressed == 0 ? 1 : (pressed == 1 ? 2 : 0);
 }
 
-bool showNativeDialogBox(const String& title, const String& message, bool isOkCancel)
+bool showNativeDialogBox(lua_State* state, const String& title, const String& message, bool isOkCancel)
 {
     if (!isOkCancel)
     {
-        ask(juce::MessageBoxIconType::NoIcon, title, message, {"OK"});
+        ask(state, juce::MessageBoxIconType::NoIcon, title, message, {"OK"});
         return true;
     }
 
-    return ask(juce::MessageBoxIconType::NoIcon, title, message, {"OK", "Cancel"}) == 0;
+    return ask(state, juce::MessageBoxIconType::NoIcon, title, message, {"OK", "Cancel"}) == 0;
 }
 
-void queryText(int iconType, const String& title, const String& message, const String& initialText, const String& label,
-               const String& button1, const String& button2, bool isPassword, const luabind::object& results)
+void queryText(lua_State* state, int iconType, const String& title, const String& message, const String& initialText,
+               const String& label, const String& button1, const String& button2, bool isPassword,
+               const luabind::object& results)
 {
     // Checked before anything is built: a Lua error raised inside would jump past the destructors.
     if (luabind::type(results) != LUA_TTABLE)
@@ -183,7 +193,12 @@ void queryText(int iconType, const String& title, const String& message, const S
     requireMessageThread();
 
     NuvraDialogs::TextRequest request;
-    request.message = {title, message, {button1, button2}, static_cast<juce::MessageBoxIconType>(iconType)};
+    request.message = {title,
+                       message,
+                       {button1, button2},
+                       static_cast<juce::MessageBoxIconType>(iconType),
+                       {},
+                       LuaScriptContext::servedBy(state)};
     request.initialText = initialText;
     request.label = label;
     request.isPassword = isPassword;

@@ -1,13 +1,22 @@
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/bindings/LuaGuardedPointer.h"
 #include "lua_bindings/JuceClasses.h"
 #include "lua_bindings/LComponent.h"
 #include "lua_bindings/LuaBinding.h"
 #include "lua_bindings/LuaPoints.h"
+#include "lua_bindings/LuaScriptContext.h"
 #include "lua_bindings/LuaUnmatched.h"
 #include "shared/NuvraScriptLimits.h"
 #include "shared/WindowLimits.h"
 
 #include <stdexcept>
+
+void LComponent::addToDesktop(lua_State* caller, int styleFlags)
+{
+    if (getParentComponent() == nullptr && &getLookAndFeel() == &juce::LookAndFeel::getDefaultLookAndFeel())
+        NuvraDefaultLooks::giveLook(*this, LuaScriptContext::servedBy(caller));
+    juce::Component::addToDesktop(styleFlags, nullptr);
+}
 
 // Components that bound functions hand out are guarded: a script may keep one after the framework deleted it, and
 // from then on it matches nothing instead of pointing at freed memory.

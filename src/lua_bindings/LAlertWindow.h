@@ -14,8 +14,9 @@ public:
     /** Any value, nil included; it replaces the one before. */
     void setModalHandler(const luabind::object& handler);
 
-    /** Waits for a button or Escape; a failing handler is reported and the result returned all the same. */
-    int runModalLoop();
+    /** Waits for a button or Escape; a failing handler is reported and the result returned all the same. The
+        window draws in the look of the panel whose script runs it. */
+    int runModalLoop(lua_State* state);
 
 private:
     luabind::object modalHandler;

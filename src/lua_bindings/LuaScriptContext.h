@@ -34,6 +34,12 @@ public:
 
     bool isClosing() const noexcept { return closing; }
 
+    /** The component whose instance the script's dialogs, menus and windows serve (its panel's editor). */
+    void serveWindowsOf(std::function<juce::Component*()> component) { served = std::move(component); }
+
+    /** Null for a state that serves none, and on any thread but the message thread. */
+    static juce::Component* servedBy(lua_State* state);
+
 private:
     void deleteFinishedThreads();
 
@@ -42,6 +48,7 @@ private:
     std::mutex threadsLock;
     std::vector<std::shared_ptr<LuaScriptThread>> threads;
     std::atomic<bool> closing{false};
+    std::function<juce::Component*()> served;
 
     JUCE_DECLARE_NON_COPYABLE(LuaScriptContext)
 };

@@ -49,6 +49,16 @@ LuaScriptContext* LuaScriptContext::of(lua_State* state)
     return context;
 }
 
+juce::Component* LuaScriptContext::servedBy(lua_State* state)
+{
+    // Elsewhere a script's box serves nobody: the component may go meanwhile.
+    if (state == nullptr || !juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return nullptr;
+
+    const auto* context = of(state);
+    return context != nullptr && context->served != nullptr ? context->served() : nullptr;
+}
+
 const NuvraLuaCallLock* luaLockOf(lua_State* state)
 {
     const auto* context = LuaScriptContext::of(state);

@@ -3,6 +3,7 @@
 #include "method_editor/NuvraLuaMethodEditor.h"
 
 #include "ids/NuvraIdentifiers.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/NuvraLuaMethod.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "method_editor/NuvraLuaMethodEditArea.h"
@@ -176,6 +177,7 @@ void NuvraLuaMethodEditor::itemClicked(const juce::MouseEvent& event, juce::Valu
         return;
 
     // The node's item may be rebuilt by the time the choice comes back; the node itself stays valid.
+    NuvraDefaultLooks::giveLook(menu, this);
     menu.showMenuAsync(juce::PopupMenu::Options(),
                        [self = SafePointer<NuvraLuaMethodEditor>(this), copy = node](int itemId)
                        {

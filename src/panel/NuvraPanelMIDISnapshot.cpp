@@ -1,9 +1,11 @@
 #include "panel/NuvraPanelMIDISnapshot.h"
 
 #include "components/NuvraComponent.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraModulator.h"
 #include "panel/NuvraPanel.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "shared/MidiUtilities.h"
 
 namespace
@@ -105,8 +107,11 @@ void NuvraPanelMIDISnapshot::updateProgressWindow()
         return;
     }
 
-    progressWindow.reset(juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow(
+    // In the look of the panel's own instance, not of whichever instance opened last.
+    auto* served = panel.getEditor(false);
+    progressWindow.reset(NuvraDefaultLooks::lookFor(served).createAlertWindow(
         "MIDI Snapshot", {}, "Stop", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+    NuvraDefaultLooks::giveLook(*progressWindow, served);
     progressWindow->setEscapeKeyCancels(false);
     progressWindow->addProgressBarComponent(shownProgress);
     colourProgressBar();

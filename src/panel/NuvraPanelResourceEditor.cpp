@@ -1,6 +1,7 @@
 #include "panel/NuvraPanelResourceEditor.h"
 
 #include "ids/NuvraIdentifiers.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelResourceManager.h"
 #include "panel_editor/NuvraPanelEditor.h"
@@ -134,6 +135,7 @@ void NuvraPanelResourceEditor::cellClicked(int row, int, const juce::MouseEvent&
     juce::PopupMenu menu;
     menu.addSectionHeader("Resource");
     menu.addItem(1, "More info");
+    NuvraDefaultLooks::giveLook(menu, this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(table.get()),
                        [safe = juce::Component::SafePointer<NuvraPanelResourceEditor>(this), row](int chosen)
                        {
@@ -426,7 +428,8 @@ void NuvraPanelResourceEditor::showResourceInfo(int row)
     options.useNativeTitleBar = true;
     options.resizable = true;
     options.useBottomRightCornerResizer = false;
-    options.launchAsync();
+    if (auto* window = options.launchAsync())
+        NuvraDefaultLooks::giveLook(*window, this);
 }
 
 void NuvraPanelResourceEditor::resized()

@@ -88,7 +88,7 @@ NuvraPanelEditor::~NuvraPanelEditor()
     viewport.reset();
 
     // No window may be left with a default look that is gone.
-    NuvraDefaultLooks::withdraw(this);
+    NuvraDefaultLooks::withdraw(*this);
     setLookAndFeel(nullptr);
     canvasLook.reset();
     editorLook.reset();
@@ -415,9 +415,9 @@ void NuvraPanelEditor::panelLookChanged()
 
     // The default becomes a look of the same scheme; a scheme that names no look offers none.
     if (editorLook != nullptr)
-        NuvraDefaultLooks::offer(this, *editorLook);
+        NuvraDefaultLooks::offer(*this, &manager, *editorLook);
     else
-        NuvraDefaultLooks::withdraw(this);
+        NuvraDefaultLooks::withdraw(*this);
 
     if (!getProperty(Ids::uiPanelLegacyMode))
         takeColoursFromLook();

@@ -56,13 +56,13 @@ void NuvraEditor::becomeDefaultLookAndFeel()
 {
     // Set on the window too, so that it keeps its own scheme when another instance opens a window.
     setLookAndFeel(this);
-    NuvraDefaultLooks::offer(this, *this);
+    NuvraDefaultLooks::offer(*this, &manager, *this);
 }
 
 void NuvraEditor::resignAsDefaultLookAndFeel()
 {
     setLookAndFeel(nullptr);
-    NuvraDefaultLooks::withdraw(this);
+    NuvraDefaultLooks::withdraw(*this);
 }
 
 void NuvraEditor::setUpCommands()

@@ -12,6 +12,7 @@
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraManagerWindowManager.h"
 #include "plugin/NuvraSettings.h"
+#include "shared/NuvraDialogs.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -207,6 +208,8 @@ bool NuvraEditor::perform(const InvocationInfo& info)
 
     lastCommandTime = now;
 
+    // What the command opens is this window's.
+    const NuvraDialogs::ScopedServing serving(this);
     if (info.commandID <= refreshDevices)
         performGlobalCommand(info.commandID, manager);
     else if (auto* panelEditor = getActivePanelEditor())

@@ -1,6 +1,7 @@
 #include "plugin/NuvraManager.h"
 
 #include "ids/NuvraIDManager.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "lua/NuvraLuaMethodManager.h"
 #include "midi/NuvraMIDIDeviceManager.h"
 #include "midi/NuvraModulator.h"
@@ -202,7 +203,10 @@ void NuvraManager::valueTreePropertyChanged(juce::ValueTree& tree, const juce::I
     else if (property == Ids::nuvraNativeAlerts)
     {
         if (auto* openEditor = getEditor())
-            openEditor->getLookAndFeel().setUsingNativeAlertWindows(value);
+        {
+            openEditor->setUsingNativeAlertWindows(value);
+            NuvraDefaultLooks::refresh(*openEditor, *openEditor);
+        }
     }
 }
 

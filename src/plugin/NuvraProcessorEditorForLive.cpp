@@ -1,5 +1,6 @@
 #include "plugin/NuvraProcessorEditorForLive.h"
 
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "plugin/NuvraEditor.h"
 #include "plugin/NuvraProcessor.h"
 
@@ -15,6 +16,7 @@ NuvraEditorWrapper::NuvraEditorWrapper(juce::Component& ownerStrip, NuvraProcess
 {
     setTitleBarHeight(1);
     setContentOwned(new NuvraEditor(processor, manager), true);
+    NuvraDefaultLooks::giveLook(*this, &manager);
     setAlwaysOnTop(true);
     setVisible(true);
 }

@@ -1,5 +1,7 @@
 #include "property_editor/NuvraColourEditorComponent.h"
 
+#include "lookandfeel/NuvraDefaultLooks.h"
+
 juce::TextEditor* NuvraColourLabel::createEditorComponent()
 {
     // The framework's editor already takes the label's font and colours.
@@ -68,7 +70,8 @@ void NuvraColourEditorComponent::showSelector()
     selector->setSize(300, 400);
     shownSelector = selector.get();
 
-    juce::CallOutBox::launchAsynchronously(std::move(selector), getScreenBounds(), nullptr);
+    auto& box = juce::CallOutBox::launchAsynchronously(std::move(selector), getScreenBounds(), nullptr);
+    NuvraDefaultLooks::giveLook(box, this);
 }
 
 void NuvraColourEditorComponent::mouseUp(const juce::MouseEvent&)

@@ -1,6 +1,7 @@
 #include "property_editor/NuvraMultiMidiPropertyComponent.h"
 
 #include "dialogs/ModalDialog.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "plugin/NuvraResources.h"
 #include "property_editor/NuvraIconButton.h"
 
@@ -113,12 +114,14 @@ NuvraMultiMidiPropertyComponent::NuvraMultiMidiPropertyComponent(const juce::Val
     insertButton->onClick = [this]
     {
         juce::Component::SafePointer<NuvraMultiMidiPropertyComponent> alive(this);
-        createTemplateMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(insertButton.get()),
-                                           [alive](int result)
-                                           {
-                                               if (alive != nullptr)
-                                                   alive->insertTemplate(result);
-                                           });
+        auto menu = createTemplateMenu();
+        NuvraDefaultLooks::giveLook(menu, this);
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(insertButton.get()),
+                           [alive](int result)
+                           {
+                               if (alive != nullptr)
+                                   alive->insertTemplate(result);
+                           });
     };
 
     for (auto* button : {addButton.get(), removeButton.get(), copyButton.get(), pasteButton.get(), insertButton.get()})

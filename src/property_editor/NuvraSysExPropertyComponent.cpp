@@ -2,6 +2,7 @@
 
 #include "dialogs/NuvraSysExEditor.h"
 #include "ids/NuvraIdentifiers.h"
+#include "lookandfeel/NuvraDefaultLooks.h"
 #include "panel/NuvraPanel.h"
 #include "property_editor/NuvraIconButton.h"
 
@@ -84,7 +85,10 @@ void NuvraSysExPropertyComponent::openEditor()
     if (juce::Desktop::getInstance().isHeadless())
         options.content.reset();
     else if (auto* window = options.launchAsync())
+    {
         window->setAlwaysOnTop(true);
+        NuvraDefaultLooks::giveLook(*window, this);
+    }
 
     // The editor writes the formula in its own form at once: "F0:00;F7" becomes "F0 00 F7".
     if (openedEditor != nullptr)

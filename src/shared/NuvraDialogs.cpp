@@ -1,5 +1,7 @@
 #include "shared/NuvraDialogs.h"
 
+#include "lookandfeel/NuvraDefaultLooks.h"
+
 namespace
 {
 /** Hosts also run without a screen (scanning, rendering), where opening a window would crash. */
@@ -71,6 +73,26 @@ private:
     juce::Component::SafePointer<juce::Component> owner;
 };
 
+/** The framework's own chooser, once it shows, takes the look of the instance that it serves. It makes its box with
+    the newest instance's colours and shows it at once, so the look follows in the first message after. */
+void giveChooserItsLook(const NuvraDialogs::FileRequest& request)
+{
+    juce::Component::SafePointer<juce::Component> served(
+        request.servedBy != nullptr ? request.servedBy.getComponent() : NuvraDialogs::ScopedServing::current());
+    if (served == nullptr)
+        return;
+
+    juce::MessageManager::callAsync(
+        [served]
+        {
+            auto* box = dynamic_cast<juce::FileChooserDialogBox*>(juce::Component::getCurrentlyModalComponent());
+            if (box == nullptr || served == nullptr)
+                return;
+            NuvraDefaultLooks::giveLook(*box, served.getComponent());
+            box->setBackgroundColour(box->getLookAndFeel().findColour(juce::AlertWindow::backgroundColourId));
+        });
+}
+
 /** A file chooser being shown, with the blocker that keeps our windows from acting under it. Deleted when the user has
     chosen, or before the plug-in is unloaded.
 */
@@ -92,6 +114,7 @@ public:
         const auto folderFlags =
             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
 
+        giveChooserItsLook(request);
         pending->chooser.launchAsync(request.kind == NuvraDialogs::FileRequest::chooseFolder ? folderFlags : flags,
                                      [pending, onChosen](const juce::FileChooser& chooser)
                                      {
@@ -129,6 +152,41 @@ juce::MessageBoxOptions toOptions(const NuvraDialogs::Message& message)
     return options.withAssociatedComponent(message.centreAround);
 }
 
+juce::Component* servedBy(const NuvraDialogs::Message& message)
+{
+    if (message.servedBy != nullptr)
+        return message.servedBy;
+    if (message.centreAround != nullptr)
+        return message.centreAround;
+    return NuvraDialogs::ScopedServing::current();
+}
+
+juce::Component* servedBy(const juce::DialogWindow::LaunchOptions& options)
+{
+    return options.componentToCentreAround != nullptr ? options.componentToCentreAround
+                                                      : NuvraDialogs::ScopedServing::current();
+}
+
+/** Whether the box of the instance that it serves is the system's own. */
+bool nativeBox(const NuvraDialogs::Message& message)
+{
+    return NuvraDefaultLooks::lookFor(servedBy(message)).isUsingNativeAlertWindows();
+}
+
+/** A box as the framework makes one, in the look of the instance that it serves: the framework's own boxes take the
+    newest instance's look, whichever instance they serve. */
+std::unique_ptr<juce::AlertWindow> makeBox(const NuvraDialogs::Message& message)
+{
+    auto* served = servedBy(message);
+    auto& look = NuvraDefaultLooks::lookFor(served);
+    const auto options = toOptions(message);
+    std::unique_ptr<juce::AlertWindow> box(look.createAlertWindow(
+        options.getTitle(), options.getMessage(), options.getButtonText(0), options.getButtonText(1),
+        options.getButtonText(2), options.getIconType(), options.getNumButtons(), message.centreAround));
+    NuvraDefaultLooks::giveLook(*box, served);
+    return box;
+}
+
 class ScreenDialogs final : public NuvraDialogs
 {
 public:
@@ -137,18 +195,26 @@ public:
 
     void showAlert(const Message& message, std::function<void()> onClosed) override
     {
+        // Whom it serves is known here and now, not once the message thread gets to it.
+        auto shown = message;
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            shown.servedBy = servedBy(message);
+
         // Always posted: JUCE would block another thread until the message thread had built the window.
         juce::MessageManager::callAsync(
-            [message, onClosed]
+            [shown, onClosed]
             {
                 const auto closed = [onClosed](int) { juce::NullCheckedInvocation::invoke(onClosed); };
                 if (!hasScreen())
                     return closed(0);
 
                 const ScopedBoxesOnTop onTop;
-                juce::AlertWindow::showAsync(toOptions(message), closed);
+                if (nativeBox(shown))
+                    return juce::NativeMessageBox::showAsync(toOptions(shown), closed);
 
-                DialogCloser::watch(dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()));
+                auto* box = makeBox(shown).release();
+                box->enterModalState(true, juce::ModalCallbackFunction::create(closed), true);
+                DialogCloser::watch(box);
             });
     }
 
@@ -162,7 +228,8 @@ public:
         const ScopedBoxesOnTop onTop;
 
         // JUCE numbers the buttons from 1, except that the last is 0.
-        const int result = juce::AlertWindow::show(toOptions(message));
+        const int result =
+            nativeBox(message) ? juce::NativeMessageBox::show(toOptions(message)) : makeBox(message)->runModalLoop();
         return result == 0 ? lastButton : result - 1;
     }
 
@@ -181,6 +248,7 @@ public:
         inputBlocker.enterModalState(false);
 
         juce::FileChooser chooser(request.title, request.initialFile, request.patterns, request.useNativeDialog);
+        giveChooserItsLook(request);
         const bool chosen = request.kind == FileRequest::openFile    ? chooser.browseForFileToOpen()
                             : request.kind == FileRequest::openFiles ? chooser.browseForMultipleFilesToOpen()
                             : request.kind == FileRequest::saveFile  ? chooser.browseForFileToSave(true)
@@ -198,6 +266,7 @@ public:
 
         const auto box = createTextInputWindow(request);
         box->setAlwaysOnTop(true);
+        NuvraDefaultLooks::giveLook(*box, servedBy(request.message));
         // As with ask, dismissing the box counts as the last button.
         const int result = box->runModalLoop();
         const int button = result == 0 ? request.message.buttons.size() - 1 : result - 1;
@@ -215,6 +284,7 @@ public:
         const ScopedWait wait;
         const std::unique_ptr<juce::DialogWindow> window(options.create());
         window->setAlwaysOnTop(true);
+        NuvraDefaultLooks::giveLook(*window, servedBy(options));
         return window->runModalLoop();
     }
 
@@ -229,9 +299,12 @@ public:
             return later([answered] { answered(0); });
 
         const ScopedBoxesOnTop onTop;
-        juce::AlertWindow::showAsync(toOptions(message), answered);
-        DialogCloser::watch(dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent()),
-                            message.centreAround);
+        if (nativeBox(message))
+            return juce::NativeMessageBox::showAsync(toOptions(message), answered);
+
+        auto* box = makeBox(message).release();
+        box->enterModalState(true, juce::ModalCallbackFunction::create(answered), true);
+        DialogCloser::watch(box, message.centreAround);
     }
 
     void chooseFilesAsync(const FileRequest& request,
@@ -254,6 +327,7 @@ public:
         const ScopedBoxesOnTop onTop;
         auto* box = createTextInputWindow(request).release();
         box->setAlwaysOnTop(true);
+        NuvraDefaultLooks::giveLook(*box, servedBy(request.message));
         const juce::Component::SafePointer<juce::AlertWindow> safeBox(box);
 
         // The callbacks run before the box is deleted. As with ask, dismissing the box counts as the last button.
@@ -281,6 +355,7 @@ public:
 
         auto* window = options.create();
         window->setAlwaysOnTop(true);
+        NuvraDefaultLooks::giveLook(*window, servedBy(options));
         window->enterModalState(true,
                                 juce::ModalCallbackFunction::create(
                                     [onClosed](int result) { juce::NullCheckedInvocation::invoke(onClosed, result); }),
@@ -290,7 +365,26 @@ public:
 };
 
 std::atomic<NuvraDialogs*> replacementDialogs{nullptr};
+thread_local NuvraDialogs::ScopedServing* innermostServing = nullptr;
 } // namespace
+
+NuvraDialogs::ScopedServing::ScopedServing(juce::Component* component)
+    : served(component), outer(std::exchange(innermostServing, this))
+{
+}
+
+NuvraDialogs::ScopedServing::~ScopedServing()
+{
+    innermostServing = outer;
+}
+
+juce::Component* NuvraDialogs::ScopedServing::current()
+{
+    for (auto* scope = innermostServing; scope != nullptr; scope = scope->outer)
+        if (scope->served != nullptr)
+            return scope->served;
+    return nullptr;
+}
 
 std::unique_ptr<juce::AlertWindow> NuvraDialogs::createTextInputWindow(const TextRequest& request)
 {

@@ -20,6 +20,9 @@ public:
         juce::StringArray buttons{"OK"};
         juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon;
         juce::Component::SafePointer<juce::Component> centreAround{};
+        /** The box draws with the look of the instance whose window holds this component (by default the one it
+            is centred around, or else the one a ScopedServing names); with none, with the process default. */
+        juce::Component::SafePointer<juce::Component> servedBy{};
     };
 
     struct FileRequest
@@ -37,6 +40,8 @@ public:
         juce::File initialFile;
         juce::String patterns;
         bool useNativeDialog = true;
+        /** As for a message; only the framework's own chooser takes a look, the desktop's is another program. */
+        juce::Component::SafePointer<juce::Component> servedBy{};
     };
 
     /** A question box with a line of text to fill in. */
@@ -75,6 +80,21 @@ public:
     private:
         static inline int count = 0;
         JUCE_DECLARE_NON_COPYABLE(ScopedWait)
+    };
+
+    /** Held while the system acts for a component (a command of its window, a script of its panel): the boxes and
+        dialog windows opened meanwhile that name no component of their own serve that one. The innermost wins. */
+    class ScopedServing
+    {
+    public:
+        explicit ScopedServing(juce::Component* served);
+        ~ScopedServing();
+        static juce::Component* current();
+
+    private:
+        juce::Component::SafePointer<juce::Component> served;
+        ScopedServing* outer;
+        JUCE_DECLARE_NON_COPYABLE(ScopedServing)
     };
 
     virtual ~NuvraDialogs() = default;
