@@ -245,7 +245,7 @@ void NuvraWaveform::handleContextMenu(int itemId)
     }
     else if (itemId == editShapeItem)
     {
-        NuvraDialogs::get().showAlert({"WARNING", "Not implemented yet :("});
+        warn("Not implemented yet :(");
     }
     else if (itemId == saveItem)
     {
@@ -294,7 +294,9 @@ juce::String NuvraWaveform::saveToFile(const juce::File& file)
 
 void NuvraWaveform::warn(const juce::String& text)
 {
-    NuvraDialogs::get().showAlert({"WARNING", text});
+    NuvraDialogs::Message message{"WARNING", text};
+    message.servedBy = this;
+    NuvraDialogs::get().showAlert(message);
 }
 
 void NuvraWaveform::filesDropped(const juce::StringArray& files, int x, int y)

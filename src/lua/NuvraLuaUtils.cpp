@@ -28,11 +28,12 @@ void showAlert(lua_State* caller, const juce::String& title, const juce::String&
     NuvraDialogs::get().showAlert({title, message, {"OK"}, icon, {}, LuaScriptContext::servedBy(caller)});
 }
 
-juce::Array<juce::File> chooseFiles(NuvraDialogs::FileRequest::Kind kind, const juce::String& title,
+juce::Array<juce::File> chooseFiles(lua_State* caller, NuvraDialogs::FileRequest::Kind kind, const juce::String& title,
                                     const juce::File& initial, const juce::String& patterns, bool useNativeDialog)
 {
     requireMessageThread("utils file choosers");
-    return NuvraDialogs::get().chooseFiles({kind, title, initial, patterns, useNativeDialog});
+    return NuvraDialogs::get().chooseFiles(
+        {kind, title, initial, patterns, useNativeDialog, LuaScriptContext::servedBy(caller)});
 }
 
 juce::StringArray namesOf(const juce::Array<juce::MidiDeviceInfo>& devices)
@@ -156,28 +157,29 @@ bool NuvraLuaUtils::questionWindow(lua_State* caller, const juce::String& title,
                                     LuaScriptContext::servedBy(caller)}) == 0;
 }
 
-juce::File NuvraLuaUtils::openFileWindow(const juce::String& title, const juce::File& initial,
+juce::File NuvraLuaUtils::openFileWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns, bool useNativeDialog)
 {
-    return chooseFiles(NuvraDialogs::FileRequest::openFile, title, initial, patterns, useNativeDialog)[0];
+    return chooseFiles(caller, NuvraDialogs::FileRequest::openFile, title, initial, patterns, useNativeDialog)[0];
 }
 
-juce::File NuvraLuaUtils::saveFileWindow(const juce::String& title, const juce::File& initial,
+juce::File NuvraLuaUtils::saveFileWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns, bool useNativeDialog)
 {
-    return chooseFiles(NuvraDialogs::FileRequest::saveFile, title, initial, patterns, useNativeDialog)[0];
+    return chooseFiles(caller, NuvraDialogs::FileRequest::saveFile, title, initial, patterns, useNativeDialog)[0];
 }
 
-juce::File NuvraLuaUtils::getDirectoryWindow(const juce::String& title, const juce::File& initial)
+juce::File NuvraLuaUtils::getDirectoryWindow(lua_State* caller, const juce::String& title, const juce::File& initial)
 {
-    return chooseFiles(NuvraDialogs::FileRequest::chooseFolder, title, initial, {}, true)[0];
+    return chooseFiles(caller, NuvraDialogs::FileRequest::chooseFolder, title, initial, {}, true)[0];
 }
 
-void NuvraLuaUtils::openMultipleFilesWindow(const juce::String& title, const juce::File& initial,
+void NuvraLuaUtils::openMultipleFilesWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
                                             const juce::String& patterns, bool useNativeDialog,
                                             const luabind::object& target)
 {
-    const auto files = chooseFiles(NuvraDialogs::FileRequest::openFiles, title, initial, patterns, useNativeDialog);
+    const auto files =
+        chooseFiles(caller, NuvraDialogs::FileRequest::openFiles, title, initial, patterns, useNativeDialog);
 
     if (luabind::type(target) != LUA_TTABLE)
         return;

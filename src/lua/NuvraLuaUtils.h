@@ -23,15 +23,15 @@ public:
                                const juce::String& button1, const juce::String& button2);
 
     /** juce::File() when the user cancels. */
-    static juce::File openFileWindow(const juce::String& title, const juce::File& initial, const juce::String& patterns,
-                                     bool useNativeDialog);
-    static juce::File saveFileWindow(const juce::String& title, const juce::File& initial, const juce::String& patterns,
-                                     bool useNativeDialog);
-    static juce::File getDirectoryWindow(const juce::String& title, const juce::File& initial);
+    static juce::File openFileWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
+                                     const juce::String& patterns, bool useNativeDialog);
+    static juce::File saveFileWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
+                                     const juce::String& patterns, bool useNativeDialog);
+    static juce::File getDirectoryWindow(lua_State* caller, const juce::String& title, const juce::File& initial);
 
     /** Stores the chosen files in the table under 1, 2, ... when the target is a table. */
-    void openMultipleFilesWindow(const juce::String& title, const juce::File& initial, const juce::String& patterns,
-                                 bool useNativeDialog, const luabind::object& target);
+    void openMultipleFilesWindow(lua_State* caller, const juce::String& title, const juce::File& initial,
+                                 const juce::String& patterns, bool useNativeDialog, const luabind::object& target);
 
     /** The text in the box, whichever button closed it. */
     static juce::String askForTextInputWindow(lua_State* caller, const juce::String& title, const juce::String& message,

@@ -5,6 +5,7 @@
 #include "lua/NuvraLuaManager.h"
 #include "panel/NuvraPanel.h"
 #include "panel/NuvraPanelUndoManager.h"
+#include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraVstIndexMap.h"
@@ -334,7 +335,9 @@ void NuvraModulator::setReference(const juce::String& modulatorName)
     }
     else if (hasName(modulatorName))
     {
-        NuvraDialogs::get().showAlert({"Modulator link", "Can't link to myself"});
+        NuvraDialogs::Message message{"Modulator link", "Can't link to myself"};
+        message.servedBy = owner.getEditor(false);
+        NuvraDialogs::get().showAlert(message);
         setProperty(Ids::modulatorLinkedToModulator, noneChoice);
     }
     else

@@ -29,9 +29,9 @@ juce::String documentText(const juce::ValueTree& tree)
     return tree.toXmlString(juce::XmlElement::TextFormat());
 }
 
-void showImportProblem(const juce::String& text)
+void showImportProblem(juce::Component& canvas, const juce::String& text)
 {
-    NuvraDialogs::get().showAlert({"Image import", text, {"OK"}, juce::MessageBoxIconType::InfoIcon});
+    NuvraDialogs::get().showAlert({"Image import", text, {"OK"}, juce::MessageBoxIconType::InfoIcon, {}, &canvas});
 }
 } // namespace
 
@@ -230,7 +230,7 @@ NuvraComponent* NuvraPanelCanvas::importImageFile(const juce::String& path, juce
 
     if (resources.addResource(file).isNotEmpty())
     {
-        showImportProblem("Can't import the file as a image resource");
+        showImportProblem(*this, "Can't import the file as a image resource");
         return nullptr;
     }
 
@@ -241,7 +241,8 @@ NuvraComponent* NuvraPanelCanvas::importImageFile(const juce::String& path, juce
 
     if (!image.isValid())
     {
-        showImportProblem("Image has been imported as a resource, but i can't fetch if from the resource manager");
+        showImportProblem(*this,
+                          "Image has been imported as a resource, but i can't fetch if from the resource manager");
         return nullptr;
     }
 

@@ -127,7 +127,12 @@ void NuvraLuaMethodProperty::addNewMethod()
                     alive->owner->getLuaManager()->getMethodManager().addMethod({}, answer.text, {},
                                                                                 alive->propertyName);
                 else
-                    NuvraDialogs::get().showAlert({"WARNING", "Invalid method name, please correct", {"OK"}});
+                    NuvraDialogs::get().showAlert({"WARNING",
+                                                   "Invalid method name, please correct",
+                                                   {"OK"},
+                                                   juce::MessageBoxIconType::WarningIcon,
+                                                   {},
+                                                   alive.getComponent()});
             }
 
             alive->refresh();

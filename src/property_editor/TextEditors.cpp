@@ -141,7 +141,8 @@ NuvraExpressionProperty::NuvraExpressionProperty(const juce::Value& boundValue)
     {
         if (validate())
             NuvraDialogs::get().askAsync(
-                {"Expression validation", "Expression is valid", {"OK"}, juce::MessageBoxIconType::InfoIcon}, nullptr);
+                {"Expression validation", "Expression is valid", {"OK"}, juce::MessageBoxIconType::InfoIcon, {}, this},
+                nullptr);
     };
     addAndMakeVisible(*applyButton);
     setSize(256, 48);

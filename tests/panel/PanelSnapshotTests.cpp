@@ -123,8 +123,8 @@ TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)
                                        std::pair{"dark", juce::LookAndFeel_V4::getDarkColourScheme()}})
     {
         SCOPED_TRACE(name);
-        juce::LookAndFeel_V4 look(scheme);
-        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        // The window is the panel's: it takes the look of the panel's own instance, not the process default.
+        panel.getEditor()->setProperty(Ids::uiPanelLookAndFeel, juce::String(name) == "light" ? "V4 Light" : "V4 Dark");
 
         panel.sendSnapshot();
         ASSERT_TRUE(waitUntil([&] { return snapshot.isSending(); }));
@@ -168,7 +168,6 @@ TEST_F(PanelSnapshot, TheProgressWindowFollowsTheSchemeAndStopEndsTheSending)
         stopButton->triggerClick();
         ASSERT_TRUE(waitUntil([&] { return !snapshot.isSending() && !window.isVisible(); }));
         EXPECT_LT(snapshot.getProgress(), 5.0 / 6.0);
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
 
     panel.setProperty(Ids::panelMidiSnapshotShowProgress, false);
