@@ -15,6 +15,7 @@
 #include "panel_editor/NuvraPanelEditor.h"
 #include "plugin/NuvraFontManager.h"
 #include "plugin/NuvraManager.h"
+#include "shared/CompactTrees.h"
 #include "shared/NuvraScriptLimits.h"
 #include "shared/Utilities.h"
 
@@ -184,7 +185,7 @@ void NuvraComponent::setDefaultProperties(const juce::ValueTree& startingTree)
     // a look-up in a growing list.
     static const juce::ValueTree defaults = makeDefaultTree(defaultFontText());
 
-    componentTree = (startingTree.isValid() ? startingTree : defaults).createCopy();
+    componentTree = compactCopy(startingTree.isValid() ? startingTree : defaults);
 
     // Scripts' mirror reads a starting tree, which nobody changes, and keeps only what is written from here on.
     if (startingTree.isValid())

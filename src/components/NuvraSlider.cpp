@@ -734,7 +734,9 @@ void NuvraSlider::applyWrittenDefaults(const NuvraKnobSettings& settings)
     // A new inner slider has no properties yet: it takes the colours in one copy, and hears of them once.
     if (auto& properties = innerSlider->getProperties(); properties.isEmpty())
     {
-        properties = settings.colourProperties;
+        // One by one: a copy of the set would leave room for as many again.
+        for (const auto& colour : settings.colourProperties)
+            properties.set(colour.name, colour.value);
         innerSlider->colourChanged();
     }
     else

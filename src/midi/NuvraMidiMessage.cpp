@@ -125,13 +125,15 @@ juce::ValueTree& NuvraMidiMessage::getMidiTree()
 {
     if (!midiTree.isValid())
     {
-        midiTree = juce::ValueTree(treeType, {{Ids::midiMessageType, typeProperty},
-                                              {Ids::midiMessageChannelOverride, isChannelOverridden()},
-                                              {Ids::midiMessageChannel, getChannelProperty()},
-                                              {Ids::midiMessageNuvraNumber, numberProperty},
-                                              {Ids::midiMessageNuvraValue, valueProperty},
-                                              {Ids::midiMessageMultiList, multiListProperty},
-                                              {Ids::midiMessageSysExFormula, formulaProperty}});
+        // Set one by one: a list made at once leaves room for as many again, in each modulator of a panel.
+        midiTree = juce::ValueTree(treeType);
+        midiTree.setProperty(Ids::midiMessageType, typeProperty, nullptr)
+            .setProperty(Ids::midiMessageChannelOverride, isChannelOverridden(), nullptr)
+            .setProperty(Ids::midiMessageChannel, getChannelProperty(), nullptr)
+            .setProperty(Ids::midiMessageNuvraNumber, numberProperty, nullptr)
+            .setProperty(Ids::midiMessageNuvraValue, valueProperty, nullptr)
+            .setProperty(Ids::midiMessageMultiList, multiListProperty, nullptr)
+            .setProperty(Ids::midiMessageSysExFormula, formulaProperty, nullptr);
         midiTree.addListener(this);
     }
 

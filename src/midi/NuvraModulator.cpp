@@ -9,6 +9,7 @@
 #include "plugin/NuvraLog.h"
 #include "plugin/NuvraManager.h"
 #include "plugin/NuvraVstIndexMap.h"
+#include "shared/CompactTrees.h"
 #include "shared/ModulatorText.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/Threading.h"
@@ -82,7 +83,7 @@ const juce::ValueTree& defaultState()
 } // namespace
 
 NuvraModulator::NuvraModulator(NuvraPanel& panel, int suggestedVstIndex)
-    : owner(panel), modulatorTree(defaultState().createCopy())
+    : owner(panel), modulatorTree(compactCopy(defaultState()))
 {
     const auto noHookRuns = NuvraLuaManager::holdScripts(owner);
 

@@ -1,6 +1,7 @@
 #include "panel/NuvraPanel.h"
 #include "plugin/NuvraLog.h"
 #include "shared/BinaryTree.h"
+#include "shared/CompactTrees.h"
 #include "shared/DecoderGuards.h"
 #include "shared/Files.h"
 #include "shared/NuvraDialogs.h"
@@ -41,6 +42,7 @@ juce::ValueTree NuvraPanel::openPanel(const juce::File& file)
     auto tree = file.hasFileExtension("panel;panelz")     ? openXmlPanel(file)
                 : file.hasFileExtension("bpanel;bpanelz") ? openBinPanel(file)
                                                           : juce::ValueTree();
+    shareRepeatedTexts(tree);
     if (tree.isValid())
         tree.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
     return tree;

@@ -11,6 +11,7 @@
 #include "plugin/NuvraPaths.h"
 #include "plugin/NuvraProcessorEditorForLive.h"
 #include "plugin/NuvraVstIndexMap.h"
+#include "shared/CompactTrees.h"
 #include "shared/NuvraDialogs.h"
 #include "shared/NuvraMidiInserter.h"
 #include "shared/ReadableXml.h"
@@ -310,7 +311,11 @@ void NuvraProcessor::setStateInformation(const void* data, int size)
 bool NuvraProcessor::restoreState(const juce::XmlElement& state)
 {
     if (!isResetKeyDown())
-        return manager->restoreState(juce::ValueTree::fromXml(state));
+    {
+        auto tree = juce::ValueTree::fromXml(state);
+        shareRepeatedTexts(tree);
+        return manager->restoreState(tree);
+    }
 
     NuvraDialogs::get().showAlert({"Nuvra v5", "Ctrl+R key is pressed, resetting to defaults"});
     return false;

@@ -1,5 +1,6 @@
 #include "manager/ManagerTest.h"
 
+#include "components/NuvraComponent.h"
 #include "plugin/HostStateChunk.h"
 #include "plugin/NuvraPaths.h"
 #include "support/LuaSupport.h"
@@ -84,6 +85,26 @@ TEST_F(HostState, TwoPanelsComeBackWithTheirValuesAndScriptData)
     EXPECT_EQ(restored.knob(1, 1).getModulatorValue(), 99);
     EXPECT_EQ(restored.manager.getVstIndexMap().getModulator(4), &restored.knob(1, 1));
     EXPECT_FALSE(restored.manager.isRestoring());
+}
+
+TEST_F(HostState, ARestoredPanelsControlsShareTheTextsTheyRepeat)
+{
+    openTwoPanels(manager);
+    Instance restored;
+    setChunk(restored.processor, getChunk(processor));
+
+    const auto textOf = [&](int number, int panelIndex, const juce::Identifier& property)
+    { return restored.knob(number, panelIndex).getComponent()->getProperty(property); };
+    for (const auto& property : {Ids::componentVisibility, Ids::uiSliderMax, Ids::componentMouseCursor})
+    {
+        SCOPED_TRACE(property.toString());
+        // As saved: the text, not the value it was made from.
+        EXPECT_TRUE(textOf(0, 0, property).isString());
+        EXPECT_EQ(textOf(0, 0, property).toString().getCharPointer().getAddress(),
+                  textOf(1, 1, property).toString().getCharPointer().getAddress());
+    }
+    EXPECT_EQ(textOf(0, 0, Ids::componentVisibleName), "knob-0");
+    EXPECT_EQ(textOf(1, 1, Ids::componentVisibleName), "knob-1");
 }
 
 TEST_F(HostState, RestoringAgainAndAgainNeitherLosesNorAddsAnything)

@@ -1,4 +1,5 @@
 #include "midi/NuvraMidiMessage.h"
+#include "shared/CompactTrees.h"
 #include "shared/MidiUtilities.h"
 #include "shared/Utilities.h"
 #include "support/TestSupport.h"
@@ -159,4 +160,52 @@ TEST(Utilities, ARectangleIsReadFromItsTextAsTheFrameworkReadsIt)
 
     for (const auto* text : texts)
         EXPECT_EQ(rectangleFromText(text), juce::Rectangle<int>::fromString(text)) << "\"" << text << "\"";
+}
+
+TEST(Utilities, RepeatedTextsOfATreeShareOneCopyAndKeepTheirValues)
+{
+    auto tree = juce::ValueTree::fromXml("<panel a='0' b='-- None' name='Synth'>"
+                                         "<modulator a='0' b='-- None' name='knob-1'><component a='0' c='0'/>"
+                                         "</modulator><modulator name='knob-2' b='other'/></panel>");
+    tree.getChild(1).setProperty("number", 0, nullptr).setProperty("flag", false, nullptr);
+    tree.setProperty("data", juce::MemoryBlock("0", 1), nullptr);
+    const auto before = tree.toXmlString();
+    const auto* binary = tree["data"].getBinaryData();
+    ASSERT_NE(binary, nullptr);
+
+    shareRepeatedTexts(tree);
+
+    EXPECT_EQ(tree.toXmlString(), before);
+    const auto textOf = [](const juce::ValueTree& where, const char* name)
+    { return where[name].toString().getCharPointer().getAddress(); };
+    const auto component = tree.getChild(0).getChild(0);
+    EXPECT_EQ(textOf(component, "a"), textOf(tree, "a"));
+    EXPECT_EQ(textOf(component, "c"), textOf(tree, "a"));
+    EXPECT_EQ(textOf(tree.getChild(0), "b"), textOf(tree, "b"));
+    EXPECT_NE(textOf(tree.getChild(1), "b"), textOf(tree, "b"));
+    EXPECT_TRUE(component["a"].isString());
+    EXPECT_TRUE(tree.getChild(1)["number"].isInt());
+    EXPECT_TRUE(tree.getChild(1)["flag"].isBool());
+    EXPECT_EQ(tree["data"].getBinaryData(), binary);
+
+    juce::ValueTree none;
+    shareRepeatedTexts(none);
+    EXPECT_FALSE(none.isValid());
+}
+
+TEST(Utilities, ACompactCopyIsAWholeCopyOfItsOwn)
+{
+    const auto original = juce::ValueTree::fromXml("<modulator name='knob' value='3'><midi type='0'/>"
+                                                   "<component uiType='uiSlider'><inner a='1'/></component>"
+                                                   "</modulator>");
+    auto copy = compactCopy(original);
+
+    EXPECT_TRUE(copy.isEquivalentTo(original));
+    EXPECT_EQ(copy.toXmlString(), original.toXmlString()); // the same order of properties and children
+
+    copy.getChild(1).getChild(0).setProperty("a", 2, nullptr);
+    copy.setProperty("name", "other", nullptr);
+    EXPECT_EQ(original.getChild(1).getChild(0)["a"].toString(), "1");
+    EXPECT_EQ(original["name"].toString(), "knob");
+    EXPECT_FALSE(compactCopy({}).isValid());
 }
