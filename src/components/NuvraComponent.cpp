@@ -311,6 +311,7 @@ void NuvraComponent::restoreState(const juce::ValueTree& savedState)
 
     restoring = false;
     resized();
+    settleScriptMirror();
 }
 
 void NuvraComponent::setProperty(const juce::Identifier& name, const juce::var& value, bool isUndoable)

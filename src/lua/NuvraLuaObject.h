@@ -45,6 +45,9 @@ protected:
     */
     void shareWithScriptsOf(NuvraPanel& panel, const juce::ValueTree& base);
 
+    /** Once the object's tree has been restored: see NuvraPropertyMirror::settle. */
+    void settleScriptMirror() { mirror.settle(); }
+
 private:
     void change(const juce::Identifier& name, const NuvraPendingWrites::Write& newState);
     juce::var read(const juce::String& name) const;

@@ -1,11 +1,47 @@
 #include "lua/NuvraPropertyMirror.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
 thread_local NuvraPropertyMirror::Batch* currentBatch = nullptr;
+thread_local NuvraPropertyMirror::Sharing* currentSharing = nullptr;
+
+// A settled mirror keeps at most this many of its own: one small block.
+constexpr int mostOwnValues = 8;
+
+/** What a mirror must keep of its own over the layer so that it reads as the changes over the base do, or nothing
+    when that is more than mostOwnValues. */
+std::optional<juce::NamedValueSet> ownOver(const juce::NamedValueSet& layer, const juce::NamedValueSet& changes,
+                                           const juce::ValueTree& base)
+{
+    juce::NamedValueSet own;
+    for (const auto& change : changes)
+        if (const auto* shared = layer.getVarPointer(change.name);
+            shared == nullptr || !shared->equalsWithSameType(change.value))
+            if (own.set(change.name, change.value); own.size() > mostOwnValues)
+                return std::nullopt;
+
+    // What the layer gives that these changes do not: the base's value, or a void one for none.
+    for (const auto& shared : layer)
+        if (!changes.contains(shared.name))
+            if (own.set(shared.name, base[shared.name]); own.size() > mostOwnValues)
+                return std::nullopt;
+
+    return own;
+}
 } // namespace
+
+NuvraPropertyMirror::Sharing::Sharing() : outer(currentSharing)
+{
+    currentSharing = this;
+}
+
+NuvraPropertyMirror::Sharing::~Sharing()
+{
+    currentSharing = outer;
+}
 
 NuvraPropertyMirror::Batch::Batch() : outer(currentBatch)
 {
@@ -54,10 +90,48 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& u
     tree.addListener(this);
 
     juce::ValueTree copy;
+    std::shared_ptr<const juce::NamedValueSet> formerLayer;
     const juce::SpinLock::ScopedLockType scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
+    std::swap(layer, formerLayer);
     base = unchangedBase;
+}
+
+void NuvraPropertyMirror::settle()
+{
+    if (currentSharing == nullptr || !base.isValid() || layer != nullptr || changes.size() <= mostOwnValues)
+        return;
+
+    auto& lastLayers = currentSharing->lastLayers;
+    auto last =
+        std::find_if(lastLayers.begin(), lastLayers.end(), [this](const auto& entry) { return entry.first == base; });
+
+    std::optional<juce::NamedValueSet> own;
+    std::shared_ptr<const juce::NamedValueSet> shared;
+    if (last != lastLayers.end())
+        if (own = ownOver(*last->second, changes, base); own.has_value())
+            shared = last->second;
+
+    if (shared == nullptr)
+    {
+        // The next ones are likelier to look like this one than like an older one.
+        auto made = std::make_shared<juce::NamedValueSet>();
+        for (const auto& change : changes)
+            made->set(change.name, change.value);
+        shared = made;
+        own.emplace();
+
+        if (last != lastLayers.end())
+            last->second = shared;
+        else
+            lastLayers.emplace_back(base, shared);
+    }
+
+    // The written values are let go of after the lock.
+    const juce::SpinLock::ScopedLockType scopedLock(lock);
+    std::swap(changes, *own);
+    layer = std::move(shared);
 }
 
 juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
@@ -66,8 +140,11 @@ juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
     if (!base.isValid())
         return values[name];
 
-    const auto* changed = changes.getVarPointer(name);
-    return changed != nullptr ? *changed : base[name];
+    if (const auto* changed = changes.getVarPointer(name))
+        return *changed;
+    if (const auto* shared = layer != nullptr ? layer->getVarPointer(name) : nullptr)
+        return *shared;
+    return base[name];
 }
 
 void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& name)
@@ -91,8 +168,10 @@ void NuvraPropertyMirror::copyAll()
     copy.removeAllChildren(nullptr);
 
     juce::ValueTree formerBase; // let go of after the lock, as the old values are
+    std::shared_ptr<const juce::NamedValueSet> formerLayer;
     const juce::SpinLock::ScopedLockType scopedLock(lock);
     std::swap(values, copy);
     changes.clear();
+    std::swap(layer, formerLayer);
     std::swap(base, formerBase);
 }

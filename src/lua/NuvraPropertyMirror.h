@@ -2,6 +2,7 @@
 
 #include "shared/Juce.h"
 
+#include <memory>
 #include <vector>
 
 /** A copy of one tree's own properties that any thread may read. */
@@ -27,6 +28,24 @@ public:
         JUCE_DECLARE_NON_COPYABLE(Batch)
     };
 
+    /** Message thread. While one lives, mirrors that settle share what they hold with the last that settled on the
+        same base, keeping only what differs: the controls of a panel are restored with nearly the same properties.
+    */
+    class Sharing
+    {
+    public:
+        Sharing();
+        ~Sharing();
+
+    private:
+        friend class NuvraPropertyMirror;
+
+        Sharing* const outer;
+        std::vector<std::pair<juce::ValueTree, std::shared_ptr<const juce::NamedValueSet>>> lastLayers;
+
+        JUCE_DECLARE_NON_COPYABLE(Sharing)
+    };
+
     NuvraPropertyMirror() = default;
     ~NuvraPropertyMirror() override;
 
@@ -39,6 +58,10 @@ public:
     */
     void follow(juce::ValueTree& tree, const juce::ValueTree& base);
 
+    /** Message thread, once the tree has been restored, for a mirror that follows with a base: see Sharing. Does
+        nothing outside a Sharing, or when little was written. */
+    void settle();
+
     /** Void for a missing property. */
     juce::var get(const juce::Identifier& name) const;
 
@@ -48,12 +71,14 @@ private:
 
     const juce::ValueTree* source = nullptr;
     Batch* pendingIn = nullptr; // the batch that will copy the tree, until it has
-    juce::SpinLock lock; // held only for a look-up, a copy or a swap
+    juce::SpinLock lock;        // held only for a look-up, a copy or a swap
 
     // A tree of its own, which no other code sees: copied whole in one go, and read only under the lock. With a base,
-    // what changed since instead, a removed property as a void one, and the base for the rest.
+    // what changed since instead, a removed property as a void one, then what a settled mirror shares with others
+    // (which nobody changes), and the base for the rest.
     juce::ValueTree values;
     juce::NamedValueSet changes;
+    std::shared_ptr<const juce::NamedValueSet> layer;
     juce::ValueTree base; // invalid when the mirror copies
 
     JUCE_DECLARE_NON_COPYABLE(NuvraPropertyMirror)

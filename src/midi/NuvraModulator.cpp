@@ -419,6 +419,7 @@ void NuvraModulator::restoreState(const juce::ValueTree& savedState)
     owner.addProgramValue(getName(), savedState.getProperty(Ids::modulatorValue, 0.0));
     setRestoreState(false);
     processor.handleUpdateNowIfNeeded();
+    settleScriptMirror();
 }
 
 void NuvraModulator::restoreChildren(const juce::ValueTree& savedState)

@@ -144,6 +144,8 @@ void NuvraPanelCanvas::restoreState(const juce::ValueTree& savedPanelTree)
         layersChanged();
     }
 
+    // Most controls come back with nearly the same properties: their scripts' mirrors keep them once.
+    const NuvraPropertyMirror::Sharing sharedMirrors;
     for (const auto& child : savedPanelTree)
     {
         if (!child.hasType(Ids::modulator))

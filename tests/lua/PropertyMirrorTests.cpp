@@ -259,3 +259,65 @@ TEST(PropertyMirror, AnotherThreadReadsOnlyWholeValuesThatTheTreeHeldWhileTheMes
         EXPECT_EQ(object.mirror.get("steady"), juce::var("base"));
     }
 }
+
+TEST(PropertyMirror, SettledMirrorsOfOneBaseReadWhatTheirOwnTreesHoldAndFollowOn)
+{
+    juce::NamedValueSet defaults;
+    for (int i = 0; i < 20; ++i)
+        defaults.set("p" + juce::String(i), i);
+    const Mirrored base(defaults);
+
+    // As restored controls write them: the same texts over the base's numbers, and a few of each one's own. The
+    // third leaves out one that the first wrote, and removes one of the base's; the last is like none before it.
+    const auto restore = [](juce::ValueTree& tree, int number)
+    {
+        for (int i = 0; i < 14; ++i)
+            if (!(number == 2 && i == 3))
+                tree.setProperty("p" + juce::String(i), number == 3 ? "other" : juce::String(i), nullptr);
+        tree.setProperty("name", "knob-" + juce::String(number), nullptr);
+        tree.setProperty("p15", number, nullptr);
+        tree.setProperty("extra" + juce::String(number), true, nullptr);
+        if (number == 2)
+            tree.removeProperty("p16", nullptr);
+    };
+    const auto expectAsTree = [](const Mirrored& object, const juce::String& when)
+    {
+        SCOPED_TRACE(when);
+        for (const auto* name :
+             {"p0", "p3", "p13", "p14", "p15", "p16", "p19", "name", "extra0", "extra1", "extra2", "extra3", "missing"})
+        {
+            const auto read = object.mirror.get(name);
+            EXPECT_TRUE(read.equalsWithSameType(object.tree[name])) << name << ": " << read.toString();
+        }
+    };
+
+    for (const bool sharing : {true, false})
+    {
+        SCOPED_TRACE(sharing ? "sharing" : "alone");
+        std::vector<std::unique_ptr<Mirrored>> objects;
+        {
+            std::optional<NuvraPropertyMirror::Sharing> scope;
+            if (sharing)
+                scope.emplace();
+
+            for (int number = 0; number < 4; ++number)
+            {
+                auto& object = *objects.emplace_back(std::make_unique<Mirrored>());
+                object.tree = base.tree.createCopy();
+                object.mirror.follow(object.tree, base.tree);
+                restore(object.tree, number);
+                object.mirror.settle();
+                expectAsTree(object, "settled");
+            }
+        }
+
+        for (auto& object : objects)
+        {
+            expectAsTree(*object, "once all have settled");
+            object->tree.setProperty("p0", "later", nullptr);
+            object->tree.removeProperty("p1", nullptr);
+            object->tree.setProperty("p16", 16, nullptr);
+            expectAsTree(*object, "after later writes");
+        }
+    }
+}
