@@ -167,6 +167,21 @@ juce::Component* servedBy(const juce::DialogWindow::LaunchOptions& options)
                                                       : NuvraDialogs::ScopedServing::current();
 }
 
+/** What the answer's callback opens serves the same component as the box that it answers: an export's questions,
+    chooser and result follow one another in their instance's look. Message thread only. */
+template <typename... Args>
+std::function<void(Args...)> servingWhileCalled(juce::Component* served, std::function<void(Args...)> callback)
+{
+    if (callback == nullptr || served == nullptr)
+        return callback;
+
+    return [safe = juce::Component::SafePointer<juce::Component>(served), callback](Args... args)
+    {
+        const NuvraDialogs::ScopedServing serving(safe.getComponent());
+        callback(args...);
+    };
+}
+
 /** Whether the box of the instance that it serves is the system's own. */
 bool nativeBox(const NuvraDialogs::Message& message)
 {
@@ -202,9 +217,10 @@ public:
 
         // Always posted: JUCE would block another thread until the message thread had built the window.
         juce::MessageManager::callAsync(
-            [shown, onClosed]
+            [shown, onClosed = std::move(onClosed)]
             {
-                const auto closed = [onClosed](int) { juce::NullCheckedInvocation::invoke(onClosed); };
+                const auto closed = [onClosed = servingWhileCalled(shown.servedBy.getComponent(), onClosed)](int)
+                { juce::NullCheckedInvocation::invoke(onClosed); };
                 if (!hasScreen())
                     return closed(0);
 
@@ -290,6 +306,7 @@ public:
 
     void askAsync(const Message& message, std::function<void(int)> onAnswer) override
     {
+        onAnswer = servingWhileCalled(servedBy(message), std::move(onAnswer));
         // JUCE numbers the buttons from 1, except that the last is 0.
         const int lastButton = message.buttons.size() - 1;
         const auto answered = [onAnswer, lastButton](int result)
@@ -314,11 +331,13 @@ public:
             return later([onChosen] { juce::NullCheckedInvocation::invoke(onChosen, juce::Array<juce::File>()); });
 
         const ScopedBoxesOnTop onTop;
-        PendingChooser::launch(request, std::move(onChosen));
+        auto* served = request.servedBy != nullptr ? request.servedBy.getComponent() : ScopedServing::current();
+        PendingChooser::launch(request, servingWhileCalled(served, std::move(onChosen)));
     }
 
     void askForTextAsync(const TextRequest& request, std::function<void(const TextAnswer&)> onAnswer) override
     {
+        onAnswer = servingWhileCalled(servedBy(request.message), std::move(onAnswer));
         const int lastButton = request.message.buttons.size() - 1;
         if (!hasScreen())
             return later([onAnswer, answer = TextAnswer{lastButton, request.initialText, request.choices[0]}]
@@ -350,6 +369,7 @@ public:
 
     void showDialog(juce::DialogWindow::LaunchOptions& options, std::function<void(int)> onClosed) override
     {
+        onClosed = servingWhileCalled(servedBy(options), std::move(onClosed));
         if (!hasScreen())
             return later([onClosed] { juce::NullCheckedInvocation::invoke(onClosed, 0); });
 

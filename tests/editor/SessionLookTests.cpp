@@ -35,6 +35,14 @@ juce::MemoryBlock emptyState(const juce::String& scheme)
     return getChunk(maker);
 }
 
+/** An instance restored from the state, in the scheme, with its window open: the newest one. */
+void addInstanceInScheme(SessionHost& host, const juce::MemoryBlock& state, const juce::String& scheme)
+{
+    host.addInstance(state, false);
+    host.getInstance(host.getNumInstances() - 1).processor->getManager().setProperty(Ids::nuvraColourScheme, scheme);
+    host.openEditor(host.getNumInstances() - 1);
+}
+
 /** The top of a V4 menu bar. */
 juce::Colour menuBarColour(const NuvraColourScheme& scheme)
 {
@@ -69,11 +77,7 @@ TEST(SessionLooks, OpeningAndClosingOtherInstancesLeavesTheLookOfTheFirstOnesWin
 
     for (const juce::String scheme : {"Light", "Dark", "Midnight"})
     {
-        host.addInstance(state, false);
-        host.getInstance(host.getNumInstances() - 1)
-            .processor->getManager()
-            .setProperty(Ids::nuvraColourScheme, scheme);
-        host.openEditor(host.getNumInstances() - 1);
+        addInstanceInScheme(host, state, scheme);
         deliverMessages();
     }
     while (host.getNumInstances() > 1)
@@ -119,13 +123,15 @@ juce::Colour windowColourIn(const juce::String& scheme)
     return juce::LookAndFeel_V4(*findColourScheme(scheme)).findColour(juce::ResizableWindow::backgroundColourId);
 }
 
-/** Runs the message loop until the window on top of the modal ones is of that type; null after a generous while. */
+/** Runs the message loop until the window on top of the modal ones is of that type (and title, when one is given);
+    null after a generous while. */
 template <typename Window>
-Window* waitForModalWindow()
+Window* waitForModalWindow(const juce::String& title = {})
 {
     for (int i = 0; i < 500; ++i)
     {
-        if (auto* window = dynamic_cast<Window*>(juce::Component::getCurrentlyModalComponent()))
+        if (auto* window = dynamic_cast<Window*>(juce::Component::getCurrentlyModalComponent());
+            window != nullptr && (title.isEmpty() || window->getName() == title))
             return window;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
@@ -151,13 +157,7 @@ struct TwoInstances
         NuvraDialogs::replaceWith(nullptr);
         const auto state = SessionHost::makeState("Synth", 4);
         for (const auto& scheme : schemes)
-        {
-            host.addInstance(state, false);
-            host.getInstance(host.getNumInstances() - 1)
-                .processor->getManager()
-                .setProperty(Ids::nuvraColourScheme, scheme);
-            host.openEditor(host.getNumInstances() - 1);
-        }
+            addInstanceInScheme(host, state, scheme);
         deliverMessages();
     }
 
@@ -242,6 +242,31 @@ TEST(SessionLooks, AnInstancesBoxesMenusAndDialogsDrawInItsSchemeWhileAnotherIsN
 
     dialog->exitModalState(0);
     firstBox->exitModalState(0);
+    deliverMessages();
+}
+
+TEST(SessionLooks, WhatTheAnswerToABoxOpensServesTheSameInstance)
+{
+    TwoInstances session;
+    NuvraDialogs::get().askAsync({"Close panel",
+                                  "Are you sure?",
+                                  {"Yes", "No"},
+                                  juce::MessageBoxIconType::QuestionIcon,
+                                  {},
+                                  session.host.getInstance(0).editor.get()},
+                                 [](int) {
+                                     NuvraDialogs::get().showAlert({"Closed", "The panel is closed"});
+                                 });
+
+    auto* question = waitForModalWindow<juce::AlertWindow>("Close panel");
+    ASSERT_NE(question, nullptr);
+    question->exitModalState(1);
+    auto* answer = waitForModalWindow<juce::AlertWindow>("Closed");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(
+        Pictures::isNear(Pictures::render(*answer, "session-answer-box-light").getPixelAt(answer->getWidth() - 12, 12),
+                         alertColourIn("Light")));
+    answer->exitModalState(0);
     deliverMessages();
 }
 } // namespace
