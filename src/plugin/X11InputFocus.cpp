@@ -2,6 +2,13 @@
 
 #include "plugin/X11Connection.h"
 
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <thread>
+
+// Our own platform layer over Xlib, for what the framework does not do on X: the framework is used as it is.
+
 namespace
 {
 constexpr long xembedRequestFocus = 3;
@@ -40,6 +47,46 @@ Window windowOf(juce::Component& component)
 {
     auto* peer = component.getPeer();
     return peer != nullptr ? (Window) reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()) : None;
+}
+
+/** The X focus is on one of this process's windows other than the given one (a dialog that the press opened). */
+bool anotherOwnWindowHoldsFocus(Display* display, Window except)
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (const auto other =
+                (Window) reinterpret_cast<juce::pointer_sized_uint>(juce::ComponentPeer::getPeer(i)->getNativeHandle());
+            other != except && holdsFocus(display, other))
+            return true;
+    return false;
+}
+
+/** The server's time now, which a property change on a window of our own carries back in its notice. */
+Time serverTime(Display* display, Window clock)
+{
+    const auto atom = XInternAtom(display, "_NUVRA_SERVER_TIME", False);
+    XChangeProperty(display, clock, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent notice{};
+    XWindowEvent(display, clock, PropertyChangeMask, &notice);
+    return notice.xproperty.time;
+}
+
+/** A server time later than every event the server has sent so far, the press being handled among them. The clock
+    counts milliseconds: this waits for its next tick, a millisecond at most. */
+Time timeAfterEverySentEvent(Display* display)
+{
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const auto clock = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                     CWEventMask, &attributes);
+    const auto now = serverTime(display, clock);
+    auto later = now;
+    for (int tries = 0; tries < 200 && later == now; ++tries)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        later = serverTime(display, clock);
+    }
+    XDestroyWindow(display, clock);
+    return later != now ? later : CurrentTime;
 }
 } // namespace
 
@@ -99,12 +146,12 @@ void X11InputFocus::mouseDown(const juce::MouseEvent&)
     handBack = lastSeen != focused ? lastSeen.getComponent() : nullptr;
     remember(focused);
 
-    // The editor window itself takes only the command keys, and the framework asks for the X focus for it.
-    if (focused != nullptr && focused != &window && contains(focused))
-    {
+    // The editor window itself takes only the command keys: the framework has taken the X focus for it as the press
+    // came, and only the embedder is to be asked for the parts that take keys.
+    const bool takesKeys = focused != nullptr && focused != &window && contains(focused);
+    if (takesKeys)
         chosen = focused;
-        askForFocus();
-    }
+    takeFocusForPress(takesKeys);
 }
 
 void X11InputFocus::mouseUp(const juce::MouseEvent&)
@@ -124,7 +171,7 @@ void X11InputFocus::globalFocusChanged(juce::Component*)
     keepChosenPart();
 }
 
-void X11InputFocus::askForFocus()
+void X11InputFocus::takeFocusForPress(bool askEmbedder)
 {
     const auto own = windowOf(window);
     if (own == None)
@@ -136,7 +183,7 @@ void X11InputFocus::askForFocus()
         return;
 
     // An embedder passes the focus on only once asked; a window that merely holds ours ignores the message.
-    if (const auto embedder = parentOf(display, own); embedder != None)
+    if (const auto embedder = parentOf(display, own); askEmbedder && embedder != None)
     {
         XEvent request{};
         request.xclient.type = ClientMessage;
@@ -148,9 +195,21 @@ void X11InputFocus::askForFocus()
         XSendEvent(display, embedder, False, NoEventMask, &request);
     }
 
-    // A host that only reparents the window gives it nothing.
-    if (!holdsFocus(display, own) && isViewable(display, own))
-        XSetInputFocus(display, own, RevertToParent, CurrentTime);
+    // The window manager answers the click by focusing the host's top-level window and telling the host to take
+    // the focus (WM_TAKE_FOCUS), with the click's time; the host hands it to a window of its own a moment later, with
+    // that time. The server takes a focus request whose time is the last change's: when the framework's request
+    // for the press (made at the server's time) falls in the click's millisecond, the host's late answer wins and
+    // the framework, having lost the focus, takes its menus down at their first look. So the press's focus is taken
+    // again at a time after the click, which leaves the host's answer behind. A host that only reparents the window
+    // gives it nothing at all.
+    if (isViewable(display, own) && !anotherOwnWindowHoldsFocus(display, own))
+    {
+        Window focused = None;
+        int revertTo = 0;
+        XGetInputFocus(display, &focused, &revertTo);
+        XSetInputFocus(display, holdsFocus(display, own) ? focused : own, RevertToParent,
+                       timeAfterEverySentEvent(display));
+    }
 
     XSync(display, False);
 }

@@ -66,11 +66,10 @@ struct HostFocusWindow
 };
 } // namespace
 
-// Off until the fault it shows is mended: on a busy machine the framework takes a menu down at its first look when the
-// X focus that the embedder hands on after the press has not reached our window yet (2 of 5 runs beside 16 CPU
-// burners: the bar's item lit, no menu). Taking the focus ourselves kept menus up but then a click in the host no
-// longer closed them. Run it with --gtest_also_run_disabled_tests.
-TEST(HostMenuBar, DISABLED_EachMenuOpensOnOneClickAfterTheHostsWindowMovedAndHadTheKeys)
+// The host answers the window manager for each click on the bar by taking the X focus for its window, with the
+// click's time and after the plug-in took it for the press: the menu must stay up all the same, and a click in the
+// host must still close it.
+TEST(HostMenuBar, EachMenuOpensOnOneClickAfterTheHostsWindowMovedAndHadTheKeys)
 {
     if (const auto reason = whyNoTypingInHostedWindow())
         GTEST_SKIP() << *reason;

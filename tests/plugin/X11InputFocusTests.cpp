@@ -5,9 +5,12 @@
 #include "support/XQuietDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/record.h>
 
 #include <map>
+#include <optional>
 
 #undef KeyPress // one of Xlib's event numbers
 
@@ -147,6 +150,100 @@ Window windowOf(juce::Component& component)
 {
     return (Window) reinterpret_cast<juce::pointer_sized_uint>(component.getWindowHandle());
 }
+
+/** Opens a menu as the press comes, as a menu bar does, and tells whether it is still up. */
+struct MenuOpener : juce::Component
+{
+    /** The menu's one item, which lights up under the pointer once the menu follows it. */
+    struct Item : juce::PopupMenu::CustomComponent
+    {
+        void getIdealSize(int& width, int& height) override
+        {
+            width = 120;
+            height = 24;
+        }
+        void paint(juce::Graphics& g) override
+        {
+            g.fillAll(isItemHighlighted() ? juce::Colours::blue : juce::Colours::white);
+        }
+    };
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::darkgrey); }
+
+    void mouseDown(const juce::MouseEvent&) override
+    {
+        auto item = std::make_unique<Item>();
+        shownItem = item.get();
+        juce::PopupMenu menu;
+        menu.addCustomItem(1, std::move(item), nullptr, "Item");
+        open = true;
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [this](int) { open = false; });
+    }
+
+    bool open = false;
+    juce::Component::SafePointer<Item> shownItem;
+};
+
+/** The server's time of each button press, as the window manager has it when it tells the host to take the focus
+    for that click (XRecord sees the events that the server sends). */
+class PressTimes
+{
+public:
+    PressTimes()
+    {
+        if (control.display == nullptr || data.display == nullptr)
+            return;
+        auto* range = XRecordAllocRange();
+        range->device_events.first = ButtonPress;
+        range->device_events.last = ButtonPress;
+        XRecordClientSpec clients = XRecordAllClients;
+        context = XRecordCreateContext(control.display, 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(control.display, False);
+        if (context != 0 && XRecordEnableContextAsync(data.display, context, record, (XPointer) this) == 0)
+            context = 0;
+    }
+
+    ~PressTimes()
+    {
+        if (context == 0)
+            return;
+        XRecordDisableContext(control.display, context);
+        XSync(control.display, False);
+        XRecordFreeContext(control.display, context);
+        XSync(control.display, False);
+    }
+
+    bool isRecording() const { return context != 0; }
+
+    /** The time of the latest press that has come in, and how many came. */
+    std::pair<int, Time> latest()
+    {
+        XRecordProcessReplies(data.display);
+        return {count, time};
+    }
+
+private:
+    static void record(XPointer self, XRecordInterceptData* intercepted)
+    {
+        auto& times = *reinterpret_cast<PressTimes*>(self);
+        if (intercepted->category == XRecordFromServer && intercepted->data_len > 0)
+        {
+            const auto* event = reinterpret_cast<const xEvent*>(intercepted->data);
+            if ((event->u.u.type & 0x7f) == ButtonPress)
+            {
+                ++times.count;
+                times.time = event->u.keyButtonPointer.time;
+            }
+        }
+        XRecordFreeData(intercepted);
+    }
+
+    const XQuietDisplay control, data;
+    XRecordContext context = 0;
+    int count = 0;
+    Time time = CurrentTime;
+};
 } // namespace
 
 TEST(X11InputFocus, InAHostThatOnlyReparentsTheWindowEachClickedPartGetsAllItsKeysAndTheHostGetsTheFocusBack)
@@ -208,4 +305,81 @@ TEST(X11InputFocus, InAHostThatOnlyReparentsTheWindowEachClickedPartGetsAllItsKe
     EXPECT_TRUE(waitUntil([&] { return host.focused() == host.window; }, 5000))
         << "the X focus is on " << (unsigned long) host.focused() << ", not on the host's window "
         << (unsigned long) host.window;
+}
+
+// A host that tells its own window to take the focus when the window manager asks it for a click on the plug-in's
+// window (WM_TAKE_FOCUS) gives it that click's time, and may do so after the plug-in has taken the focus for the
+// press. The server lets a request whose time is the last change's win: when the plug-in's request falls in the
+// click's millisecond, the host's late answer takes the focus, and the framework, no longer in front, takes down at
+// its first look a menu that the press opened. Four clicks, as the chance of the same millisecond is not certain.
+TEST(X11InputFocus, AMenuThatAPressOpenedStaysUpWhenTheHostAnswersTheWindowManagerForThatClickLate)
+{
+    if (!XInput::isAvailable())
+        GTEST_SKIP() << "needs a display with XTEST";
+    PressTimes presses;
+    if (!presses.isRecording())
+        GTEST_SKIP() << "needs a display with the RECORD extension";
+
+    XInput input;
+    HostWindow host;
+    ASSERT_TRUE(host.waitUntilFramed(input)) << "the window manager did not map the host's window";
+    ASSERT_TRUE(input.waitForWindow(host.window));
+
+    auto plugin = std::make_unique<PluginWindow>();
+    MenuOpener opener;
+    plugin->keys.setVisible(false);
+    opener.setBounds(plugin->keys.getBounds().withHeight(28));
+    plugin->addAndMakeVisible(opener);
+    plugin->setTopLeftPosition(20, 20);
+    plugin->addToDesktop(0, (void*) host.window);
+    plugin->setVisible(true);
+    const auto own = windowOf(*plugin);
+    ASSERT_NE(own, (Window) None);
+    ASSERT_TRUE(waitUntil([&] { return host.isViewable(own); }));
+    input.settle(300);
+
+    // The plug-in's window, or its menu: the framework gives its first menu the X focus.
+    const auto pluginHoldsFocus = [&]
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (host.focusIsIn((Window) reinterpret_cast<juce::pointer_sized_uint>(
+                    juce::ComponentPeer::getPeer(i)->getNativeHandle())))
+                return true;
+        return false;
+    };
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+
+        // The host's window has the keys...
+        XSetInputFocus(host.connection.display, host.window, RevertToParent, CurrentTime);
+        XSync(host.connection.display, False);
+        ASSERT_TRUE(host.focusIsIn(host.window) && !host.focusIsIn(own));
+
+        // ... and the user clicks the plug-in's menu, which opens as the press comes.
+        const auto before = presses.latest().first;
+        input.click(host.onScreen(own, opener.getBoundsInParent().getCentre()));
+        ASSERT_TRUE(waitUntil([&] { return presses.latest().first > before && opener.open; }, 5000))
+            << "no menu came up";
+
+        // The host's answer to the window manager for that click comes now.
+        XSetInputFocus(host.connection.display, host.window, RevertToParent, presses.latest().second);
+        XSync(host.connection.display, False);
+        EXPECT_TRUE(pluginHoldsFocus()) << "the host's late answer took the X focus from the plug-in's windows";
+
+        // The menu follows the pointer and is still up once its item has lit.
+        ASSERT_NE(opener.shownItem, nullptr);
+        input.moveTo(opener.shownItem->getScreenBounds().getCentre());
+        EXPECT_TRUE(waitUntil(
+            [&] { return !opener.open || (opener.shownItem != nullptr && opener.shownItem->isItemHighlighted()); },
+            5000))
+            << "the menu's item did not light up under the pointer";
+        EXPECT_TRUE(opener.open) << "the menu went";
+
+        // A click in the host's own window closes it.
+        input.click(host.onScreen(own, {plugin->getWidth() / 2, plugin->getHeight() + 10}));
+        EXPECT_TRUE(waitUntil([&] { return !opener.open; }, 5000)) << "the menu stayed up after a click in the host";
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
 }
