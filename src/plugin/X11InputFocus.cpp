@@ -7,8 +7,6 @@
 #include <chrono>
 #include <thread>
 
-// Our own platform layer over Xlib, for what the framework does not do on X: the framework is used as it is.
-
 namespace
 {
 constexpr long xembedRequestFocus = 3;

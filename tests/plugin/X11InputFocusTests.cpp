@@ -151,6 +151,19 @@ Window windowOf(juce::Component& component)
     return (Window) reinterpret_cast<juce::pointer_sized_uint>(component.getWindowHandle());
 }
 
+/** Puts the plug-in's window into the host's, as the host does, and waits until it shows: its X window, or None. */
+Window embed(PluginWindow& plugin, HostWindow& host, XInput& input)
+{
+    plugin.setTopLeftPosition(20, 20);
+    plugin.addToDesktop(0, (void*) host.window);
+    plugin.setVisible(true);
+    const auto own = windowOf(plugin);
+    if (own == None || !waitUntil([&] { return host.isViewable(own); }))
+        return None;
+    input.settle(300);
+    return own;
+}
+
 /** Opens a menu as the press comes, as a menu bar does, and tells whether it is still up. */
 struct MenuOpener : juce::Component
 {
@@ -257,13 +270,8 @@ TEST(X11InputFocus, InAHostThatOnlyReparentsTheWindowEachClickedPartGetsAllItsKe
     ASSERT_TRUE(input.waitForWindow(host.window));
 
     auto plugin = std::make_unique<PluginWindow>();
-    plugin->setTopLeftPosition(20, 20);
-    plugin->addToDesktop(0, (void*) host.window);
-    plugin->setVisible(true);
-    const auto own = windowOf(*plugin);
-    ASSERT_NE(own, (Window) None);
-    ASSERT_TRUE(waitUntil([&] { return host.isViewable(own); }));
-    input.settle(300);
+    const auto own = embed(*plugin, host, input);
+    ASSERT_NE(own, (Window) None) << "the plug-in's window did not show in the host's";
 
     struct Step
     {
@@ -330,13 +338,8 @@ TEST(X11InputFocus, AMenuThatAPressOpenedStaysUpWhenTheHostAnswersTheWindowManag
     plugin->keys.setVisible(false);
     opener.setBounds(plugin->keys.getBounds().withHeight(28));
     plugin->addAndMakeVisible(opener);
-    plugin->setTopLeftPosition(20, 20);
-    plugin->addToDesktop(0, (void*) host.window);
-    plugin->setVisible(true);
-    const auto own = windowOf(*plugin);
-    ASSERT_NE(own, (Window) None);
-    ASSERT_TRUE(waitUntil([&] { return host.isViewable(own); }));
-    input.settle(300);
+    const auto own = embed(*plugin, host, input);
+    ASSERT_NE(own, (Window) None) << "the plug-in's window did not show in the host's";
 
     // The plug-in's window, or its menu: the framework gives its first menu the X focus.
     const auto pluginHoldsFocus = [&]
