@@ -55,9 +55,12 @@ void takeEvents(NuvraMidiQueue& queue, std::vector<NuvraMidiQueue::Event>& event
 NuvraPanelMIDIInputThread::NuvraPanelMIDIInputThread(NuvraPanel& owner, NuvraMIDIDeviceType deviceType)
     : juce::Thread("PANEL MIDI INPUT THREAD"), panel(owner), type(deviceType),
       comparator(std::make_unique<NuvraMidiInputComparator>(owner, deviceType)), deviceQueue(smallQueueBytes),
-      hostQueue(deviceType == inputDevice ? hostQueueBytes : 0)
+      hostQueue(0)
 {
     addListener(this);
+    // A panel may match the host's MIDI before its threads are made.
+    if (panel.getMidiOption(panelMidiInputFromHostCompare))
+        prepareForHostMidi();
 }
 
 NuvraPanelMIDIInputThread::~NuvraPanelMIDIInputThread()
@@ -125,6 +128,12 @@ void NuvraPanelMIDIInputThread::handleMIDIFromDevice(const juce::MidiMessage& me
     if (!deviceQueue.pushGrowing({message.getRawData(), message.getRawDataSize(), message.getTimeStamp()}))
         ++numOverflowed;
     wakeSignal.signal();
+}
+
+void NuvraPanelMIDIInputThread::prepareForHostMidi()
+{
+    if (type == inputDevice)
+        hostQueue.reserve(hostQueueBytes);
 }
 
 void NuvraPanelMIDIInputThread::handleMIDIFromHost(const juce::MidiBuffer& buffer)

@@ -45,6 +45,9 @@ public:
     int getListenerInputMidiChannel() override;
     void handleMIDIFromDevice(const juce::MidiMessage& message) override;
     void handleMIDIFromHost(const juce::MidiBuffer& buffer) override;
+    /** Makes the room that handleMIDIFromHost needs, which a panel that never compares the host's MIDI goes without.
+        Not for the audio thread: before it may hand the thread any. */
+    void prepareForHostMidi();
     void handlePartialSysexFromDevice(const juce::uint8*, int, double) override {}
 
     void midiOptionChanged(int) override {}

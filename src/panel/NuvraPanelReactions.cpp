@@ -166,6 +166,11 @@ std::array<NuvraPanelMidiProcessor*, 3> NuvraPanel::getMidiProcessors() const
 
 void NuvraPanel::setMidiOption(int option, bool on)
 {
+    // The queue for the host's MIDI, a megabyte of present pages, is made only for a panel that matches it, and
+    // before the audio thread can see the option.
+    if (on && (option & panelMidiInputFromHostCompare) != 0 && inputThread != nullptr)
+        inputThread->prepareForHostMidi();
+
     if (on)
         midiOptions |= option;
     else

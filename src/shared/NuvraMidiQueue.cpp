@@ -10,10 +10,28 @@ size_t storedSize(const NuvraMidiQueue::Event& event)
 }
 } // namespace
 
-NuvraMidiQueue::NuvraMidiQueue(size_t capacityInBytes)
+NuvraMidiQueue::NuvraMidiQueue(size_t capacityInBytes) : reserved(capacityInBytes)
 {
     writing.reserve(capacityInBytes);
     reading.reserve(capacityInBytes);
+}
+
+void NuvraMidiQueue::reserve(size_t capacityInBytes)
+{
+    if (capacityInBytes <= reserved.load())
+        return;
+    reserved = capacityInBytes;
+
+    // Made, and the former one let go of, outside the lock, which the audio thread may be waiting for.
+    Bytes larger;
+    larger.reserve(capacityInBytes);
+
+    const juce::ScopedLock scopedLock(lock);
+    if (larger.capacity() > writing.capacity())
+    {
+        larger.assign(writing.begin(), writing.end());
+        writing.swap(larger);
+    }
 }
 
 bool NuvraMidiQueue::push(const Event& event)
@@ -106,6 +124,13 @@ void NuvraMidiQueue::takeWaiting()
 {
     reading.clear();
     readOffset = 0;
+    // The writers get this buffer next.
+    if (const size_t wanted = reserved.load(); reading.capacity() < wanted)
+    {
+        Bytes larger;
+        larger.reserve(wanted);
+        reading.swap(larger);
+    }
     const juce::ScopedLock scopedLock(lock);
     writing.swap(reading);
 }

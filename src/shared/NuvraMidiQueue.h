@@ -38,6 +38,11 @@ public:
     /** Makes room when needed, so not for the audio thread. False only when the reader has stalled for megabytes. */
     bool pushGrowing(const Event& event);
 
+    /** Gives writers room for this many bytes at once, and the reader from its next drain on, so that push finds it
+        from then on. For a queue that needs its room only once some writer comes: not for the audio thread.
+    */
+    void reserve(size_t capacityInBytes);
+
     /** Calls the function with every waiting Event, outside the lock. Never allocates. The events' bytes stay
         valid until the next drain.
     */
@@ -86,6 +91,7 @@ private:
     juce::CriticalSection lock;
     Bytes writing, reading;
     size_t readOffset = 0;
+    std::atomic<size_t> reserved; // what the reader's buffer takes on at a drain, for it goes to the writers next
 
     JUCE_DECLARE_NON_COPYABLE(NuvraMidiQueue)
 };

@@ -352,6 +352,8 @@ TEST_F(MidiInput, TheAudioThreadFillsMostOfAFreshPanelsHostQueueWithoutAPageFaul
     for (int i = 0; i < 100; ++i)
         block.addEvent(midi("b0 07 01"), i);
     auto& thread = panel.getMidiInputThread();
+    // Its room is made once the panel matches the host's MIDI, before the audio thread hands it any.
+    panel.setProperty(Ids::panelMidiInputFromHostCompare, true);
     thread.handleMIDIFromHost(block); // the code's own pages
 
     rusage before{}, after{};

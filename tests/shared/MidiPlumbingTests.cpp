@@ -196,6 +196,34 @@ TEST(MidiQueue, RefusesWhatDoesNotFitUnlessAllowedToGrow)
     EXPECT_TRUE(read == (std::vector{small, dump}));
 }
 
+TEST(MidiQueue, AQueueGivenRoomLaterKeepsItForTheWritersAcrossDrains)
+{
+    const std::vector<juce::uint8> event(100, 3);
+    const size_t room = 4 * (sizeof(NuvraMidiQueue::Event) + event.size());
+    NuvraMidiQueue queue(0);
+    EXPECT_FALSE(queue.push({event.data(), (int) event.size()}));
+
+    queue.reserve(room);
+    // Both of its buffers go to the writers in turn: each must hold the room.
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        int pushed = 0;
+        EXPECT_EQ(countAllocations(
+                      [&]
+                      {
+                          while (queue.push({event.data(), (int) event.size(), (double) pushed}))
+                              ++pushed;
+                      }),
+                  0);
+        EXPECT_EQ(pushed, 4);
+
+        int read = 0;
+        queue.drain([&](const auto& taken) { read += (int) taken.time == read && taken.size == 100 ? 1 : 0; });
+        EXPECT_EQ(read, 4);
+    }
+}
+
 TEST(MidiQueue, KeepsEachWritersOrderWhileItGrowsAndIsDrained)
 {
     constexpr int numWriters = 3, numEvents = 20000;
