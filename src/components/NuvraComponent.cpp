@@ -163,8 +163,9 @@ NuvraComponent::~NuvraComponent()
     componentTree.removeListener(this);
     masterReference.clear();
 
-    for (auto& method : mouseMethods)
-        method.bind(nullptr);
+    if (mouseMethods != nullptr)
+        for (auto& method : *mouseMethods)
+            method.bind(nullptr);
 }
 
 const juce::String& NuvraComponent::defaultFontText()
@@ -445,9 +446,13 @@ void NuvraComponent::valueTreePropertyChanged(juce::ValueTree& tree, const juce:
     else if (const int method = mouseMethodOf(property); method >= 0)
     {
         const auto name = getProperty(property).toString();
-        bindMethod(mouseMethods[method], name);
+        const bool named = name.isNotEmpty() && name != noneChoice;
+        if (mouseMethods == nullptr && named)
+            mouseMethods = std::make_unique<std::array<NuvraLuaMethodSlot, numMouseMethods>>();
+        if (mouseMethods != nullptr)
+            bindMethod((*mouseMethods)[(size_t) method], name);
 
-        if (name.isEmpty() || name == noneChoice)
+        if (!named)
             return;
     }
 
@@ -768,8 +773,8 @@ bool NuvraComponent::isCallable(const NuvraLuaMethodSlot& slot) const
 
 void NuvraComponent::callMouseMethod(MouseMethod method, const juce::MouseEvent& event)
 {
-    if (isCallable(mouseMethods[method]))
-        getMethodManager()->call(mouseMethods[method], this, event);
+    if (mouseMethods != nullptr && isCallable((*mouseMethods)[method]))
+        getMethodManager()->call((*mouseMethods)[method], this, event);
 }
 
 void NuvraComponent::mouseMove(const juce::MouseEvent& event)

@@ -5,6 +5,7 @@
 #include "lua/NuvraLuaObject.h"
 #include "panel_editor/NuvraComponentResizableBorder.h"
 
+#include <array>
 #include <optional>
 
 class NuvraFontManager;
@@ -202,7 +203,8 @@ private:
     juce::Label nameLabel;
     std::unique_ptr<juce::GlowEffect> glowEffect;
     std::unique_ptr<juce::DropShadowEffect> dropShadowEffect;
-    NuvraLuaMethodSlot mouseMethods[numMouseMethods];
+    // Made when a mouse method is first named: most controls have none.
+    std::unique_ptr<std::array<NuvraLuaMethodSlot, numMouseMethods>> mouseMethods;
     // Nearly every control has one inner component: it needs no list.
     juce::Component* firstInnerComponent = nullptr;
     juce::Array<juce::Component*> moreInnerComponents;

@@ -11,24 +11,43 @@ thread_local NuvraPropertyMirror::Sharing* currentSharing = nullptr;
 // A settled mirror keeps at most this many of its own: one small block.
 constexpr int mostOwnValues = 8;
 
+using Changes = std::vector<juce::NamedValueSet::NamedValue>;
+
+const juce::var* changeOf(const Changes& changes, const juce::Identifier& name)
+{
+    for (const auto& change : changes)
+        if (change.name == name)
+            return &change.value;
+    return nullptr;
+}
+
+void writeChange(Changes& changes, const juce::Identifier& name, juce::var value)
+{
+    if (auto* existing = const_cast<juce::var*>(changeOf(changes, name)))
+        *existing = std::move(value);
+    else
+        changes.emplace_back(name, std::move(value));
+}
+
 /** What a mirror must keep of its own over the layer so that it reads as the changes over the base do, or nothing
     when that is more than mostOwnValues. */
-std::optional<juce::NamedValueSet> ownOver(const juce::NamedValueSet& layer, const juce::NamedValueSet& changes,
-                                           const juce::ValueTree& base)
+std::optional<Changes> ownOver(const juce::NamedValueSet& layer, const Changes& changes, const juce::ValueTree& base)
 {
-    juce::NamedValueSet own;
+    Changes own;
+    own.reserve(mostOwnValues + 1);
     for (const auto& change : changes)
         if (const auto* shared = layer.getVarPointer(change.name);
             shared == nullptr || !shared->equalsWithSameType(change.value))
-            if (own.set(change.name, change.value); own.size() > mostOwnValues)
+            if (own.emplace_back(change); (int) own.size() > mostOwnValues)
                 return std::nullopt;
 
     // What the layer gives that these changes do not: the base's value, or a void one for none.
     for (const auto& shared : layer)
-        if (!changes.contains(shared.name))
-            if (own.set(shared.name, base[shared.name]); own.size() > mostOwnValues)
+        if (changeOf(changes, shared.name) == nullptr)
+            if (own.emplace_back(shared.name, base[shared.name]); (int) own.size() > mostOwnValues)
                 return std::nullopt;
 
+    own.shrink_to_fit();
     return own;
 }
 } // namespace
@@ -100,14 +119,14 @@ void NuvraPropertyMirror::follow(juce::ValueTree& tree, const juce::ValueTree& u
 
 void NuvraPropertyMirror::settle()
 {
-    if (currentSharing == nullptr || !base.isValid() || layer != nullptr || changes.size() <= mostOwnValues)
+    if (currentSharing == nullptr || !base.isValid() || layer != nullptr || (int) changes.size() <= mostOwnValues)
         return;
 
     auto& lastLayers = currentSharing->lastLayers;
     auto last =
         std::find_if(lastLayers.begin(), lastLayers.end(), [this](const auto& entry) { return entry.first == base; });
 
-    std::optional<juce::NamedValueSet> own;
+    std::optional<Changes> own;
     std::shared_ptr<const juce::NamedValueSet> shared;
     if (last != lastLayers.end())
         if (own = ownOver(*last->second, changes, base); own.has_value())
@@ -140,7 +159,7 @@ juce::var NuvraPropertyMirror::get(const juce::Identifier& name) const
     if (!base.isValid())
         return values[name];
 
-    if (const auto* changed = changes.getVarPointer(name))
+    if (const auto* changed = changeOf(changes, name))
         return *changed;
     if (const auto* shared = layer != nullptr ? layer->getVarPointer(name) : nullptr)
         return *shared;
@@ -156,7 +175,7 @@ void NuvraPropertyMirror::valueTreePropertyChanged(juce::ValueTree& tree, const 
 
     const juce::SpinLock::ScopedLockType scopedLock(lock);
     if (base.isValid())
-        changes.set(name, std::move(value));
+        writeChange(changes, name, std::move(value));
     else
         values.setProperty(name, std::move(value), nullptr);
 }

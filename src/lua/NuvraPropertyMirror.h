@@ -77,7 +77,9 @@ private:
     // what changed since instead, a removed property as a void one, then what a settled mirror shares with others
     // (which nobody changes), and the base for the rest.
     juce::ValueTree values;
-    juce::NamedValueSet changes;
+    // A list of its own rather than a set, whose room grows by eight at least: a settled mirror keeps two or three.
+    using Changes = std::vector<juce::NamedValueSet::NamedValue>;
+    Changes changes;
     std::shared_ptr<const juce::NamedValueSet> layer;
     juce::ValueTree base; // invalid when the mirror copies
 
