@@ -70,9 +70,9 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
     auto saved = panelOfSliders(8);
     saved.setProperty(Ids::panelFilePath, file.getFullPathName(), nullptr);
     // Stop has to come before the last message, and the bundle's sending cannot be held from here: six pauses between
-    // the second message and the last leave the test close to half a minute for a picture and a click, a machine
-    // loaded with twice its cores included (at 1.5 s a pause, it sent all eight there).
-    saved.setProperty(Ids::panelMidiSnapshotDelay, 4000, nullptr);
+    // the second message and the last leave the test a minute for a picture and a click, a machine loaded with four
+    // times its cores included (at 4 s a pause, it sent all eight there; at 1.5 s, with twice its cores).
+    saved.setProperty(Ids::panelMidiSnapshotDelay, 10000, nullptr);
     saved.setProperty(Ids::panelMidiSnapshotShowProgress, true, nullptr);
 
     HostedPlugin plugin;
@@ -130,7 +130,7 @@ TEST(HostPanelFiles, ControlSWritesThePanelsFileAndStopEndsTheSnapshot)
             sent.addArray(plugin.process());
             return findWindowOnScreen("MIDI Snapshot").isEmpty();
         },
-        60000))
+        120000))
         << "the window is hidden once the sending has stopped";
 
     const int whenStopped = sent.size();
