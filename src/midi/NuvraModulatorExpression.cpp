@@ -45,7 +45,11 @@ bool NuvraModulatorExpression::parse(const juce::String& text)
 {
     juce::String error;
 
-    if (text.retainCharacters(operators).length() > maxOperators)
+    // The framework's parser copies parts of the text by bytes, sized by their decoded characters: a byte sequence
+    // that decodes to other bytes (an overlong zero, a stray continuation byte) would make it write past its copy.
+    if (juce::CharPointer_UTF8::getBytesRequiredFor(text.getCharPointer()) + 1 != text.getCharPointer().sizeInBytes())
+        error = "The expression is not valid UTF-8 text";
+    else if (text.retainCharacters(operators).length() > maxOperators)
         error = "More than " + juce::String(maxOperators) + " operators";
     else if (auto parsed = std::make_shared<Formula>(text, error); error.isEmpty())
         std::atomic_store(&formula, std::move(parsed));
